@@ -1,0 +1,423 @@
+#include "main_window/form1.h"
+
+#include "about/frmabout.h"
+#include "lists/listname.h"
+#include "main_window/language.h"
+#include "main_window/picturebutton.h"
+#include "platform/appinfo.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+
+#include "buildinfo.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+using platform::twipsRect;
+using platform::twipsToPixels;
+
+namespace {
+
+// Designed place and client size of the window, in twips.
+constexpr int designedLeft = 2085;
+constexpr int designedTop = 1755;
+constexpr int clientWidth = 7680;
+constexpr int clientHeight = 5415;
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor grey(0x80, 0x80, 0x80);
+const QColor blue(0x00, 0x00, 0xFF);
+const QColor helpBackground(0x66, 0x99, 0xCC);
+
+// The families the window was designed with; where Linux lacks them, fontconfig's aliases
+// pick a close sans-serif face.
+QFont designFont(const char *family, double points, bool bold)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont sansSerif(bool bold = true)
+{
+    return designFont("MS Sans Serif", 8.25, bold);
+}
+
+QFont verdana(double points = 8.25, bool bold = false)
+{
+    return designFont("Verdana", points, bold);
+}
+
+void setColours(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Window, background);
+        widget->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::WindowText, text);
+    }
+    widget->setPalette(palette);
+}
+
+QLabel *captionLabel(QWidget *parent, int left, int top, const QFont &font, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    label->move(twipsToPixels(left), twipsToPixels(top));
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const QRect &place, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(place);
+    b->setFont(sansSerif());
+    return b;
+}
+
+QRect desktopGeometry()
+{
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    return desktop;
+}
+
+bool onSomeScreen(const QRect &frame)
+{
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(frame))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Form1::Form1(const platform::Platform &platform, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_platform(platform)
+{
+    buildControls();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    setWindowTitle(QStringLiteral("Molvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/molvane.svg")));
+    setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
+    move(twipsToPixels(designedLeft), twipsToPixels(designedTop));
+
+    List1 = new QListWidget(this);
+    List1->setGeometry(twipsRect(5010, 15, 2610, 2010));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setUniformItemSizes(true);
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    List1->installEventFilter(this);
+
+    Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
+    Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
+    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+
+    Command9 = button(this, twipsRect(1365, 5055, 1290, 330), QStringLiteral("&Imprimir"));
+    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    Command8 = button(this, twipsRect(60, 5055, 1290, 330), QStringLiteral("Re&cuperar"));
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    Command7 = button(this, twipsRect(2670, 5055, 1290, 330), QStringLiteral("&English"));
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+
+    // The help page lies under the list text; hiding the text uncovers it.
+    Label5 = new QLabel(QStringLiteral("Label5"), this);
+    Label5->setGeometry(twipsRect(60, 270, 4845, 4755));
+    Label5->setFont(verdana());
+    Label5->setFrameShape(QFrame::Box);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setWordWrap(true);
+    Label5->setMargin(twipsToPixels(60));
+    setColours(Label5, helpBackground, white);
+
+    Text3 = new QPlainTextEdit(this);
+    Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
+    Text3->setFont(verdana());
+    Text3->setReadOnly(true);
+    Text3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3->setUndoRedoEnabled(false);
+    Text3->installEventFilter(this);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
+    Text1->setTabChangesFocus(true);
+    setColours(Text1, white, blue);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+    Text1->installEventFilter(this);
+
+    Label1 = captionLabel(this, 5010, 3510, verdana(8.25, true), QStringLiteral("ítem"));
+
+    Shape1 = new QFrame(this);
+    Shape1->setGeometry(twipsRect(5520, 3465, 2100, 435));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setStyleSheet(QStringLiteral("QFrame { background: black; border: 1px solid %1; }")
+                              .arg(palette().color(QPalette::Light).name()));
+
+    Command1 = button(this, twipsRect(5565, 3510, 1005, 360), QStringLiteral("&Adiciona"));
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    Command2 = button(this, twipsRect(6585, 3510, 1000, 360), QStringLiteral("&Remove"));
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+
+    Command6 = new PictureButton(QStringLiteral(":/pictures/help.svg"), this);
+    Command6->setGeometry(twipsRect(5085, 3975, 480, 480));
+    Command6->setCursor(PictureButton::pointerCursor());
+    connect(Command6, &PictureButton::clicked, this, &Form1::Command6_Click);
+    Command5 = new PictureButton(QStringLiteral(":/pictures/maker.svg"), this);
+    Command5->setGeometry(twipsRect(5985, 3975, 480, 480));
+    connect(Command5, &PictureButton::clicked, this, &Form1::Command5_Click);
+    Command4 = new PictureButton(QStringLiteral(":/pictures/exit.svg"), this);
+    Command4->setGeometry(twipsRect(6855, 3975, 480, 480));
+    connect(Command4, &PictureButton::clicked, this, &Form1::Command4_Click);
+    Command3 = new PictureButton(QStringLiteral(":/pictures/clear.svg"), this);
+    Command3->setGeometry(twipsRect(6885, 4935, 480, 480));
+    connect(Command3, &PictureButton::clicked, this, &Form1::Command3_Click);
+
+    Label4 = new QLabel(this);
+    Label4->setGeometry(twipsRect(4170, 5070, 765, 285));
+    Label4->setFont(sansSerif());
+    Label4->setFrameShape(QFrame::Box);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setColours(Label4, white, blue);
+
+    Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
+
+    const QColor highlight3D = palette().color(QPalette::Light);
+    Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
+    setColours(Label3, {}, highlight3D);
+
+    Label6 = captionLabel(this, 5370, 4665, sansSerif(false),
+                          QString::fromUtf8(buildinfo::webAddress));
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setCursor(Qt::PointingHandCursor);
+    setColours(Label6, {}, highlight3D);
+    Label6->installEventFilter(this);
+
+    // Two decoration lines that run off the window's right edge.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const int lineTops[2] = {4575, 4950};
+    const int lineLefts[2] = {4935, 4950};
+    for (int i = 0; i < 2; ++i) {
+        Line1[i] = new QFrame(this);
+        Line1[i]->setGeometry(twipsToPixels(lineLefts[i]), twipsToPixels(lineTops[i]) - 2,
+                              twipsToPixels(clientWidth - lineLefts[i]), 5);
+        setColours(Line1[i], highlight, {});
+        Line1[i]->lower();
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    Timer1->start();
+}
+
+// ---- Start-up and shut-down ----
+
+void Form1::Form_Load()
+{
+    File1.setPath(m_platform.listDirectory);
+    Arquivo = lists::defaultFileName();
+    List1->addItem(lists::defaultEntry());
+    uSo = 1;
+
+    const platform::Settings &settings = m_platform.settings;
+    QPoint place = pos();
+    if (const auto top = settings.top())
+        place.setY(twipsToPixels(*top));
+    if (const auto left = settings.left())
+        place.setX(twipsToPixels(*left));
+    if (const auto language = settings.language())
+        Idioma = *language;
+    move(place);
+    placeOnScreen();
+
+    CarregarLista(Arquivo);
+    PoRTugueS();
+}
+
+void Form1::placeOnScreen()
+{
+    const QRect desktop = desktopGeometry();
+    QPoint place = pos();
+    if (place.y() > desktop.bottom() + 1 - twipsToPixels(100))
+        place.setY(twipsToPixels(1000));
+    if (place.x() > desktop.right() + 1 - twipsToPixels(180))
+        place.setX(twipsToPixels(1000));
+    // A place on a monitor that is gone would leave the window where nobody sees it.
+    if (!onSomeScreen(QRect(place, frameGeometry().size())))
+        place = QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop));
+    move(place);
+}
+
+void Form1::storePlace()
+{
+    m_platform.settings.setPlace(int(std::lround(platform::pixelsToTwips(pos().y()))),
+                                 int(std::lround(platform::pixelsToTwips(pos().x()))));
+}
+
+bool Form1::saveBeforeQuit()
+{
+    if (Arquivo.size() < 4)
+        return true;
+    QString error;
+    if (GravarLista(&error))
+        return true;
+    return m_platform.dialogs.message(this, language::quitUnsavedMessage(isPortuguese(), Arquivo,
+                                                                         error),
+                                      platform::Dialogs::Style::YesNoError)
+           == platform::Dialogs::Answer::Yes;
+}
+
+void Form1::showSaveFailure(const QString &error)
+{
+    m_platform.dialogs.message(this, language::unsavedMessage(isPortuguese(), Arquivo, error),
+                               platform::Dialogs::Style::Error);
+}
+
+void Form1::Command4_Click()
+{
+    storePlace();
+    m_platform.settings.setLanguage(Idioma);
+    m_platform.settings.sync();
+    if (!saveBeforeQuit())
+        return;
+    m_ended = true;
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Exit has already written everything; the program just ends.
+    if (m_ended) {
+        event->accept();
+        return;
+    }
+    m_platform.settings.setLanguage(Idioma);
+    if (!saveBeforeQuit()) {
+        event->ignore();
+        return;
+    }
+    if (!isMinimized())
+        storePlace();
+    m_platform.settings.sync();
+    m_ended = true;
+    event->accept();
+}
+
+// ---- Keys ----
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == Text1 && enter) {
+            // Enter adds the item; it never types a line break into the box.
+            if (!Text1->isReadOnly())
+                Command1_Click();
+            return true;
+        }
+        if (watched == Text3 && key == Qt::Key_Delete) {
+            Command2_Click();
+            return true;
+        }
+        if (watched == List1 && key == Qt::Key_Delete) {
+            List1_Delete();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Label6) {
+        Label6_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- The list text: the widget holds lines, the list text joins them with CR LF ----
+
+QString Form1::listText() const
+{
+    QString text;
+    text.reserve(listTextLength());
+    for (QTextBlock block = Text3->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        if (block != Text3->document()->firstBlock())
+            text += u"\r\n";
+        text += block.text();
+    }
+    return text;
+}
+
+void Form1::setListText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text3->setPlainText(lines);
+}
+
+qsizetype Form1::listTextLength() const
+{
+    const QTextDocument *document = Text3->document();
+    // Each line break counts two, as CR LF.
+    return document->characterCount() - 1 + (document->blockCount() - 1);
+}
+
+void Form1::setEditingEnabled(bool enabled)
+{
+    Command1->setEnabled(enabled);
+    Command2->setEnabled(enabled);
+    Command3->setVisible(enabled);
+    Text1->setReadOnly(!enabled);
+    setColours(Text1, enabled ? white : grey, {});
+}
+
+QString Form1::listPath(const QString &fileName) const
+{
+    return QDir(File1.path()).filePath(fileName);
+}
+
+// ---- About and the web link ----
+
+void Form1::Command5_Click()
+{
+    frmAbout about(m_platform.shell, m_platform.dialogs, this);
+    about.exec();
+}
+
+void Form1::Label6_Click()
+{
+    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "lists/catalogue.h"
+#include "lists/encoding.h"
+#include "platform/platform.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class PictureButton;
+
+/**
+ * The working window. Controls and variables keep their designer names; each user action is
+ * one handler below, and the handlers share state only through these members.
+ */
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(const platform::Platform &platform, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Shared operations.
+    void CarregarLista(const QString &QuaL);
+    /** Writes the shown list to `Arquivo`; false (and the reason) when it could not. */
+    bool GravarLista(QString *error = nullptr);
+    void PoRTugueS();
+
+    // The list text as lists count and store it: lines joined by CR LF.
+    QString listText() const;
+    void setListText(const QString &text);
+    qsizetype listTextLength() const;
+
+    // Controls.
+    QListWidget *List1 = nullptr;
+    lists::FileList File1;
+    QPushButton *Command10 = nullptr;
+    QPushButton *Command9 = nullptr;
+    QPushButton *Command8 = nullptr;
+    QPushButton *Command7 = nullptr;
+    QPlainTextEdit *Text3 = nullptr;
+    QLabel *Label5 = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QFrame *Shape1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    PictureButton *Command6 = nullptr;
+    PictureButton *Command5 = nullptr;
+    PictureButton *Command4 = nullptr;
+    PictureButton *Command3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label6 = nullptr;
+    QFrame *Line1[2] = {};
+    QTimer *Timer1 = nullptr;
+
+    // Variables.
+    int uSo = 0;
+    int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
+    int Ajuda = 0;
+    QString Conteudo;
+    QString DataHora;
+    QString Arquivo;
+    int Carregando = 0;
+
+    // Handlers.
+    void Form_Load();
+    void Command4_Click();       // exit
+    void Command1_Click();       // add
+    void Command2_Click();       // remove
+    void Command3_Click();       // clear
+    void Command8_Click();       // recover
+    void Command7_Click();       // language
+    void Command6_Click();       // help
+    void Command9_Click();       // print
+    void Command5_Click();       // about
+    void Command10_Click();      // new list
+    void List1_Click();          // switch
+    void List1_Delete();         // delete
+    void Label6_Click();         // web link
+    void Text1_Change();
+    void Timer1_Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void placeOnScreen();
+    void setEditingEnabled(bool enabled);
+    void rebuildCatalogue();
+    void selectEntryOf(const QString &fileName);
+    QString listPath(const QString &fileName) const;
+    /** Writes the list if one is current; on failure asks whether to go on without it. */
+    bool saveBeforeQuit();
+    void showSaveFailure(const QString &error);
+    void storePlace();
+    bool isPortuguese() const { return Idioma == 2; }
+
+    platform::Platform m_platform;
+    lists::Encoding m_encoding = lists::Encoding::Utf8;
+    QString m_newListAnswer;
+    bool m_ended = false;
+};

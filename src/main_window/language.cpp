@@ -1,0 +1,115 @@
+#include "main_window/language.h"
+
+#include "main_window/form1.h"
+#include "platform/dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace language {
+
+namespace {
+
+constexpr Captions english = {"&Add", "&Del", "Pr&int", "Re&cover", "Item",
+                              "- Tasks", "Molvane", "&Português", "New List"};
+constexpr Captions portuguese = {"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar", "Ítem",
+                                 "- Tarefas", "Molvane", "&English", "Nova Lista"};
+
+QString pick(bool inPortuguese, const char *en, const char *pt)
+{
+    return QString::fromUtf8(inPortuguese ? pt : en);
+}
+
+} // namespace
+
+const Captions &captions(bool inPortuguese)
+{
+    return inPortuguese ? portuguese : english;
+}
+
+QString listFullMessage(bool inPortuguese)
+{
+    return pick(inPortuguese, "The list is full. Please, put your new task in another list.",
+                "Foi atingido o tamanho máximo para o texto desta lista, por favor, coloque "
+                "seu novo texto em outra lista!");
+}
+
+QString newListPrompt(bool inPortuguese)
+{
+    return pick(inPortuguese,
+                "Put the name of the new list. Names witch less than 2 characters or matched "
+                "to an existing list will not be accepted.",
+                "Coloque o nome da lista a ser gerada, nomes com menos de 2 caracteres não "
+                "serão aceitos nem nomes que sejam iguais a algum já existente.");
+}
+
+QString deleteQuestion(bool inPortuguese)
+{
+    return pick(inPortuguese, "Proceed to delete the selected list.\nAre you sure?",
+                "Tem certeza que deseja apagar essa lista?");
+}
+
+QString invalidNameMessage()
+{
+    return QString::fromUtf8("Name with invalid character, try another name.\n"
+                             "Nome com caractere inválido, tente outro nome.");
+}
+
+QString sameNameMessage()
+{
+    return QString::fromUtf8("List with same name found, try another name.\n"
+                             "Lista de nome igual encontrada, tente outro nome");
+}
+
+QString unsavedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+{
+    return pick(inPortuguese, "The list \"%1\" could not be saved: %2.",
+                "Não foi possível gravar a lista \"%1\": %2.")
+        .arg(fileName, reason);
+}
+
+QString quitUnsavedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+{
+    return unsavedMessage(inPortuguese, fileName, reason) + QStringLiteral("\n\n")
+           + pick(inPortuguese, "Quit anyway? The changes to this list will be lost.",
+                  "Sair mesmo assim? As alterações desta lista serão perdidas.");
+}
+
+QString notCreatedMessage(bool inPortuguese, const QString &name, const QString &reason)
+{
+    return pick(inPortuguese, "The list \"%1\" could not be created: %2.",
+                "Não foi possível criar a lista \"%1\": %2.")
+        .arg(name, reason);
+}
+
+QString notDeletedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+{
+    return pick(inPortuguese, "The list \"%1\" could not be deleted: %2.",
+                "Não foi possível apagar a lista \"%1\": %2.")
+        .arg(fileName, reason);
+}
+
+} // namespace language
+
+void Form1::PoRTugueS()
+{
+    const language::Captions &c = language::captions(isPortuguese());
+    Command1->setText(QString::fromUtf8(c.add));
+    Command2->setText(QString::fromUtf8(c.remove));
+    Command9->setText(QString::fromUtf8(c.print));
+    Command8->setText(QString::fromUtf8(c.recover));
+    Label1->setText(QString::fromUtf8(c.item));
+    Label1->adjustSize();
+    Label2->setText(QString::fromUtf8(c.tasks));
+    Label2->adjustSize();
+    setWindowTitle(QString::fromUtf8(c.window));
+    Command7->setText(QString::fromUtf8(c.toggle));
+    Command10->setText(QString::fromUtf8(c.newList));
+    m_platform.dialogs.setPortuguese(isPortuguese());
+}
+
+void Form1::Command7_Click()
+{
+    Idioma = Idioma != 2 ? 2 : 1;
+    PoRTugueS();
+}

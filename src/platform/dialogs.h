@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+/** Modal boxes that ask the user something. Tests answer them from a script. */
+class Dialogs
+{
+public:
+    enum class Style {
+        Error,       // error icon, OK
+        Exclamation, // exclamation icon, OK
+        Question,    // question icon, Yes, No and Cancel
+        YesNoError,  // error icon, Yes and No
+        YesNoExclamation, // exclamation icon, Yes and No
+    };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    /** Shows text and returns the button pressed; an empty title shows the application title. */
+    virtual Answer message(QWidget *parent, const QString &text, Style style,
+                           const QString &title = {}) = 0;
+    /** Returns the text typed, or an empty text when the user cancels. */
+    virtual QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
+                          const QString &title = {}) = 0;
+    /** Asks where to save a file; an empty result means the user cancelled. */
+    virtual QString saveFileName(QWidget *parent, const QString &caption,
+                                 const QString &suggestedPath, const QString &filter) = 0;
+    /** The standard buttons speak Portuguese while this is true. */
+    virtual void setPortuguese(bool portuguese) = 0;
+};
+
+class QtDialogs final : public Dialogs
+{
+public:
+    Answer message(QWidget *parent, const QString &text, Style style,
+                   const QString &title = {}) override;
+    QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
+                  const QString &title = {}) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                         const QString &filter) override;
+    void setPortuguese(bool portuguese) override { m_portuguese = portuguese; }
+
+private:
+    bool m_portuguese = false;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+class Clock;
+class Dialogs;
+class Printer;
+class Settings;
+class Shell;
+
+/** What the windows need of the desktop; main() gives the real ones, tests their doubles. */
+struct Platform
+{
+    Dialogs &dialogs;
+    Settings &settings;
+    Clock &clock;
+    Printer &printer;
+    Shell &shell;
+    QString listDirectory;
+};
+
+} // namespace platform

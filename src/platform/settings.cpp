@@ -1,0 +1,84 @@
+#include "platform/settings.h"
+
+#include <QSettings>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+const QString section = QStringLiteral("Molvane 3");
+}
+
+std::optional<double> parsePlace(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseLanguage(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < -0.5 || value >= 255.5)
+        return std::nullopt;
+    return int(std::lround(value));
+}
+
+Settings::Settings()
+    : m_store(std::make_unique<QSettings>(QStringLiteral("Harvolt"), QStringLiteral("Molvane")))
+{
+}
+
+Settings::Settings(const QString &iniFile)
+    : m_store(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+{
+}
+
+Settings::~Settings() = default;
+
+QString Settings::text(const char *key) const
+{
+    return m_store->value(section + u'/' + QLatin1String(key)).toString();
+}
+
+void Settings::setText(const char *key, const QString &value)
+{
+    m_store->setValue(section + u'/' + QLatin1String(key), value);
+}
+
+std::optional<double> Settings::top() const
+{
+    return parsePlace(text("Top"));
+}
+
+std::optional<double> Settings::left() const
+{
+    return parsePlace(text("Left"));
+}
+
+std::optional<int> Settings::language() const
+{
+    return parseLanguage(text("Idioma"));
+}
+
+void Settings::setPlace(int topTwips, int leftTwips)
+{
+    setText("Top", QString::number(topTwips));
+    setText("Left", QString::number(leftTwips));
+}
+
+void Settings::setLanguage(int language)
+{
+    setText("Idioma", language == 0 ? QString() : QString::number(language));
+}
+
+void Settings::sync()
+{
+    m_store->sync();
+}
+
+} // namespace platform

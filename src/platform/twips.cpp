@@ -1,0 +1,34 @@
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+double logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+} // namespace
+
+int twipsToPixels(double twips)
+{
+    return int(std::lround(twips * logicalDpi() / 1440.0));
+}
+
+double pixelsToTwips(int pixels)
+{
+    return pixels * 1440.0 / logicalDpi();
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "support/doubles.h"
+
+#include <QPrinter>
+#include <QTest>
+
+void ScriptedDialogs::answerMessage(Answer answer)
+{
+    m_script.enqueue({Asked::Message, answer, {}});
+}
+
+void ScriptedDialogs::answerInput(const QString &text)
+{
+    m_script.enqueue({Asked::Input, Answer::Ok, text});
+}
+
+void ScriptedDialogs::answerSaveFile(const QString &path)
+{
+    m_script.enqueue({Asked::SaveFile, Answer::Ok, path});
+}
+
+bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
+{
+    const QString what = asked.isEmpty() ? QString() : asked.last().text;
+    if (m_script.isEmpty() || m_script.head().kind != kind) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + what), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    *step = m_script.dequeue();
+    return true;
+}
+
+platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, Style style,
+                                                   const QString &title)
+{
+    asked.append({Asked::Message, text, style, title, {}, m_portuguese});
+    Step step;
+    return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
+}
+
+QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
+                               const QString &title)
+{
+    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_portuguese});
+    Step step;
+    return next(Asked::Input, &step) ? step.text : QString();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
+                                      const QString &suggestedPath, const QString &)
+{
+    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_portuguese});
+    Step step;
+    return next(Asked::SaveFile, &step) ? step.text : QString();
+}
+
+std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()
+{
+    if (outputFile.isEmpty())
+        return nullptr;
+    ++printersMade;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(outputFile);
+    return printer;
+}
+
+int RecordingShell::open(QWidget *, const QString &target)
+{
+    opened.append(target);
+    return answer;
+}

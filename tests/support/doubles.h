@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+/** What a window asked the user. */
+struct Asked
+{
+    enum Kind { Message, Input, SaveFile } kind = Message;
+    QString text; // message text, input prompt or file dialog caption
+    platform::Dialogs::Style style = platform::Dialogs::Style::Error;
+    QString title;
+    QString defaultText;
+    bool portuguese = false;
+};
+
+/**
+ * Answers from a script given by the test. A question nobody scripted fails the test at
+ * once and is answered with Cancel, so a test never waits on a box.
+ */
+class ScriptedDialogs final : public platform::Dialogs
+{
+public:
+    void answerMessage(Answer answer);
+    void answerInput(const QString &text);
+    void answerSaveFile(const QString &path);
+    /** Answers still waiting for their question. */
+    int pending() const { return int(m_script.size()); }
+
+    Answer message(QWidget *parent, const QString &text, Style style,
+                   const QString &title = {}) override;
+    QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
+                  const QString &title = {}) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                         const QString &filter) override;
+    void setPortuguese(bool portuguese) override { m_portuguese = portuguese; }
+
+    QList<Asked> asked;
+
+private:
+    struct Step
+    {
+        Asked::Kind kind;
+        Answer answer;
+        QString text;
+    };
+    bool next(Asked::Kind kind, Step *step);
+
+    QQueue<Step> m_script;
+    bool m_portuguese = false;
+};
+
+class FakeClock final : public platform::Clock
+{
+public:
+    QDateTime now() const override { return moment; }
+    QDateTime moment = QDateTime(QDate(2021, 3, 5), QTime(13, 5));
+};
+
+/** Prints into PDF files of the test's choosing; with no file set there is no printer. */
+class PdfPrinter final : public platform::Printer
+{
+public:
+    std::unique_ptr<QPrinter> defaultPrinter() override;
+    QString outputFile;
+    int printersMade = 0;
+};
+
+class RecordingShell final : public platform::Shell
+{
+public:
+    int open(QWidget *owner, const QString &target) override;
+    QStringList opened;
+    int answer = 42;
+};

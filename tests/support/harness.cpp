@@ -1,0 +1,103 @@
+#include "support/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSettings>
+#include <QTest>
+
+Harness::Harness()
+    : settingsFile(settingsDir.filePath(QStringLiteral("settings.ini")))
+{
+}
+
+Harness::~Harness()
+{
+    discard();
+}
+
+Form1 &Harness::open()
+{
+    discard();
+    settings = std::make_unique<platform::Settings>(settingsFile);
+    window = std::make_unique<Form1>(
+        platform::Platform{dialogs, *settings, clock, printer, shell, dir.path()});
+    return *window;
+}
+
+Form1 &Harness::show()
+{
+    Form1 &form = open();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        qWarning("window not exposed");
+    return form;
+}
+
+void Harness::discard()
+{
+    window.reset();
+    settings.reset();
+}
+
+QString Harness::path(const QString &fileName) const
+{
+    return QDir(dir.path()).filePath(fileName);
+}
+
+void Harness::writeFile(const QString &fileName, const QByteArray &bytes) const
+{
+    QFile file(path(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Harness::readFile(const QString &fileName) const
+{
+    QFile file(path(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool Harness::exists(const QString &fileName) const
+{
+    return QFile::exists(path(fileName));
+}
+
+void Harness::storeSetting(const QString &key, const QString &value) const
+{
+    QSettings store(settingsFile, QSettings::IniFormat);
+    store.setValue(QStringLiteral("Molvane 3/") + key, value);
+}
+
+QString Harness::storedSetting(const QString &key) const
+{
+    if (settings)
+        settings->sync();
+    QSettings store(settingsFile, QSettings::IniFormat);
+    return store.value(QStringLiteral("Molvane 3/") + key).toString();
+}
+
+QStringList Harness::entries() const
+{
+    QStringList result;
+    for (int i = 0; i < window->List1->count(); ++i)
+        result.append(window->List1->item(i)->text());
+    return result;
+}
+
+QString Harness::selectedEntry() const
+{
+    const QListWidgetItem *item = window->List1->currentItem();
+    return item ? item->text() : QString();
+}
+
+void Harness::clickEntry(const QString &entry)
+{
+    const QList<QListWidgetItem *> found = window->List1->findItems(entry, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(entry));
+    QListWidget *list = window->List1;
+    const QRect place = list->visualItemRect(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "main_window/form1.h"
+#include "platform/settings.h"
+#include "support/doubles.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+
+/**
+ * A list directory and a settings file of the test's own, the platform doubles, and the
+ * real main window built over them.
+ */
+class Harness
+{
+public:
+    Harness();
+    ~Harness();
+
+    /** Builds the window (its Load runs) over the directory and settings as they are now. */
+    Form1 &open();
+    /** Builds it and shows it, for what needs a shown window (focus, place). */
+    Form1 &show();
+    /** Drops the window without running its close handler, as a crash would. */
+    void discard();
+
+    QString path(const QString &fileName) const;
+    void writeFile(const QString &fileName, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &fileName) const;
+    bool exists(const QString &fileName) const;
+    /** Stores a settings value as a previous run would have. */
+    void storeSetting(const QString &key, const QString &value) const;
+    QString storedSetting(const QString &key) const;
+
+    /** The catalogue's entries, in order. */
+    QStringList entries() const;
+    /** The selected catalogue entry, or an empty text. */
+    QString selectedEntry() const;
+    /** Clicks a catalogue entry as the user would. */
+    void clickEntry(const QString &entry);
+
+    QTemporaryDir dir;
+    QTemporaryDir settingsDir;
+    QString settingsFile;
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    PdfPrinter printer;
+    RecordingShell shell;
+    std::unique_ptr<platform::Settings> settings;
+    std::unique_ptr<Form1> window;
+};
