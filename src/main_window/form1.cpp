@@ -1,13 +1,11 @@
 #include "main_window/form1.h"
 
-#include "about/frmabout.h"
 #include "lists/listname.h"
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
 #include "platform/appinfo.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
 #include "platform/twips.h"
 
 #include "buildinfo.h"
@@ -409,15 +407,3 @@ QString Form1::listPath(const QString &fileName) const
     return QDir(File1.path()).filePath(fileName);
 }
 
-// ---- About and the web link ----
-
-void Form1::Command5_Click()
-{
-    frmAbout about(m_platform.shell, m_platform.dialogs, this);
-    about.exec();
-}
-
-void Form1::Label6_Click()
-{
-    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
-}

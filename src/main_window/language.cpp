@@ -1,5 +1,6 @@
 #include "main_window/language.h"
 
+#include "main_window/accessibility.h"
 #include "main_window/form1.h"
 #include "platform/dialogs.h"
 
@@ -106,6 +107,7 @@ void Form1::PoRTugueS()
     Command7->setText(QString::fromUtf8(c.toggle));
     Command10->setText(QString::fromUtf8(c.newList));
     m_platform.dialogs.setPortuguese(isPortuguese());
+    accessibility::nameControls(*this, isPortuguese());
 }
 
 void Form1::Command7_Click()

@@ -1,0 +1,19 @@
+// The main window's ways into the about subsystem: the about button and the web link.
+
+#include "main_window/form1.h"
+
+#include "about/frmabout.h"
+#include "platform/shell.h"
+
+#include "buildinfo.h"
+
+void Form1::Command5_Click()
+{
+    frmAbout about(m_platform.shell, m_platform.dialogs, this);
+    about.exec();
+}
+
+void Form1::Label6_Click()
+{
+    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+}
