@@ -1,19 +1,241 @@
+// Start-up from the settings and the list directory, and what Exit and Close write.
+
+#include "platform/twips.h"
 #include "support/harness.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include "main_window/picturebutton.h"
+
+using platform::twipsToPixels;
 
 class TestStartup : public QObject
 {
     Q_OBJECT
+
 private slots:
     void firstRun();
+    void storedPlace_data();
+    void storedPlace();
+    void storedLanguage_data();
+    void storedLanguage();
+    void showsDefaultListAndCatalogue();
+    void fixedSizeWithoutMaximize();
+    void exitAndCloseWrite_data();
+    void exitAndCloseWrite();
+    void closeWhileMinimizedKeepsPlace();
+    void noListWrittenWithoutCurrentList();
+    void unwritableListAsksBeforeQuitting_data();
+    void unwritableListAsksBeforeQuitting();
 };
 
 void TestStartup::firstRun()
 {
     Harness h;
     Form1 &form = h.open();
+    QCOMPARE(form.pos(), QPoint(twipsToPixels(2085), twipsToPixels(1755)));
+    QCOMPARE(form.Idioma, 0);
+    QCOMPARE(form.Command1->text(), QStringLiteral("&Add"));
     QCOMPARE(form.Arquivo, QStringLiteral("Molvane3.mv3"));
+    QCOMPARE(h.entries(), QStringList{QStringLiteral("<-- Default -->")});
+    QCOMPARE(h.selectedEntry(), QStringLiteral("<-- Default -->"));
+    QCOMPARE(form.Text3->toPlainText(), QString());
+    QCOMPARE(form.Label4->text(), QStringLiteral("1"));
+    QVERIFY(form.Command1->isEnabled());
+    QVERIFY(!form.Text1->isReadOnly());
+    QCOMPARE(form.Label3->text(), QString(17, u' '));
+    QCOMPARE(h.dialogs.asked.size(), 0);
+}
+
+void TestStartup::storedPlace_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QPoint>("place"); // in twips
+
+    // The offscreen screen is 800 x 800 pixels: 12000 x 12000 twips.
+    QTest::newRow("stored place") << "3000" << "1500" << QPoint(1500, 3000);
+    QTest::newRow("fractional twips") << "2999.6" << "1500.2" << QPoint(1500, 3000);
+    QTest::newRow("top below the screen") << "11950" << "1500" << QPoint(1500, 1000);
+    QTest::newRow("left beyond the screen") << "3000" << "11850" << QPoint(1000, 3000);
+    QTest::newRow("negative place used unchanged") << "-300" << "-450" << QPoint(-450, -300);
+    QTest::newRow("place on an unplugged monitor") << "-90000" << "-90000" << QPoint(2085, 1755);
+    QTest::newRow("not numbers") << "abc" << "" << QPoint(2085, 1755);
+    QTest::newRow("only top") << "4500" << "x" << QPoint(2085, 4500);
+}
+
+void TestStartup::storedPlace()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(QPoint, place);
+    Harness h;
+    h.storeSetting(QStringLiteral("Top"), top);
+    h.storeSetting(QStringLiteral("Left"), left);
+    Form1 &form = h.open();
+    QCOMPARE(form.pos(), QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())));
+}
+
+void TestStartup::storedLanguage_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("toggle");
+
+    QTest::newRow("2 is Portuguese") << "2" << 2 << "&Adiciona" << "&English";
+    QTest::newRow("1 is English") << "1" << 1 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("empty is English") << "" << 0 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("abc leaves it empty") << "abc" << 0 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("300 does not fit") << "300" << 0 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("255 fits, English") << "255" << 255 << "&Add"
+                                       << QString::fromUtf8("&Português");
+}
+
+void TestStartup::storedLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, idioma);
+    QFETCH(QString, add);
+    QFETCH(QString, toggle);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), stored);
+    Form1 &form = h.open();
+    QCOMPARE(form.Idioma, idioma);
+    QCOMPARE(form.Command1->text(), add);
+    QCOMPARE(form.Command7->text(), toggle);
+}
+
+void TestStartup::showsDefaultListAndCatalogue()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  milk\r\n#  \r\n#  bread\r\n");
+    h.writeFile(QStringLiteral("work.mv3"), "");
+    h.writeFile(QStringLiteral("Home.mv3"), "");
+    h.writeFile(QStringLiteral("notes.txt"), "");
+    Form1 &form = h.open();
+    QCOMPARE(form.Text3->toPlainText(), QStringLiteral("#  milk\n#  bread"));
+    QCOMPARE(form.listText(), QStringLiteral("#  milk\r\n#  bread"));
+    QCOMPARE(form.Conteudo, QStringLiteral("#  milk\r\n#  bread"));
+    QCOMPARE(form.uSo, 3);
+    QCOMPARE(form.Label4->text(), QStringLiteral("3"));
+    QCOMPARE(h.entries(), (QStringList{QStringLiteral("<-- Default -->"),
+                                       QStringLiteral("Home"), QStringLiteral("work")}));
+    QCOMPARE(h.selectedEntry(), QStringLiteral("<-- Default -->"));
+    QCOMPARE(form.Carregando, 0);
+}
+
+void TestStartup::fixedSizeWithoutMaximize()
+{
+    Harness h;
+    Form1 &form = h.open();
+    QCOMPARE(form.size(), QSize(twipsToPixels(7680), twipsToPixels(5415)));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+void TestStartup::exitAndCloseWrite_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("exit button") << true;
+    QTest::newRow("closing the window") << false;
+}
+
+void TestStartup::exitAndCloseWrite()
+{
+    QFETCH(bool, byExit);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  \r\n#  b\r\n");
+    Form1 &form = h.show();
+    form.move(twipsToPixels(1500), twipsToPixels(3000));
+    QTest::mouseClick(form.Command7, Qt::LeftButton); // to Portuguese
+    if (byExit)
+        QTest::mouseClick(form.Command4, Qt::LeftButton);
+    else
+        QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("#  a\r\n#  b\r\n"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Idioma")), QStringLiteral("2"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Top")), QStringLiteral("3000"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Left")), QStringLiteral("1500"));
+
+    // The next run comes back where this one ended.
+    Form1 &again = h.open();
+    QCOMPARE(again.pos(), QPoint(twipsToPixels(1500), twipsToPixels(3000)));
+    QCOMPARE(again.Command1->text(), QStringLiteral("&Adiciona"));
+}
+
+void TestStartup::closeWhileMinimizedKeepsPlace()
+{
+    Harness h;
+    h.storeSetting(QStringLiteral("Top"), QStringLiteral("3000"));
+    h.storeSetting(QStringLiteral("Left"), QStringLiteral("1500"));
+    Form1 &form = h.show();
+    form.move(twipsToPixels(600), twipsToPixels(600));
+    form.setWindowState(Qt::WindowMinimized);
+    QVERIFY(form.close());
+    QCOMPARE(h.storedSetting(QStringLiteral("Top")), QStringLiteral("3000"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Left")), QStringLiteral("1500"));
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("\r\n"));
+}
+
+void TestStartup::noListWrittenWithoutCurrentList()
+{
+    for (bool byExit : {true, false}) {
+        Harness h;
+        Form1 &form = h.open();
+        form.Arquivo.clear();
+        if (byExit)
+            QTest::mouseClick(form.Command4, Qt::LeftButton);
+        else
+            QVERIFY(form.close());
+        QVERIFY(QDir(h.dir.path()).isEmpty());
+        QCOMPARE(h.storedSetting(QStringLiteral("Idioma")), QString());
+    }
+}
+
+void TestStartup::unwritableListAsksBeforeQuitting_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::addColumn<bool>("quitAnyway");
+    QTest::newRow("exit, keep the window") << true << false;
+    QTest::newRow("exit, quit anyway") << true << true;
+    QTest::newRow("close, keep the window") << false << false;
+    QTest::newRow("close, quit anyway") << false << true;
+}
+
+void TestStartup::unwritableListAsksBeforeQuitting()
+{
+    QFETCH(bool, byExit);
+    QFETCH(bool, quitAnyway);
+    Harness h;
+    Form1 &form = h.show();
+    form.Text3->setPlainText(QStringLiteral("#  typed"));
+    // Another program put a folder where the list file was.
+    QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Molvane3.mv3")));
+
+    h.dialogs.answerMessage(quitAnyway ? platform::Dialogs::Answer::Yes
+                                       : platform::Dialogs::Answer::No);
+    if (byExit)
+        QTest::mouseClick(form.Command4, Qt::LeftButton);
+    else
+        QCOMPARE(form.close(), quitAnyway);
+
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    const Asked &asked = h.dialogs.asked.first();
+    QCOMPARE(asked.style, platform::Dialogs::Style::YesNoError);
+    QVERIFY2(asked.text.contains(QStringLiteral("\"Molvane3.mv3\" could not be saved")),
+             qPrintable(asked.text));
+    QVERIFY(asked.text.contains(QStringLiteral("Quit anyway?")));
+    QCOMPARE(form.isVisible(), !quitAnyway);
+    QCOMPARE(form.listText(), QStringLiteral("#  typed"));
+    QVERIFY(QFileInfo(h.path(QStringLiteral("Molvane3.mv3"))).isDir());
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,0 +1,198 @@
+// The two languages and the help page, driven through the window's buttons.
+
+#include "support/harness.h"
+
+#include "main_window/picturebutton.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestLanguageHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captions_data();
+    void captions();
+    void toggleTwice();
+    void accessKeys();
+    void helpShowsAndHides();
+    void helpText_data();
+    void helpText();
+    void helpKeepsOldLanguageUntilShownAgain();
+    void helpAfterDeleteKeepsEditingBlocked();
+};
+
+void TestLanguageHelp::captions_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("captions"); // Add, Remove, Print, Recover, item, tasks,
+                                               // window, toggle, New List
+    QTest::newRow("English")
+        << "1"
+        << QStringList{"&Add", "&Del", "Pr&int", "Re&cover", "Item", "- Tasks", "Molvane",
+                       QString::fromUtf8("&Português"), "New List"};
+    QTest::newRow("Portuguese")
+        << "2"
+        << QStringList{"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar",
+                       QString::fromUtf8("Ítem"), "- Tarefas", "Molvane", "&English",
+                       "Nova Lista"};
+}
+
+void TestLanguageHelp::captions()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, captions);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), stored);
+    Form1 &form = h.open();
+    const QStringList shown{form.Command1->text(), form.Command2->text(),
+                            form.Command9->text(), form.Command8->text(),
+                            form.Label1->text(),   form.Label2->text(),
+                            form.windowTitle(),    form.Command7->text(),
+                            form.Command10->text()};
+    QCOMPARE(shown, captions);
+}
+
+void TestLanguageHelp::toggleTwice()
+{
+    Harness h;
+    Form1 &form = h.open();
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Cancel);
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Cancel);
+
+    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QCOMPARE(form.Idioma, 2);
+    QCOMPARE(form.Command2->text(), QStringLiteral("&Remove"));
+    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QCOMPARE(h.dialogs.asked.last().text,
+             QStringLiteral("Tem certeza que deseja apagar essa lista?"));
+    QVERIFY(h.dialogs.asked.last().portuguese); // its buttons speak Portuguese too
+
+    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QCOMPARE(form.Idioma, 1);
+    QCOMPARE(form.Command2->text(), QStringLiteral("&Del"));
+    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QCOMPARE(h.dialogs.asked.last().text,
+             QStringLiteral("Proceed to delete the selected list.\nAre you sure?"));
+    QVERIFY(!h.dialogs.asked.last().portuguese);
+}
+
+void TestLanguageHelp::accessKeys()
+{
+    Harness h;
+    Form1 &form = h.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Text1->setPlainText(QStringLiteral("milk"));
+    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    // An access key presses its button the way a click does, a moment later.
+    QTRY_COMPARE(form.listText(), QStringLiteral("#  milk"));
+    QTest::keyClick(form.windowHandle(), Qt::Key_P, Qt::AltModifier); // to Portuguese
+    QTRY_COMPARE(form.Idioma, 2);
+    form.Text1->setPlainText(QStringLiteral("pão"));
+    QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(form.listText(), QString::fromUtf8("#  milk\r\n#  pão"));
+}
+
+void TestLanguageHelp::helpShowsAndHides()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  b\r\n");
+    Form1 &form = h.show();
+
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QCOMPARE(form.Ajuda, 1);
+    QVERIFY(!form.Text3->isVisible());
+    QVERIFY(form.Label5->isVisible());
+    QVERIFY(!form.Command1->isEnabled());
+    QVERIFY(!form.Command2->isEnabled());
+    QVERIFY(!form.Command3->isVisible());
+    QVERIFY(form.Text1->isReadOnly());
+    QCOMPARE(form.Text1->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
+    // The rest of the window stays usable.
+    const QList<QWidget *> usable{form.List1,   form.Command10, form.Command8, form.Command9,
+                                  form.Command7, form.Command5,  form.Command4};
+    for (QWidget *w : usable)
+        QVERIFY(w->isEnabled() && w->isVisible());
+
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QCOMPARE(form.Ajuda, 0);
+    QVERIFY(form.Text3->isVisible());
+    QVERIFY(form.Command1->isEnabled());
+    QVERIFY(form.Command2->isEnabled());
+    QVERIFY(form.Command3->isVisible());
+    QVERIFY(!form.Text1->isReadOnly());
+    QCOMPARE(form.Text1->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(form.listText(), QStringLiteral("#  a\r\n#  b"));
+    QCOMPARE(form.Label4->text(), QStringLiteral("2"));
+}
+
+void TestLanguageHelp::helpText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("blanks"); // the run of blanks inside the first paragraph
+    QTest::addColumn<QString>("quoted"); // a doubled quote of the source stands for one
+
+    QTest::newRow("English") << "1" << "GENERAL PROCEDURES"
+                             << "press 'Enter'.   For remove" << "click in \"Print\".";
+    QTest::newRow("Portuguese") << "2" << "PROCEDIMENTOS GERAIS"
+                                << "tecle enter.  Para remover" << "acione \"Imprimir\".";
+}
+
+void TestLanguageHelp::helpText()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, title);
+    QFETCH(QString, blanks);
+    QFETCH(QString, quoted);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), stored);
+    Form1 &form = h.open();
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    const QString text = form.Label5->text();
+    QVERIFY(text.startsWith(title + QStringLiteral("\n\n")));
+    QCOMPARE(text.count(u'\n'), 3);
+    QVERIFY(!text.contains(u'\r'));
+    QVERIFY2(text.contains(blanks), qPrintable(text));
+    QVERIFY(text.contains(quoted));
+    QVERIFY(!text.contains(QStringLiteral("\"\"")));
+    QVERIFY(text.endsWith(QStringLiteral("\"Delete\".")));
+}
+
+void TestLanguageHelp::helpKeepsOldLanguageUntilShownAgain()
+{
+    Harness h;
+    Form1 &form = h.open();
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QVERIFY(form.Label5->text().startsWith(QStringLiteral("GENERAL")));
+    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QVERIFY(form.Label5->text().startsWith(QStringLiteral("GENERAL")));
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QVERIFY(form.Label5->text().startsWith(QStringLiteral("PROCEDIMENTOS")));
+}
+
+void TestLanguageHelp::helpAfterDeleteKeepsEditingBlocked()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n");
+    Form1 &form = h.show();
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QVERIFY(form.Arquivo.isEmpty());
+
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QTest::mouseClick(form.Command6, Qt::LeftButton);
+    QVERIFY(form.Text3->isVisible());
+    QVERIFY(!form.Command1->isEnabled());
+    QVERIFY(!form.Command3->isVisible());
+    QVERIFY(form.Text1->isReadOnly());
+}
+
+QTEST_MAIN(TestLanguageHelp)
+#include "tst_language_help.moc"
