@@ -3,23 +3,47 @@
 #include "platform/dialogs.h"
 #include "platform/listdirectory.h"
 #include "platform/printer.h"
+#include "platform/sessionend.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/signals.h"
+#include "platform/singleinstance.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Molvane"));
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
+    // Caught before anything is on screen; they close the window once it runs.
+    auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 
-    platform::QtDialogs dialogs;
+    platform::QtDialogs desktopDialogs;
+    const QString listDirectory = platform::listDirectory();
+    platform::SingleInstance instance(listDirectory);
+    if (!instance.isFirst()) {
+        terminationSignals.reset();
+        if (!instance.askFirstToShow()) {
+            desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
+                                   platform::Dialogs::Style::Exclamation);
+        }
+        return 0;
+    }
+
+    platform::UnattendedDialogs dialogs(desktopDialogs);
     platform::Settings settings;
     platform::SystemClock clock;
     platform::SystemPrinter printer;
     platform::DesktopShell shell;
-    Form1 window({dialogs, settings, clock, printer, shell, platform::listDirectory()});
+    Form1 window({dialogs, settings, clock, printer, shell, listDirectory});
+    platform::SessionEnd ending(window, dialogs);
+    QObject::connect(terminationSignals.get(), &platform::TerminationSignals::received, &ending,
+                     &platform::SessionEnd::endUnattended);
+    terminationSignals->start();
     window.show();
+    instance.serve(&window);
     return app.exec();
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QObject>
+
+class QSessionManager;
+class QWidget;
+
+namespace platform {
+
+/**
+ * The desktop's dialogs until nobody is there to answer; from then on nothing is shown and
+ * every question gets the answer that lets the program end without touching a file: Yes to
+ * a yes-or-no question (quit without the list that cannot be written), Cancel to any other.
+ */
+class UnattendedDialogs final : public Dialogs
+{
+public:
+    explicit UnattendedDialogs(Dialogs &desktop) : m_desktop(desktop) {}
+
+    void setUnattended(bool unattended) { m_unattended = unattended; }
+    bool isUnattended() const { return m_unattended; }
+
+    Answer message(QWidget *parent, const QString &text, Style style,
+                   const QString &title = {}) override;
+    QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
+                  const QString &title = {}) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                         const QString &filter) override;
+    void setPortuguese(bool portuguese) override { m_desktop.setPortuguese(portuguese); }
+
+private:
+    Dialogs &m_desktop;
+    bool m_unattended = false;
+};
+
+/**
+ * Ends the program the way closing its window does when the session ends: for a signal
+ * (connect it to endUnattended) and for the desktop's request to save before logging out.
+ */
+class SessionEnd final : public QObject
+{
+    Q_OBJECT
+
+public:
+    SessionEnd(QWidget &window, UnattendedDialogs &dialogs, QObject *parent = nullptr);
+
+    /** Closes the window asking nothing and ends; a list that cannot be written stays as
+        it is on disk. */
+    void endUnattended();
+
+private:
+    void commitData(QSessionManager &manager);
+
+    QWidget &m_window;
+    UnattendedDialogs &m_dialogs;
+};
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace platform {
+
+/**
+ * SIGTERM, SIGINT and SIGHUP as a Qt signal on the main thread. The handler only writes the
+ * signal's number into a pipe; a signal caught before start() waits there.
+ */
+class TerminationSignals final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject *parent = nullptr);
+    /** Gives the signals their default action back. */
+    ~TerminationSignals() override;
+
+    /** Emits received() from now on, first for the signals caught so far. */
+    void start();
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPipe();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace platform
