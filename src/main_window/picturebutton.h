@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QSvgRenderer>
 
 /** An image that takes the click, as the window's picture buttons are. */
 class PictureButton : public QAbstractButton
@@ -22,4 +23,5 @@ protected:
 
 private:
     QString m_picture;
+    QSvgRenderer m_renderer;
 };
