@@ -2,12 +2,19 @@
 
 #include <QDialog>
 
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace platform {
 class Dialogs;
 class Shell;
 } // namespace platform
 
-/** The about window: the application's name and version, the maker's credits and links. */
+/**
+ * The about window: the application's name and version, the maker's credits and links.
+ * It is built for one showing only; the next showing builds it anew and Load runs again.
+ */
 class frmAbout : public QDialog
 {
     Q_OBJECT
@@ -15,7 +22,36 @@ class frmAbout : public QDialog
 public:
     frmAbout(platform::Shell &shell, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    // Controls.
+    QLabel *img1 = nullptr;
+    QLabel *lblApp = nullptr;
+    QLabel *Label1[8] = {};
+    QLabel *lblWeb[3] = {};
+    QPushButton *cmdOK = nullptr;
+    QFrame *shpAbout[2] = {};
+    QFrame *lneShad[2] = {};
+    QFrame *lneHigh = nullptr;
+
+    /** The target a link opens, as its tag holds it. */
+    static QString tag(const QLabel *link);
+
+    // Handlers.
+    void Form_Load();
+    void Form_Activate();
+    void cmdOK_Click();
+    void lblWeb_MouseMove(int index);
+    void lblWeb_Click(int index);
+    void clearUnderlines(); // MouseMove over the background and over each Label1
+
+protected:
+    bool event(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildControls();
+    int linkIndex(const QObject *watched) const;
+
     platform::Shell &m_shell;
     platform::Dialogs &m_dialogs;
 };

@@ -15,5 +15,6 @@ void Form1::Command5_Click()
 
 void Form1::Label6_Click()
 {
+    // A site that does not open is not worth a message here; the about window says why.
     m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
 }

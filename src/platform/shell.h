@@ -6,22 +6,40 @@ class QWidget;
 
 namespace platform {
 
+/** What became of a request to open a target. */
+struct ShellAnswer
+{
+    /** Above 32 the target was opened; 32 or less it was not, and the number says why. */
+    int result = 0;
+    /** Non-zero when the shell itself broke down before it could answer; errorText says how. */
+    int error = 0;
+    QString errorText;
+};
+
 /**
- * Opens a web or mail address in the user's default program. The answer follows the old
- * shell convention: above 32 the address was opened; 32 or less it was not, and the number
- * says why (2: no program for it, 31: no association).
+ * Opens a web or mail address in the user's default program, answering in the old shell
+ * convention (2: nothing can open it, 29: the program refused it, 31: no program for it).
  */
 class Shell
 {
 public:
     virtual ~Shell() = default;
-    virtual int open(QWidget *owner, const QString &target) = 0;
+    virtual ShellAnswer open(QWidget *owner, const QString &target) = 0;
 };
 
+/** Hands the target to xdg-open, which reports why it failed; without it, to Qt's services. */
 class DesktopShell final : public Shell
 {
 public:
-    int open(QWidget *owner, const QString &target) override;
+    /** waitMs: how long xdg-open may take before the target counts as opened. */
+    explicit DesktopShell(int waitMs = 3000)
+        : m_waitMs(waitMs)
+    {
+    }
+    ShellAnswer open(QWidget *owner, const QString &target) override;
+
+private:
+    int m_waitMs;
 };
 
 } // namespace platform

@@ -65,8 +65,9 @@ std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()
     return printer;
 }
 
-int RecordingShell::open(QWidget *, const QString &target)
+platform::ShellAnswer RecordingShell::open(QWidget *owner, const QString &target)
 {
     opened.append(target);
-    return answer;
+    owners.append(owner);
+    return {answer, error, errorText};
 }

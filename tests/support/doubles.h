@@ -72,10 +72,15 @@ public:
     int printersMade = 0;
 };
 
+/** Records the targets it is asked to open and answers with the number the test chose. */
 class RecordingShell final : public platform::Shell
 {
 public:
-    int open(QWidget *owner, const QString &target) override;
+    platform::ShellAnswer open(QWidget *owner, const QString &target) override;
     QStringList opened;
+    QList<QWidget *> owners;
     int answer = 42;
+    /** When set, the shell breaks down with this number and text instead of answering. */
+    int error = 0;
+    QString errorText;
 };

@@ -1,0 +1,334 @@
+#include "about/frmabout.h"
+#include "main_window/picturebutton.h"
+#include "platform/appinfo.h"
+#include "support/harness.h"
+
+#include "buildinfo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs `inside` on the about window while the about button's modal loop waits, then closes
+// whatever is still open, so that a failed check cannot leave the test waiting on it.
+template<typename Inside>
+bool whileAboutShown(Form1 &form, Inside inside)
+{
+    bool found = false;
+    QTimer::singleShot(0, &form, [&] {
+        if (auto *about = qobject_cast<frmAbout *>(QApplication::activeModalWidget())) {
+            found = true;
+            inside(*about);
+        }
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *about = qobject_cast<frmAbout *>(window); about && about->isVisible())
+                about->reject();
+        }
+    });
+    form.Command5->click();
+    return found;
+}
+
+// Moves the mouse onto a place of a widget, through the window as the desktop would.
+void hover(QWidget *widget, QPoint at = {})
+{
+    QWidget *window = widget->window();
+    QTest::mouseMove(window->windowHandle(),
+                     widget->mapTo(window, at.isNull() ? widget->rect().center() : at));
+}
+
+QList<bool> underlines(const frmAbout &about)
+{
+    QList<bool> result;
+    for (const QLabel *link : about.lblWeb)
+        result.append(link->font().underline());
+    return result;
+}
+
+QString mailTarget()
+{
+    return QStringLiteral("mailto:") + QString::fromUtf8(buildinfo::mailAddress);
+}
+
+// A stand-in for xdg-open at the front of PATH; it notes the target it was given.
+class FakeXdgOpen
+{
+public:
+    explicit FakeXdgOpen(const QByteArray &body)
+        : m_path(qgetenv("PATH"))
+    {
+        if (!body.isEmpty()) {
+            QFile script(dir.filePath(QStringLiteral("xdg-open")));
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\nprintf %s \"$1\" > \"" + dir.path().toUtf8() + "/target\"\n"
+                         + body + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Without a script, the directory alone stands for a desktop with no xdg-open.
+        qputenv("PATH", body.isEmpty() ? dir.path().toUtf8() : dir.path().toUtf8() + ":" + m_path);
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_path); }
+
+    QString target() const
+    {
+        QFile file(dir.filePath(QStringLiteral("target")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+
+private:
+    QByteArray m_path;
+};
+
+} // namespace
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void everyShowingBuildsTheWindowAnew();
+    void linkOpensItsTag_data();
+    void linkOpensItsTag();
+    void refusedLinkSaysWhy_data();
+    void refusedLinkSaysWhy();
+    void hoverUnderlinesTheLink_data();
+    void hoverUnderlinesTheLink();
+    void webLabelOpensTheSite_data();
+    void webLabelOpensTheSite();
+    void desktopShellReadsXdgOpen_data();
+    void desktopShellReadsXdgOpen();
+    void desktopShellLeavesASlowBrowserRunning();
+};
+
+void TestAbout::everyShowingBuildsTheWindowAnew()
+{
+    Harness h;
+    Form1 &form = h.open();
+    QList<QPointer<frmAbout>> windows;
+    QStringList captions;
+    QList<QPoint> places;
+    QList<bool> closedByKey;
+    const Qt::Key keys[2] = {Qt::Key_Return, Qt::Key_Escape};
+    for (const Qt::Key key : keys) {
+        QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+            windows.append(&about);
+            captions.append(about.lblApp->text());
+            places.append(about.pos());
+            about.move(0, 0); // the next showing must not keep this place
+            QWidget *focus = about.focusWidget() ? about.focusWidget() : &about;
+            QTest::keyClick(focus, key);
+            closedByKey.append(!about.isVisible());
+        }));
+    }
+
+    QCOMPARE(captions, QStringList(2, QStringLiteral("Molvane 3.8 3.8 (Build 003)")));
+    QCOMPARE(closedByKey, QList<bool>({true, true}));
+    QVERIFY(!windows[0] && !windows[1]); // released when closed
+    const QRect screen = form.screen()->geometry();
+    frmAbout sized(h.shell, h.dialogs);
+    const QPoint centred = screen.center() - QPoint(sized.width(), sized.height()) / 2;
+    for (const QPoint &place : places)
+        QVERIFY2((place - centred).manhattanLength() <= 2, qPrintable(QString::number(place.x())));
+}
+
+void TestAbout::linkOpensItsTag_data()
+{
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("main site") << 0 << QString::fromUtf8(buildinfo::webAddress);
+    QTest::newRow("mail, as a mailto address") << 1 << mailTarget();
+    QTest::newRow("second site") << 2 << QString::fromUtf8(buildinfo::secondWebAddress);
+}
+
+void TestAbout::linkOpensItsTag()
+{
+    QFETCH(int, link);
+    QFETCH(QString, target);
+    Harness h;
+    Form1 &form = h.open();
+    frmAbout *shown = nullptr;
+    QList<bool> underlinedBefore, underlinedAfter;
+    QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+        shown = &about;
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        hover(about.lblWeb[link]);
+        underlinedBefore = underlines(about);
+        QTest::mouseClick(about.lblWeb[link], Qt::LeftButton);
+        underlinedAfter = underlines(about);
+    }));
+
+    QCOMPARE(h.shell.opened, QStringList{target});
+    QCOMPARE(h.shell.owners.value(0), shown);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(underlinedBefore.value(link));
+    QCOMPARE(underlinedAfter, QList<bool>(3, false));
+}
+
+void TestAbout::refusedLinkSaysWhy_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<bool>("portuguese");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no program for it") << 2 << 0 << QString() << false
+                                       << QStringLiteral("Unable to open document (2)");
+    QTest::newRow("32 is still a refusal") << 32 << 0 << QString() << false
+                                           << QStringLiteral("Unable to open document (32)");
+    QTest::newRow("English in Portuguese too") << 0 << 0 << QString() << true
+                                               << QStringLiteral("Unable to open document (0)");
+    QTest::newRow("33 opened it") << 33 << 0 << QString() << false << QString();
+    QTest::newRow("a broken shell says how") << 2 << 51 << QStringLiteral("Process crashed")
+                                             << false << QStringLiteral("Process crashed (51)");
+}
+
+void TestAbout::refusedLinkSaysWhy()
+{
+    QFETCH(int, answer);
+    QFETCH(int, error);
+    QFETCH(QString, errorText);
+    QFETCH(bool, portuguese);
+    QFETCH(QString, message);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(QStringLiteral("Idioma"), QStringLiteral("2"));
+    Form1 &form = h.open();
+    h.shell.answer = answer;
+    h.shell.error = error;
+    h.shell.errorText = errorText;
+    if (!message.isEmpty())
+        h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
+    bool stayedOpen = false;
+    QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+        QTest::mouseClick(about.lblWeb[0], Qt::LeftButton);
+        stayedOpen = about.isVisible();
+    }));
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(h.dialogs.pending(), 0);
+    if (message.isEmpty()) {
+        QVERIFY(h.dialogs.asked.isEmpty());
+        return;
+    }
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    const Asked &asked = h.dialogs.asked.first();
+    QCOMPARE(asked.text, message);
+    QCOMPARE(asked.title, QStringLiteral("Web Access"));
+    QCOMPARE(asked.style, platform::Dialogs::Style::Error);
+}
+
+void TestAbout::hoverUnderlinesTheLink_data()
+{
+    QTest::addColumn<int>("credit"); // the Label1 moved onto; -1 the background, -2 lblApp
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("background removes it") << -1 << false;
+    QTest::newRow("contact line removes it") << 0 << false;
+    QTest::newRow("shadowed name removes it") << 2 << false;
+    QTest::newRow("terms notice removes it") << 6 << false;
+    QTest::newRow("name and version leaves it") << -2 << true;
+}
+
+void TestAbout::hoverUnderlinesTheLink()
+{
+    QFETCH(int, credit);
+    QFETCH(bool, kept);
+    Harness h;
+    Form1 &form = h.open();
+    QList<bool> afterLinks, afterLeaving;
+    QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        hover(about.lblWeb[1]);
+        hover(about.lblWeb[2]);
+        afterLinks = underlines(about);
+        if (credit == -1) {
+            // Above the right end of the bands, where nothing else lies.
+            const QPoint empty(about.width() - 4, about.height() / 3);
+            QCOMPARE(about.childAt(empty), nullptr);
+            hover(&about, empty);
+        } else {
+            hover(credit == -2 ? about.lblApp : about.Label1[credit]);
+        }
+        afterLeaving = underlines(about);
+    }));
+
+    QCOMPARE(afterLinks, QList<bool>({false, true, true}));
+    QCOMPARE(afterLeaving, kept ? afterLinks : QList<bool>(3, false));
+}
+
+void TestAbout::webLabelOpensTheSite_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("opened") << 42;
+    QTest::newRow("refused, and nothing is said") << 2;
+}
+
+void TestAbout::webLabelOpensTheSite()
+{
+    QFETCH(int, answer);
+    Harness h;
+    Form1 &form = h.show();
+    h.shell.answer = answer;
+    QTest::mouseClick(form.Label6, Qt::LeftButton);
+    QCOMPARE(h.shell.opened, QStringList{QString::fromUtf8(buildinfo::webAddress)});
+    QCOMPARE(h.shell.owners.value(0), &form);
+    QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+void TestAbout::desktopShellReadsXdgOpen_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: no xdg-open at all
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("handedOn"); // what xdg-open was given
+    const QString mail = mailTarget();
+    QTest::newRow("opened") << QByteArray("exit 0") << mail << 42 << 0 << mail;
+    QTest::newRow("no such file") << QByteArray("exit 2") << mail << 2 << 0 << mail;
+    QTest::newRow("no program for it") << QByteArray("exit 3") << mail << 31 << 0 << mail;
+    QTest::newRow("action failed") << QByteArray("exit 4") << mail << 29 << 0 << mail;
+    QTest::newRow("xdg-open crashed") << QByteArray("kill -SEGV $$") << mail << 0 << 51 << mail;
+    QTest::newRow("not an address, never handed on")
+        << QByteArray("exit 0") << QStringLiteral("harvolt site") << 2 << 0 << QString();
+    QTest::newRow("no xdg-open, no desktop") << QByteArray() << mail << 31 << 0 << QString();
+}
+
+void TestAbout::desktopShellReadsXdgOpen()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, target);
+    QFETCH(int, result);
+    QFETCH(int, error);
+    QFETCH(QString, handedOn);
+    FakeXdgOpen xdgOpen(script);
+    platform::DesktopShell shell;
+    const platform::ShellAnswer answer = shell.open(nullptr, target);
+    QCOMPARE(answer.result, result);
+    QCOMPARE(answer.error, error);
+    QCOMPARE(answer.errorText.isEmpty(), error == 0);
+    QCOMPARE(xdgOpen.target(), handedOn);
+}
+
+void TestAbout::desktopShellLeavesASlowBrowserRunning()
+{
+    FakeXdgOpen xdgOpen("sleep 1; touch \"$(dirname \"$0\")/done\"");
+    platform::DesktopShell shell(100);
+    const platform::ShellAnswer answer
+        = shell.open(nullptr, QString::fromUtf8(buildinfo::webAddress));
+    QCOMPARE(answer.result, 42);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(xdgOpen.dir.filePath(QStringLiteral("done"))), 5000);
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
