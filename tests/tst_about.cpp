@@ -18,8 +18,7 @@ namespace {
 
 // Runs `inside` on the about window while the about button's modal loop waits, then closes
 // whatever is still open, so that a failed check cannot leave the test waiting on it.
-template<typename Inside>
-bool whileAboutShown(Form1 &form, Inside inside)
+template <typename Inside> bool whileAboutShown(Form1 &form, Inside inside)
 {
     bool found = false;
     QTimer::singleShot(0, &form, [&] {
@@ -183,12 +182,12 @@ void TestAbout::refusedLinkSaysWhy_data()
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<bool>("portuguese");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no program for it") << 2 << 0 << QString() << false
-                                       << QStringLiteral("Unable to open document (2)");
-    QTest::newRow("32 is still a refusal") << 32 << 0 << QString() << false
-                                           << QStringLiteral("Unable to open document (32)");
-    QTest::newRow("English in Portuguese too") << 0 << 0 << QString() << true
-                                               << QStringLiteral("Unable to open document (0)");
+    QTest::newRow("no program for it")
+        << 2 << 0 << QString() << false << QStringLiteral("Unable to open document (2)");
+    QTest::newRow("32 is still a refusal")
+        << 32 << 0 << QString() << false << QStringLiteral("Unable to open document (32)");
+    QTest::newRow("English in Portuguese too")
+        << 0 << 0 << QString() << true << QStringLiteral("Unable to open document (0)");
     QTest::newRow("33 opened it") << 33 << 0 << QString() << false << QString();
     QTest::newRow("a broken shell says how") << 2 << 51 << QStringLiteral("Process crashed")
                                              << false << QStringLiteral("Process crashed (51)");

@@ -83,8 +83,8 @@ QString shown(QString address)
 } // namespace
 
 frmAbout::frmAbout(platform::Shell &shell, platform::Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_shell(shell)
     , m_dialogs(dialogs)
 {
@@ -106,18 +106,18 @@ void frmAbout::buildControls()
 
     // The decoration comes first so that everything else lies on top of it.
     const QPalette system = palette();
-    shpAbout[0] = filled(this, twipsRect(0, bottomBandTop, windowWidth, windowHeight
-                                                                            - bottomBandTop),
-                         system.color(QPalette::Button));
+    shpAbout[0]
+        = filled(this, twipsRect(0, bottomBandTop, windowWidth, windowHeight - bottomBandTop),
+                 system.color(QPalette::Button));
     shpAbout[1] = filled(this, twipsRect(0, 0, leftBandWidth, bottomBandTop),
                          system.color(QPalette::Button));
     lneShad[0] = filled(this, QRect(0, twipsToPixels(bottomBandTop), width(), 1),
                         system.color(QPalette::Dark));
     lneHigh = filled(this, QRect(0, twipsToPixels(bottomBandTop) + 1, width(), 1),
                      system.color(QPalette::Light));
-    lneShad[1] = filled(this, QRect(twipsToPixels(leftBandWidth), 0, 1,
-                                    twipsToPixels(bottomBandTop)),
-                        system.color(QPalette::Dark));
+    lneShad[1]
+        = filled(this, QRect(twipsToPixels(leftBandWidth), 0, 1, twipsToPixels(bottomBandTop)),
+                 system.color(QPalette::Dark));
     // Moving over the decoration is moving over the background.
     for (QFrame *part : {shpAbout[0], shpAbout[1], lneShad[0], lneShad[1], lneHigh})
         part->setMouseTracking(true);
@@ -189,8 +189,8 @@ QString frmAbout::tag(const QLabel *link)
 
 void frmAbout::Form_Load()
 {
-    const QScreen *screen = parentWidget() ? parentWidget()->screen()
-                                           : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - width()) / 2,
