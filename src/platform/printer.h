@@ -3,6 +3,7 @@
 #include <memory>
 
 class QPrinter;
+class QString;
 
 namespace platform {
 
@@ -20,5 +21,8 @@ class SystemPrinter final : public Printer
 public:
     std::unique_ptr<QPrinter> defaultPrinter() override;
 };
+
+/** A printer that writes its pages into the PDF file fileName. */
+std::unique_ptr<QPrinter> pdfPrinter(const QString &fileName);
 
 } // namespace platform

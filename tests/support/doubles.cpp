@@ -1,5 +1,6 @@
 #include "support/doubles.h"
 
+#include <QPageSize>
 #include <QPrinter>
 #include <QTest>
 
@@ -59,9 +60,10 @@ std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()
     if (outputFile.isEmpty())
         return nullptr;
     ++printersMade;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(outputFile);
+    // The same PDF printer the window falls back to; A4 so that page breaks are the same
+    // whatever the locale.
+    std::unique_ptr<QPrinter> printer = platform::pdfPrinter(outputFile);
+    printer->setPageSize(QPageSize(QPageSize::A4));
     return printer;
 }
 
