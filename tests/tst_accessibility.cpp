@@ -16,12 +16,12 @@ namespace {
 QWidget *control(Form1 &form, const QString &name)
 {
     const QHash<QString, QWidget *> controls{
-        {"List1", form.List1},         {"Text3", form.Text3},         {"Text1", form.Text1},
-        {"Command1", form.Command1},   {"Command2", form.Command2},   {"Command3", form.Command3},
-        {"Command4", form.Command4},   {"Command5", form.Command5},   {"Command6", form.Command6},
-        {"Command7", form.Command7},   {"Command8", form.Command8},   {"Command9", form.Command9},
-        {"Command10", form.Command10}, {"Label1", form.Label1},       {"Label2", form.Label2},
-        {"Label3", form.Label3},       {"Label4", form.Label4},       {"Label5", form.Label5},
+        {"List1", form.List1},         {"Text3", form.Text3},       {"Text1", form.Text1},
+        {"Command1", form.Command1},   {"Command2", form.Command2}, {"Command3", form.Command3},
+        {"Command4", form.Command4},   {"Command5", form.Command5}, {"Command6", form.Command6},
+        {"Command7", form.Command7},   {"Command8", form.Command8}, {"Command9", form.Command9},
+        {"Command10", form.Command10}, {"Label1", form.Label1},     {"Label2", form.Label2},
+        {"Label3", form.Label3},       {"Label4", form.Label4},     {"Label5", form.Label5},
         {"Label6", form.Label6}};
     return controls.value(name);
 }
@@ -49,69 +49,74 @@ private slots:
 void TestAccessibility::names_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("portuguese");
-    QTest::addColumn<bool>("tooltip"); // picture buttons say their name when hovered
-    QTest::newRow("catalogue") << "List1" << "Lists" << "Listas" << false;
-    QTest::newRow("list text") << "Text3" << "List text" << "Texto da lista" << false;
-    QTest::newRow("new item") << "Text1" << "New item" << QString::fromUtf8("Novo ítem") << false;
-    QTest::newRow("add") << "Command1" << "Add" << "Adiciona" << false;
-    QTest::newRow("remove, not Del") << "Command2" << "Remove" << "Remove" << false;
-    QTest::newRow("toggle, no &") << "Command7" << QString::fromUtf8("Português") << "English"
-                                  << false;
-    QTest::newRow("recover") << "Command8" << "Recover" << "Recuperar" << false;
-    QTest::newRow("print") << "Command9" << "Print" << "Imprimir" << false;
-    QTest::newRow("new list") << "Command10" << "New List" << "Nova Lista" << false;
-    QTest::newRow("item caption") << "Label1" << "Item" << QString::fromUtf8("Ítem") << false;
-    QTest::newRow("tasks caption") << "Label2" << "- Tasks" << "- Tarefas" << false;
-    QTest::newRow("help") << "Command6" << "Help" << "Ajuda" << true;
-    QTest::newRow("about") << "Command5" << "About" << "Sobre" << true;
-    QTest::newRow("exit") << "Command4" << "Exit" << "Sair" << true;
-    QTest::newRow("clear") << "Command3" << "Clear" << "Limpar" << true;
+    QTest::addColumn<QStringList>("names"); // English, Portuguese
+    QTest::addColumn<bool>("tooltip");      // picture buttons say their name when hovered
+    const auto row = [](const char *name, const char *control, const char *english,
+                        const char *portuguese, bool tooltip = false) {
+        const QStringList names{QString::fromUtf8(english), QString::fromUtf8(portuguese)};
+        QTest::newRow(name) << QString::fromUtf8(control) << names << tooltip;
+    };
+    row("catalogue", "List1", "Lists", "Listas");
+    row("list text", "Text3", "List text", "Texto da lista");
+    row("new item", "Text1", "New item", "Novo ítem");
+    row("add", "Command1", "Add", "Adiciona");
+    row("remove, not Del", "Command2", "Remove", "Remove");
+    row("toggle, no &", "Command7", "Português", "English");
+    row("recover", "Command8", "Recover", "Recuperar");
+    row("print", "Command9", "Print", "Imprimir");
+    row("new list", "Command10", "New List", "Nova Lista");
+    row("item caption", "Label1", "Item", "Ítem");
+    row("tasks caption", "Label2", "- Tasks", "- Tarefas");
+    row("help", "Command6", "Help", "Ajuda", true);
+    row("about", "Command5", "About", "Sobre", true);
+    row("exit", "Command4", "Exit", "Sair", true);
+    row("clear", "Command3", "Clear", "Limpar", true);
 }
 
 void TestAccessibility::names()
 {
     QFETCH(QString, control);
-    QFETCH(QString, english);
-    QFETCH(QString, portuguese);
+    QFETCH(QStringList, names);
     QFETCH(bool, tooltip);
     Harness h;
     Form1 &form = h.open();
     QWidget *widget = ::control(form, control);
-    QCOMPARE(spoken(widget, QAccessible::Name), english);
-    QCOMPARE(widget->toolTip(), tooltip ? english : QString());
+    QCOMPARE(spoken(widget, QAccessible::Name), names[0]);
+    QCOMPARE(widget->toolTip(), tooltip ? names[0] : QString());
 
     // The names follow the language when it is switched, not only at start-up.
     QTest::mouseClick(form.Command7, Qt::LeftButton);
-    QCOMPARE(spoken(widget, QAccessible::Name), portuguese);
-    QCOMPARE(widget->toolTip(), tooltip ? portuguese : QString());
+    QCOMPARE(spoken(widget, QAccessible::Name), names[1]);
+    QCOMPARE(widget->toolTip(), tooltip ? names[1] : QString());
 }
 
 void TestAccessibility::labelsKeepTheirText_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("portuguese");
-    QTest::newRow("counter") << "Label4" << "Number of tasks" << QString::fromUtf8("Número de tarefas");
-    QTest::newRow("clock") << "Label3" << "Date and time" << "Data e hora";
-    QTest::newRow("help page") << "Label5" << "Help page" << QString::fromUtf8("Página de ajuda");
-    QTest::newRow("web link") << "Label6" << "Maker's web site" << "Site do fabricante";
+    QTest::addColumn<QStringList>("descriptions"); // English, Portuguese
+    const auto row
+        = [](const char *name, const char *control, const char *english, const char *portuguese) {
+              const QStringList names{QString::fromUtf8(english), QString::fromUtf8(portuguese)};
+              QTest::newRow(name) << QString::fromUtf8(control) << names;
+          };
+    row("counter", "Label4", "Number of tasks", "Número de tarefas");
+    row("clock", "Label3", "Date and time", "Data e hora");
+    row("help page", "Label5", "Help page", "Página de ajuda");
+    row("web link", "Label6", "Maker's web site", "Site do fabricante");
 }
 
 void TestAccessibility::labelsKeepTheirText()
 {
     QFETCH(QString, control);
-    QFETCH(QString, english);
-    QFETCH(QString, portuguese);
+    QFETCH(QStringList, descriptions);
     Harness h;
     Form1 &form = h.open();
     auto *label = qobject_cast<QLabel *>(::control(form, control));
     label->setText(QStringLiteral("42"));
     QCOMPARE(spoken(label, QAccessible::Name), QStringLiteral("42"));
-    QCOMPARE(spoken(label, QAccessible::Description), english);
+    QCOMPARE(spoken(label, QAccessible::Description), descriptions[0]);
     QTest::mouseClick(form.Command7, Qt::LeftButton);
-    QCOMPARE(spoken(label, QAccessible::Description), portuguese);
+    QCOMPARE(spoken(label, QAccessible::Description), descriptions[1]);
 }
 
 // A control added to the window without a name fails here.

@@ -85,7 +85,7 @@ void TestResources::picturesDraw_data()
 {
     QTest::addColumn<QString>("picture");
     // The about window and the cursor are named here too, so that an empty scan still fails.
-    QStringList names{":/pictures/molvane.svg", ":/pictures/help.svg", ":/pictures/maker.svg",
+    QStringList names{":/pictures/molvane.svg", ":/pictures/help.svg",  ":/pictures/maker.svg",
                       ":/pictures/exit.svg",    ":/pictures/clear.svg", ":/pictures/about.svg",
                       ":/pictures/pointer.svg"};
     names += picturesNamedInSources();

@@ -13,23 +13,14 @@ namespace accessibility {
 
 namespace {
 
-struct Words
+QString pick(bool portuguese, const char *english, const char *inPortuguese)
 {
-    const char *lists, *listText, *newItem, *add, *remove, *help, *about, *exit, *clear, *count,
-        *clock, *helpPage, *webSite, *decoration;
-};
+    return QString::fromUtf8(portuguese ? inPortuguese : english);
+}
 
-constexpr Words englishWords = {
-    "Lists", "List text", "New item", "Add", "Remove", "Help", "About", "Exit", "Clear",
-    "Number of tasks", "Date and time", "Help page", "Maker's web site", "Decoration"};
-constexpr Words portugueseWords = {
-    "Listas", "Texto da lista", "Novo ítem", "Adiciona", "Remove", "Ajuda", "Sobre", "Sair",
-    "Limpar", "Número de tarefas", "Data e hora", "Página de ajuda", "Site do fabricante",
-    "Decoração"};
-
-void name(QWidget *widget, const char *text)
+void name(QWidget *widget, const QString &text)
 {
-    widget->setAccessibleName(QString::fromUtf8(text));
+    widget->setAccessibleName(text);
 }
 
 // A button is named by its caption, less the mnemonic mark.
@@ -38,43 +29,43 @@ void nameByCaption(QPushButton *button)
     button->setAccessibleName(button->text().remove(u'&'));
 }
 
-void namePicture(PictureButton *button, const char *text)
+void namePicture(PictureButton *button, const QString &text)
 {
     name(button, text);
-    button->setToolTip(QString::fromUtf8(text));
+    button->setToolTip(text);
 }
 
 // Labels whose text is what they say (the counter, the clock, the link, the help page) keep
 // their text as the name; the description says what the text is.
-void describe(QLabel *label, const char *text)
+void describe(QLabel *label, const QString &text)
 {
-    label->setAccessibleDescription(QString::fromUtf8(text));
+    label->setAccessibleDescription(text);
 }
 
 } // namespace
 
 void nameControls(Form1 &form, bool portuguese)
 {
-    const Words &w = portuguese ? portugueseWords : englishWords;
-    name(form.List1, w.lists);
-    name(form.Text3, w.listText);
-    name(form.Text1, w.newItem);
-    name(form.Command1, w.add);
-    name(form.Command2, w.remove);
+    const bool pt = portuguese;
+    name(form.List1, pick(pt, "Lists", "Listas"));
+    name(form.Text3, pick(pt, "List text", "Texto da lista"));
+    name(form.Text1, pick(pt, "New item", "Novo ítem"));
+    name(form.Command1, pick(pt, "Add", "Adiciona"));
+    name(form.Command2, pick(pt, "Remove", "Remove"));
     for (QPushButton *button : {form.Command7, form.Command8, form.Command9, form.Command10})
         nameByCaption(button);
-    namePicture(form.Command6, w.help);
-    namePicture(form.Command5, w.about);
-    namePicture(form.Command4, w.exit);
-    namePicture(form.Command3, w.clear);
+    namePicture(form.Command6, pick(pt, "Help", "Ajuda"));
+    namePicture(form.Command5, pick(pt, "About", "Sobre"));
+    namePicture(form.Command4, pick(pt, "Exit", "Sair"));
+    namePicture(form.Command3, pick(pt, "Clear", "Limpar"));
     for (QLabel *caption : {form.Label1, form.Label2})
         caption->setAccessibleName(caption->text().trimmed());
-    describe(form.Label4, w.count);
-    describe(form.Label3, w.clock);
-    describe(form.Label5, w.helpPage);
-    describe(form.Label6, w.webSite);
+    describe(form.Label4, pick(pt, "Number of tasks", "Número de tarefas"));
+    describe(form.Label3, pick(pt, "Date and time", "Data e hora"));
+    describe(form.Label5, pick(pt, "Help page", "Página de ajuda"));
+    describe(form.Label6, pick(pt, "Maker's web site", "Site do fabricante"));
     for (QFrame *decoration : {form.Shape1, form.Line1[0], form.Line1[1]})
-        name(decoration, w.decoration);
+        name(decoration, pick(pt, "Decoration", "Decoração"));
 }
 
 } // namespace accessibility
