@@ -1,5 +1,7 @@
 #include "platform/listdirectory.h"
 
+#include "buildinfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,10 +9,28 @@
 
 namespace platform {
 
+namespace {
+
+// An installed program shares its folder with every other program; root could even write
+// there, so writability alone does not tell.
+bool isInstalledLocation(const QString &dir)
+{
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    for (const QString &binDir : {QString::fromUtf8(buildinfo::installBinDir),
+                                  QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                                  QStringLiteral("/bin")}) {
+        if (canonical == QFileInfo(binDir).canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString listDirectory()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programDir).isWritable())
+    if (QFileInfo(programDir).isWritable() && !isInstalledLocation(programDir))
         return programDir;
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataDir);

@@ -6,7 +6,7 @@ namespace platform {
 
 /**
  * Where the list files live: the directory that holds the program, or, where the program
- * sits in a directory the user cannot write (an installed program), the per-user data
+ * is installed (in a bin folder) or sits where the user cannot write, the per-user data
  * directory, created when missing.
  */
 QString listDirectory();
