@@ -1,0 +1,72 @@
+// Molvane's benchmark: start-up, loading, Add and Switch of the real window, each beside a
+// floor that bare Qt needs for the same work, measured in the same run.
+//
+//   molvane_bench [--json FILE] [--quick]
+//   molvane_bench --start app|bare DIR   (one start-up, run by the benchmark itself)
+
+#include "figures.h"
+#include "windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start-up children inherit it, so Qt has no cause to warn in each of them.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Molvane"));
+    QApplication::setOrganizationName(QStringLiteral("Harvolt"));
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 4 && args.at(1) == u"--start")
+        return bench::startChild(args.at(2), args.at(3), sinceMain);
+
+    bench::Runs runs;
+    QString json;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == u"--json" && i + 1 < args.size()) {
+            json = args.at(++i);
+        } else if (args.at(i) == u"--quick") {
+            runs.startup = 3;
+            runs.scale = 4;
+        } else {
+            std::fprintf(stderr, "usage: molvane_bench [--json FILE] [--quick]\n");
+            return 2;
+        }
+    }
+
+    constexpr int largest = 10000;
+    QTemporaryDir emptyDir;
+    QTemporaryDir fullDir;
+    bench::writeFile(QDir(fullDir.path()).filePath(QStringLiteral("Molvane3.mv3")),
+                     bench::listBytes(1000));
+    bench::writeListFiles(fullDir.path(), largest - 1, bench::listBytes(1000));
+
+    QList<bench::Row> rows;
+    const auto section = [&](const char *name, const QList<bench::Row> &more) {
+        std::fprintf(stderr, "measured: %s\n", name);
+        rows += more;
+    };
+    section("start-up", bench::startupFigures(emptyDir.path(), fullDir.path(), largest, runs));
+    section("loading", bench::loadFigures(runs));
+    section("Add", bench::addFigures(runs));
+    section("Switch", bench::switchFigures({10, 1000, largest}, runs));
+
+    bench::printTable(rows);
+    if (!json.isEmpty() && !bench::writeJson(rows, json)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(json));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include "windows.h"
+
+#include "measure.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QWindow>
+
+using platform::twipsRect;
+
+namespace bench {
+
+namespace {
+
+// Nothing in a benchmark run asks the user anything; were it to, it must not wait.
+class SilentDialogs final : public platform::Dialogs
+{
+public:
+    Answer message(QWidget *, const QString &, Style, const QString &) override
+    {
+        return Answer::Ok;
+    }
+    QString input(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    void setPortuguese(bool) override {}
+};
+
+class NoPrinter final : public platform::Printer
+{
+public:
+    std::unique_ptr<QPrinter> defaultPrinter() override { return nullptr; }
+};
+
+class NoShell final : public platform::Shell
+{
+public:
+    platform::ShellAnswer open(QWidget *, const QString &) override { return {42, 0, {}}; }
+};
+
+} // namespace
+
+struct Doubles
+{
+    SilentDialogs dialogs;
+    platform::SystemClock clock;
+    NoPrinter printer;
+    NoShell shell;
+};
+
+void showAndSettle(QWidget *window)
+{
+    window->show();
+    const QDeadlineTimer deadline(5000);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed())
+           && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    settle();
+}
+
+AppWindow::AppWindow(const QString &listDirectory)
+    : m_doubles(std::make_unique<Doubles>())
+    , m_settings(std::make_unique<platform::Settings>(
+          m_settingsDir.filePath(QStringLiteral("settings.ini"))))
+{
+    m_form = std::make_unique<Form1>(platform::Platform{m_doubles->dialogs, *m_settings,
+                                                        m_doubles->clock, m_doubles->printer,
+                                                        m_doubles->shell, listDirectory});
+}
+
+AppWindow::~AppWindow() = default;
+
+void AppWindow::showAndSettle()
+{
+    bench::showAndSettle(m_form.get());
+}
+
+BareWindow::BareWindow()
+{
+    setWindowTitle(QStringLiteral("Molvane"));
+    setFixedSize(platform::twipsToPixels(7680), platform::twipsToPixels(5415));
+    list = new QListWidget(this);
+    list->setGeometry(twipsRect(5010, 15, 2610, 2010));
+    // Lines of one height: the one setting any list of many entries wants.
+    list->setUniformItemSizes(true);
+    text = new QPlainTextEdit(this);
+    text->setGeometry(twipsRect(60, 270, 4860, 4755));
+    text->setReadOnly(true);
+    item = new QPlainTextEdit(this);
+    item->setGeometry(twipsRect(5010, 2340, 2610, 1140));
+
+    const QRect buttons[] = {
+        twipsRect(6450, 2040, 1185, 285), twipsRect(1365, 5055, 1290, 330),
+        twipsRect(60, 5055, 1290, 330),   twipsRect(2670, 5055, 1290, 330),
+        twipsRect(5565, 3510, 1005, 360), twipsRect(6585, 3510, 1000, 360),
+        twipsRect(5085, 3975, 480, 480),  twipsRect(5985, 3975, 480, 480),
+        twipsRect(6855, 3975, 480, 480),  twipsRect(6885, 4935, 480, 480),
+    };
+    for (const QRect &place : buttons)
+        (new QPushButton(QStringLiteral("Button"), this))->setGeometry(place);
+
+    counter = new QLabel(this);
+    counter->setGeometry(twipsRect(4170, 5070, 765, 285));
+    const QRect labels[] = {
+        twipsRect(60, 270, 4845, 4755),  twipsRect(5010, 3510, 400, 200),
+        twipsRect(4995, 5070, 900, 200),
+        twipsRect(60, 30, 1500, 200),    twipsRect(5370, 4665, 2000, 200),
+    };
+    for (const QRect &place : labels)
+        (new QLabel(QStringLiteral("Label"), this))->setGeometry(place);
+    text->raise();
+
+    const QRect frames[] = {twipsRect(5520, 3465, 2100, 435), twipsRect(4935, 4575, 2745, 75),
+                            twipsRect(4950, 4950, 2730, 75)};
+    for (const QRect &place : frames) {
+        auto *frame = new QFrame(this);
+        frame->setFrameShape(QFrame::Box);
+        frame->setGeometry(place);
+        frame->lower();
+    }
+}
+
+void BareWindow::showAndSettle()
+{
+    bench::showAndSettle(this);
+}
+
+QByteArray listBytes(qsizetype size)
+{
+    QByteArray bytes;
+    bytes.reserve(size + 40);
+    for (int i = 0; bytes.size() + 40 <= size; ++i) {
+        if (i > 0)
+            bytes += "\r\n";
+        // 38 characters, then the line end.
+        bytes += "#  item " + QByteArray::number(i).rightJustified(6, '0')
+                 + " buy some milk and bread";
+    }
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeListFiles(const QString &dir, int count, const QByteArray &text)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("list%1.mv3").arg(i, 5, 10, QLatin1Char('0'));
+        writeFile(QDir(dir).filePath(name), text);
+    }
+}
+
+} // namespace bench

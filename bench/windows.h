@@ -1,0 +1,61 @@
+#pragma once
+
+#include "main_window/form1.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace platform {
+class Settings;
+}
+
+namespace bench {
+
+struct Doubles;
+
+/** The real main window over a list directory, a settings file of its own and silent doubles. */
+class AppWindow
+{
+public:
+    explicit AppWindow(const QString &listDirectory);
+    ~AppWindow();
+    Form1 &form() { return *m_form; }
+    /** Shows the window and waits until it is on the (offscreen) screen and painted. */
+    void showAndSettle();
+
+private:
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<Doubles> m_doubles;
+    std::unique_ptr<platform::Settings> m_settings;
+    std::unique_ptr<Form1> m_form;
+};
+
+/** The floor: a bare Qt window of the same controls in the same places, and nothing else. */
+class BareWindow : public QWidget
+{
+public:
+    BareWindow();
+    void showAndSettle();
+
+    QListWidget *list = nullptr;
+    QPlainTextEdit *text = nullptr;
+    QPlainTextEdit *item = nullptr;
+    QLabel *counter = nullptr;
+};
+
+/** Waits until the window is exposed, then lets it paint. */
+void showAndSettle(QWidget *window);
+
+/** List text of about `size` bytes: item lines of 40 bytes each, CR LF between them. */
+QByteArray listBytes(qsizetype size);
+/** Fills dir with count list files named list00000.mv3 on, each holding text. */
+void writeListFiles(const QString &dir, int count, const QByteArray &text);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace bench
