@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSaveFile>
-#include <QTextCursor>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <cstdio>
 
@@ -52,8 +52,7 @@ Started startOnce(const QString &kind, const QString &dir)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--start"), kind, dir});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, dir});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         qFatal("start-up child %s failed", qPrintable(kind));
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
@@ -123,10 +122,10 @@ QList<Row> loadFigures(const Runs &runs)
         QString file;
         qsizetype size;
         int runs;
-    } cases[] = {{QStringLiteral("1 KB"), QStringLiteral("small.mv3"), 1000, 60},
-                 {QStringLiteral("60 KB"), QStringLiteral("limit.mv3"), 60000, 40},
-                 {QStringLiteral("10 MB (250,000 lines)"), QStringLiteral("large.mv3"),
-                  10000000, 5}};
+    } cases[]
+        = {{QStringLiteral("1 KB"), QStringLiteral("small.mv3"), 1000, 60},
+           {QStringLiteral("60 KB"), QStringLiteral("limit.mv3"), 60000, 40},
+           {QStringLiteral("10 MB (250,000 lines)"), QStringLiteral("large.mv3"), 10000000, 5}};
     for (const auto &c : cases)
         writeFile(dir.filePath(c.file), listBytes(c.size));
 
@@ -141,14 +140,12 @@ QList<Row> loadFigures(const Runs &runs)
         const int n = std::max(3, c.runs / runs.scale);
         const QString path = dir.filePath(c.file);
         const double a = medianMs(n, [&] { app.form().CarregarLista(c.file); });
-        const double b = medianMs(n, [&] {
-            bare.text->setPlainText(QString::fromUtf8(readAll(path)));
-        });
+        const double b
+            = medianMs(n, [&] { bare.text->setPlainText(QString::fromUtf8(readAll(path))); });
         appMs.append(a);
         bareMs.append(b);
         rows.append({group, QStringLiteral("load ") + c.what, a,
-                     QStringLiteral("read, decode, set in bare widget"), b,
-                     QStringLiteral("ms")});
+                     QStringLiteral("read, decode, set in bare widget"), b, QStringLiteral("ms")});
     }
     rows.append({group, QStringLiteral("growth 60 KB to 10 MB (bytes x167)"),
                  appMs.at(2) / appMs.at(1), QStringLiteral("growth of the floor"),
@@ -176,25 +173,30 @@ QList<Row> addFigures(const Runs &runs)
     // Each Add is timed in the state that the Add before it left: the list's end in view.
     const int n = std::max(5, 200 / runs.scale);
     const auto appAdd = [&](const QString &text) {
-        return medianMs(n, [&] { form.Command1_Click(); }, [&] {
-            form.setListText(text);
-            form.Text3->moveCursor(QTextCursor::End);
-            form.Text3->ensureCursorVisible();
-            form.Text1->setPlainText(QStringLiteral("milk"));
-        });
+        return medianMs(
+            n, [&] { form.Command1_Click(); },
+            [&] {
+                form.setListText(text);
+                form.Text3->moveCursor(QTextCursor::End);
+                form.Text3->ensureCursorVisible();
+                form.Text1->setPlainText(QStringLiteral("milk"));
+            });
     };
     // Bare, an item shows as a line more, a counter and an emptied item box.
     const auto bareAdd = [&](const QString &text) {
-        return medianMs(n, [&] {
-            bare.text->appendPlainText(bare.item->toPlainText());
-            bare.counter->setText(QString::number(bare.text->blockCount()));
-            bare.item->clear();
-        }, [&] {
-            bare.text->setPlainText(text);
-            bare.text->moveCursor(QTextCursor::End);
-            bare.text->ensureCursorVisible();
-            bare.item->setPlainText(QStringLiteral("#  milk"));
-        });
+        return medianMs(
+            n,
+            [&] {
+                bare.text->appendPlainText(bare.item->toPlainText());
+                bare.counter->setText(QString::number(bare.text->blockCount()));
+                bare.item->clear();
+            },
+            [&] {
+                bare.text->setPlainText(text);
+                bare.text->moveCursor(QTextCursor::End);
+                bare.text->ensureCursorVisible();
+                bare.item->setPlainText(QStringLiteral("#  milk"));
+            });
     };
     const double empty = appAdd({});
     const double page = appAdd(pageText);
@@ -227,9 +229,9 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("Molvane3.mv3")), text);
         writeListFiles(dir.path(), size - 1, text);
-        const QString names[2] = {QStringLiteral("list%1").arg(size / 2, 5, 10, QLatin1Char('0')),
-                                  QStringLiteral("list%1").arg(size / 2 + 1, 5, 10,
-                                                               QLatin1Char('0'))};
+        const QString names[2]
+            = {QStringLiteral("list%1").arg(size / 2, 5, 10, QLatin1Char('0')),
+               QStringLiteral("list%1").arg(size / 2 + 1, 5, 10, QLatin1Char('0'))};
         const int n = std::max(3, (size >= 10000 ? 12 : size >= 1000 ? 24 : 48) / runs.scale);
 
         AppWindow app(dir.path());
@@ -242,8 +244,8 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
             row = list->row(list->findItems(names[next] + suffix, Qt::MatchExactly).value(0));
             next = 1 - next;
         };
-        const double a = medianMs(n, [&] { form.List1->setCurrentRow(row); },
-                                  [&] { pickOther(form.List1, {}); });
+        const double a = medianMs(
+            n, [&] { form.List1->setCurrentRow(row); }, [&] { pickOther(form.List1, {}); });
         if (form.Arquivo != names[1 - next] + QStringLiteral(".mv3"))
             qFatal("the switch did not switch");
 
@@ -254,18 +256,21 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
         bare.showAndSettle();
         next = 0;
         QString current = QStringLiteral("Molvane3.mv3");
-        const double b = medianMs(n, [&] {
-            QSaveFile out(dir.filePath(current));
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(bare.text->toPlainText().toUtf8() + "\r\n");
-                out.commit();
-            }
-            current = names[1 - next] + QStringLiteral(".mv3");
-            bare.text->setPlainText(QString::fromUtf8(readAll(dir.filePath(current))));
-            bare.list->clear();
-            bare.list->addItems(listFiles(dir.path()));
-            bare.list->setCurrentRow(row);
-        }, [&] { pickOther(bare.list, QStringLiteral(".mv3")); });
+        const double b = medianMs(
+            n,
+            [&] {
+                QSaveFile out(dir.filePath(current));
+                if (out.open(QIODevice::WriteOnly)) {
+                    out.write(bare.text->toPlainText().toUtf8() + "\r\n");
+                    out.commit();
+                }
+                current = names[1 - next] + QStringLiteral(".mv3");
+                bare.text->setPlainText(QString::fromUtf8(readAll(dir.filePath(current))));
+                bare.list->clear();
+                bare.list->addItems(listFiles(dir.path()));
+                bare.list->setCurrentRow(row);
+            },
+            [&] { pickOther(bare.list, QStringLiteral(".mv3")); });
         const double listing = medianMs(n, [&] { (void)listFiles(dir.path()); });
 
         appMs.append(a);
@@ -275,8 +280,7 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
                      QStringLiteral("QDir listing of the directory"), listing,
                      QStringLiteral("ms")});
         rows.append({group, QStringLiteral("switch, ") + what, a,
-                     QStringLiteral("write, read, list and select bare"), b,
-                     QStringLiteral("ms")});
+                     QStringLiteral("write, read, list and select bare"), b, QStringLiteral("ms")});
     }
     if (sizes.size() >= 2) {
         const qsizetype last = sizes.size() - 1;

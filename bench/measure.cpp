@@ -29,8 +29,7 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-double medianMs(int runs, const std::function<void()> &step,
-                const std::function<void()> &prepare)
+double medianMs(int runs, const std::function<void()> &step, const std::function<void()> &prepare)
 {
     QList<double> times;
     times.reserve(runs);

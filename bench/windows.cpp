@@ -122,9 +122,9 @@ BareWindow::BareWindow()
     counter = new QLabel(this);
     counter->setGeometry(twipsRect(4170, 5070, 765, 285));
     const QRect labels[] = {
-        twipsRect(60, 270, 4845, 4755),  twipsRect(5010, 3510, 400, 200),
-        twipsRect(4995, 5070, 900, 200),
-        twipsRect(60, 30, 1500, 200),    twipsRect(5370, 4665, 2000, 200),
+        twipsRect(60, 270, 4845, 4755),   twipsRect(5010, 3510, 400, 200),
+        twipsRect(4995, 5070, 900, 200),  twipsRect(60, 30, 1500, 200),
+        twipsRect(5370, 4665, 2000, 200),
     };
     for (const QRect &place : labels)
         (new QLabel(QStringLiteral("Label"), this))->setGeometry(place);
