@@ -42,8 +42,8 @@ int main(int argc, char *argv[])
     platform::SessionEnd ending(window, dialogs);
     QObject::connect(terminationSignals.get(), &platform::TerminationSignals::received, &ending,
                      &platform::SessionEnd::endUnattended);
-    terminationSignals->start();
     window.show();
     instance.serve(&window);
+    terminationSignals->start();
     return app.exec();
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace lists {
 
 namespace {
@@ -94,6 +96,10 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
     const QFileInfo info(path);
     if (info.isSymLink())
         target = info.symLinkTarget();
+    // A file we cannot read was loaded as an empty list; writing that back would lose it.
+    const QFileInfo existing(target);
+    if (existing.isFile() && !existing.isReadable())
+        return {false, qt_error_string(EACCES)};
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))

@@ -1,8 +1,10 @@
 #include "platform/sessionend.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSessionManager>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -52,9 +54,11 @@ void SessionEnd::endUnattended()
 {
     m_dialogs.setUnattended(true);
     m_window.close();
-    // exit() rather than quit(): quit() would ask every window, a box left open included,
-    // and a box with no Cancel button refuses.
-    QCoreApplication::exit(0);
+    // Closing the last window ends the program, but not while a box or the about window is
+    // open. quit() would ask each of them to close, and a box with no Cancel button refuses.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->isVisible(); }))
+        QCoreApplication::exit(0);
 }
 
 void SessionEnd::commitData(QSessionManager &manager)

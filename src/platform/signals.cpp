@@ -63,8 +63,9 @@ void TerminationSignals::start()
     if (pipeEnds[0] < 0 || m_notifier)
         return;
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    // A signal already caught is read once the event loop runs, not here: ending before the
+    // loop runs would leave nothing to end.
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
-    readPipe();
 }
 
 void TerminationSignals::readPipe()

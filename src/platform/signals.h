@@ -19,7 +19,8 @@ public:
     /** Gives the signals their default action back. */
     ~TerminationSignals() override;
 
-    /** Emits received() from now on, first for the signals caught so far. */
+    /** From the next turn of the event loop on, emits received() for each signal caught,
+        those caught so far first. */
     void start();
 
 signals:
