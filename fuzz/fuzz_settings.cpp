@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A new name each time: QSettings keeps files it has read, by name, size and time.
     static unsigned count = 0;
-    const QString iniFile =
-        QStringLiteral("/tmp/molvane-fuzz-settings-%1-%2.ini").arg(::getpid()).arg(++count);
+    const QString iniFile
+        = QStringLiteral("/tmp/molvane-fuzz-settings-%1-%2.ini").arg(::getpid()).arg(++count);
     {
         QFile file(iniFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Molvane"));
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
+    // The desktop finds the menu entry, and so the icon, of the running window by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.harvolt.molvane"));
     // Caught before anything is on screen; they close the window once it runs.
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 

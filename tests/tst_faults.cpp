@@ -86,11 +86,11 @@ public:
 
 // The program catches its signals before it takes the lock, so a lock of its own means a
 // signal from now on is handled.
-#define START_AND_WAIT_FOR_LOCK(installation, process)                                         \
-    do {                                                                                       \
-        (installation).start(process);                                                         \
-        QVERIFY((process).waitForStarted());                                                   \
-        QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);   \
+#define START_AND_WAIT_FOR_LOCK(installation, process)                                             \
+    do {                                                                                           \
+        (installation).start(process);                                                             \
+        QVERIFY((process).waitForStarted());                                                       \
+        QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);       \
     } while (false)
 
 enum WriteFault { ReadOnlyDirectory, ReplacedByDirectory, NameTooLong, FileSizeLimit };
@@ -153,8 +153,9 @@ void TestFaults::writeFails()
         args << QStringLiteral("--fsize") << QStringLiteral("65536");
         break;
     }
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden
-                                                          | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList before
+        = QDir(dir.path())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     QProcess writer;
     writer.start(QStringLiteral(FAULTWRITER_BINARY),
@@ -171,8 +172,8 @@ void TestFaults::writeFails()
     else if (fault != NameTooLong)
         QCOMPARE(bytesOf(path), old);
     // Nothing half-written is left beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              before);
 }
 
@@ -183,8 +184,8 @@ void TestFaults::killedWhileWriting()
     const QByteArray old = "#  old\r\n";
     writeBytes(path, old);
     constexpr int size = 8 * 1024 * 1024;
-    const QByteArray texts[2] = {"#  " + QByteArray(size - 3, 'a') + "\r\n",
-                                 "#  " + QByteArray(size - 3, 'b') + "\r\n"};
+    const QByteArray texts[2]
+        = {"#  " + QByteArray(size - 3, 'a') + "\r\n", "#  " + QByteArray(size - 3, 'b') + "\r\n"};
 
     for (int round = 0; round < 6; ++round) {
         QProcess writer;
@@ -201,9 +202,10 @@ void TestFaults::killedWhileWriting()
                                 .arg(round)
                                 .arg(now.size())
                                 .arg(QString::fromLatin1(now.left(8)))));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                            | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("a.mv3")});
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("a.mv3")});
     }
 }
 
@@ -214,21 +216,19 @@ void TestFaults::badFiles_data()
     QTest::addColumn<int>("whileShown");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("counter");
-    QTest::addColumn<bool>("asks");          // closing asks whether to quit without the list
-    QTest::addColumn<QByteArray>("onDisk");  // after closing; empty: as it was
+    QTest::addColumn<bool>("asks");         // closing asks whether to quit without the list
+    QTest::addColumn<QByteArray>("onDisk"); // after closing; empty: as it was
 
     const char binaryBytes[] = "#  a\0b\x01\r\n#  \x7f\xff\0\r\n";
     const QByteArray binary(binaryBytes, sizeof binaryBytes - 1);
     QTest::newRow("NUL and control bytes load as text and are written back as they were")
         << int(Bytes) << binary << int(Nothing)
-        << QStringLiteral("#  a%1b\x01\r\n#  \x7f\u00ff%1").arg(QChar(0)) << 2 << false
-        << binary;
+        << QStringLiteral("#  a%1b\x01\r\n#  \x7f\u00ff%1").arg(QChar(0)) << 2 << false << binary;
     QByteArray words = "#  ";
     while (words.size() < 8 * 1024 * 1024)
         words += "word ";
-    QTest::newRow("one line of 8 MB")
-        << int(Bytes) << words << int(Nothing) << QString::fromLatin1(words) << 1 << false
-        << words + "\r\n";
+    QTest::newRow("one line of 8 MB") << int(Bytes) << words << int(Nothing)
+                                      << QString::fromLatin1(words) << 1 << false << words + "\r\n";
 
     const bool root = ::geteuid() == 0;
     // Root reads a file of mode 000; anyone else sees it as a file that cannot be read, and
@@ -242,8 +242,7 @@ void TestFaults::badFiles_data()
         << (root ? QStringLiteral("#  secret") : QString()) << 1 << !root
         << (root ? QByteArray("#  secret\r\n") : QByteArray());
     QTest::newRow("directory named like the list")
-        << int(Directory) << QByteArray() << int(Nothing) << QString() << 1 << true
-        << QByteArray();
+        << int(Directory) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
     QTest::newRow("dangling symbolic link: written through to its target")
         << int(DanglingLink) << QByteArray() << int(Nothing) << QString() << 1 << false
         << QByteArray("\r\n");
@@ -256,11 +255,20 @@ void TestFaults::badFiles_data()
     QTest::newRow("replaced by another program while shown: the shown list wins")
         << int(Bytes) << QByteArray("#  a\r\n") << int(ReplacedByFile) << QStringLiteral("#  a")
         << 1 << false << QByteArray("#  a\r\n");
+    // Only CR and LF end a line; the text box must not turn another separator into one.
+    const QByteArray separators = "#  a\xE2\x80\xA8"
+                                  "b\f"
+                                  "c\v"
+                                  "d\xC2\x85"
+                                  "e";
+    QTest::newRow("line separator, form feed and NEL stay inside the line")
+        << int(Bytes) << separators + "\r\n"
+        << int(Nothing) << QString::fromUtf8(separators) << 1 << false << separators + "\r\n";
     // Minified or binary data: nowhere to break the line but anywhere.
     const QByteArray unbroken = "#  " + QByteArray(4 * 1024 * 1024, 'x');
     QTest::newRow("one line of 4 MB without a blank")
-        << int(Bytes) << unbroken << int(Nothing) << QString::fromLatin1(unbroken) << 1
-        << false << unbroken + "\r\n";
+        << int(Bytes) << unbroken << int(Nothing) << QString::fromLatin1(unbroken) << 1 << false
+        << unbroken + "\r\n";
 }
 
 void TestFaults::badFiles()

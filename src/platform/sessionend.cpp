@@ -26,8 +26,8 @@ Dialogs::Answer UnattendedDialogs::message(QWidget *parent, const QString &text,
     return Answer::Ok;
 }
 
-QString UnattendedDialogs::input(QWidget *parent, const QString &prompt,
-                                 const QString &defaultText, const QString &title)
+QString UnattendedDialogs::input(QWidget *parent, const QString &prompt, const QString &defaultText,
+                                 const QString &title)
 {
     return m_unattended ? QString() : m_desktop.input(parent, prompt, defaultText, title);
 }

@@ -17,7 +17,10 @@ namespace platform {
 class UnattendedDialogs final : public Dialogs
 {
 public:
-    explicit UnattendedDialogs(Dialogs &desktop) : m_desktop(desktop) {}
+    explicit UnattendedDialogs(Dialogs &desktop)
+        : m_desktop(desktop)
+    {
+    }
 
     void setUnattended(bool unattended) { m_unattended = unattended; }
     bool isUnattended() const { return m_unattended; }

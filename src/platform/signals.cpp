@@ -25,7 +25,7 @@ void onSignal(int signalNumber)
 
 void setAction(int signalNumber, void (*handler)(int))
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

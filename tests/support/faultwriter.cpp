@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
             lists::writeListFile(path, texts[turn % 2], lists::Encoding::Utf8);
     }
 
-    const lists::WriteResult result =
-        lists::writeListFile(path, listText(size, 'n'), lists::Encoding::Utf8);
+    const lists::WriteResult result
+        = lists::writeListFile(path, listText(size, 'n'), lists::Encoding::Utf8);
     std::puts(result.ok ? "ok" : qPrintable(result.error));
     return result.ok ? 0 : 1;
 }
