@@ -165,6 +165,8 @@ void TestFaults::writeFails()
     const QByteArray said = writer.readAllStandardOutput().trimmed();
 
     QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+    if (writer.exitCode() == 2)
+        QSKIP("the writer could not set the fault up here (rights or limits)");
     QVERIFY2(writer.exitCode() == 1, said.constData());
     QVERIFY2(!said.isEmpty() && said != "ok", said.constData());
     if (fault == ReplacedByDirectory)
