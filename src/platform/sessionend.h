@@ -23,7 +23,6 @@ public:
     }
 
     void setUnattended(bool unattended) { m_unattended = unattended; }
-    bool isUnattended() const { return m_unattended; }
 
     Answer message(QWidget *parent, const QString &text, Style style,
                    const QString &title = {}) override;
