@@ -27,10 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const lists::DecodedText decoded = lists::decode(bytes);
     const std::optional<QByteArray> encoded = lists::encode(decoded.text, decoded.encoding);
     QByteArray expected = bytes;
-    // Byte-order marks at the start are dropped: ours, and a second one by Qt's decoder.
-    for (int mark = 0; mark < 2 && decoded.encoding == lists::Encoding::Utf8
-                       && expected.startsWith("\xEF\xBB\xBF");
-         ++mark)
+    // The one leading byte-order mark is dropped; anything after it is text.
+    if (decoded.encoding == lists::Encoding::Utf8 && expected.startsWith("\xEF\xBB\xBF"))
         expected.remove(0, 3);
     if (!encoded || *encoded != expected)
         std::abort();

@@ -112,6 +112,9 @@ void TestListFiles::encodings_data()
                            << int(Encoding::Utf8);
     QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF#  a\r\n#  b") << "#  a\r\n#  b"
                                  << int(Encoding::Utf8);
+    QTest::newRow("only the first BOM dropped")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF#  a") << QStringLiteral("\uFEFF#  a")
+        << int(Encoding::Utf8);
     QTest::newRow("invalid UTF-8 read as Windows-1252")
         << QByteArray("#  caf\xE9 \x80 \x93x\x94") << QString::fromUtf8("#  café € “x”")
         << int(Encoding::Windows1252);

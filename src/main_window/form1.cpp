@@ -104,6 +104,18 @@ QString shownAddress(const char *address)
     return shown;
 }
 
+bool hasLongUnbrokenRun(const QString &text)
+{
+    constexpr qsizetype longRun = 10000;
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longRun)
+            return true;
+    }
+    return false;
+}
+
 QRect desktopGeometry()
 {
     QRect desktop;
@@ -393,6 +405,10 @@ void Form1::setListText(const QString &text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Wrapping at word boundaries costs the square of a run without a blank; a list that
+    // holds a long one (binary or minified data) wraps anywhere instead.
+    Text3->setWordWrapMode(hasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
+                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
     Text3->setPlainText(lines);
 }
 
