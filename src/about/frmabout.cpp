@@ -2,6 +2,7 @@
 
 #include "platform/appinfo.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+using platform::designFont;
 using platform::twipsRect;
 using platform::twipsToPixels;
 
@@ -31,15 +33,6 @@ constexpr char tagProperty[] = "Tag";
 const QColor black(0x00, 0x00, 0x00);
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor linkBlue(0x00, 0x00, 0xFF);
-
-QFont designFont(const char *family, double points, bool bold)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {

@@ -5,6 +5,7 @@
 #include "main_window/picturebutton.h"
 #include "platform/appinfo.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 
@@ -25,6 +26,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+using platform::designFont;
 using platform::twipsRect;
 using platform::twipsToPixels;
 
@@ -40,17 +42,6 @@ const QColor white(0xFF, 0xFF, 0xFF);
 const QColor grey(0x80, 0x80, 0x80);
 const QColor blue(0x00, 0x00, 0xFF);
 const QColor helpBackground(0x66, 0x99, 0xCC);
-
-// The families the window was designed with; where Linux lacks them, fontconfig's aliases
-// pick a close sans-serif face.
-QFont designFont(const char *family, double points, bool bold)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QFont sansSerif(bool bold = true)
 {

@@ -1,5 +1,7 @@
 #include "main_window/printlayout.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -18,16 +20,6 @@ constexpr double originTop = 400;
 constexpr double headerX = 200;
 constexpr double headerY = 400;
 constexpr double blankLineY = 1000;
-
-QFont listFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    font.setBold(false);
-    font.setItalic(false);
-    return font;
-}
 
 /** The printer's pen as a list printer moves it: a current x and y, in device pixels. */
 class PagePen
@@ -118,7 +110,7 @@ bool printList(QPrinter &printer, const QString &header, const QString &listText
     bool printed = pen.printLine(header);
     pen.setY(blankLineY);
     printed = printed && pen.printLine(QStringLiteral(" "));
-    painter.setFont(listFont());
+    painter.setFont(platform::designFont("MS Sans Serif", 8, false));
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = listText.split(lineEnd);
     for (const QString &line : lines) {
