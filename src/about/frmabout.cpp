@@ -1,5 +1,6 @@
 #include "about/frmabout.h"
 
+#include "about/links.h"
 #include "platform/appinfo.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -59,18 +60,6 @@ QFrame *filled(QWidget *parent, const QRect &place, const QColor &colour)
     frame->setPalette(palette);
     frame->setAutoFillBackground(true);
     return frame;
-}
-
-// The address as a reader would write it: no scheme, no closing slash.
-QString shown(QString address)
-{
-    for (const char *scheme : {"https://", "http://", "mailto:"}) {
-        if (address.startsWith(QLatin1String(scheme)))
-            address.remove(0, int(qstrlen(scheme)));
-    }
-    if (address.endsWith(u'/'))
-        address.chop(1);
-    return address;
 }
 
 } // namespace
@@ -156,7 +145,7 @@ void frmAbout::buildControls()
     QFont linkFont = font();
     linkFont.setBold(true);
     for (int i = 0; i < 3; ++i) {
-        lblWeb[i] = label(this, places[i].x(), places[i].y(), shown(targets[i]), linkBlue);
+        lblWeb[i] = label(this, places[i].x(), places[i].y(), shownAddress(targets[i]), linkBlue);
         lblWeb[i]->setProperty(tagProperty, targets[i]);
         lblWeb[i]->setFont(linkFont);
         lblWeb[i]->adjustSize();

@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include "about/links.h"
 #include "lists/listname.h"
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -83,16 +83,6 @@ QPushButton *button(QWidget *parent, const QRect &place, const QString &caption)
     b->setGeometry(place);
     b->setFont(sansSerif());
     return b;
-}
-
-// The address as people write it, without the scheme, so that it fits its corner.
-QString shownAddress(const char *address)
-{
-    QString shown = QString::fromUtf8(address);
-    shown.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
-    if (shown.endsWith(u'/'))
-        shown.chop(1);
-    return shown;
 }
 
 bool hasLongUnbrokenRun(const QString &text)
@@ -232,7 +222,7 @@ void Form1::buildControls()
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
-    Label6 = captionLabel(this, 5370, 4665, sansSerif(false), shownAddress(buildinfo::webAddress));
+    Label6 = captionLabel(this, 5370, 4665, sansSerif(false), shownAddress(QString::fromUtf8(buildinfo::webAddress)));
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setCursor(Qt::PointingHandCursor);
     setColours(Label6, {}, highlight3D);
