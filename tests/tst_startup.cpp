@@ -66,6 +66,7 @@ void TestStartup::storedPlace_data()
     QTest::newRow("negative place used unchanged") << "-300" << "-450" << QPoint(-450, -300);
     QTest::newRow("place on an unplugged monitor") << "-90000" << "-90000" << QPoint(2085, 1755);
     QTest::newRow("not numbers") << "abc" << "" << QPoint(2085, 1755);
+    QTest::newRow("huge numbers") << "1e300" << "-1e300" << QPoint(2085, 1755);
     QTest::newRow("only top") << "4500" << "x" << QPoint(2085, 4500);
 }
 
@@ -95,6 +96,10 @@ void TestStartup::storedLanguage_data()
     QTest::newRow("300 does not fit") << "300" << 0 << "&Add" << QString::fromUtf8("&Português");
     QTest::newRow("255 fits, English") << "255" << 255 << "&Add"
                                        << QString::fromUtf8("&Português");
+    QTest::newRow("2.4 rounds to 2") << "2.4" << 2 << "&Adiciona" << "&English";
+    QTest::newRow("-.5 rounds to 0") << "-.5" << 0 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("255.5 overflows") << "255.5" << 0 << "&Add"
+                                     << QString::fromUtf8("&Português");
 }
 
 void TestStartup::storedLanguage()

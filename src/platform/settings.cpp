@@ -22,10 +22,11 @@ std::optional<double> parsePlace(const QString &text)
 std::optional<int> parseLanguage(const QString &text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < -0.5 || value >= 255.5)
+    // Halves round to even, as the 8-bit conversion of old did: -0.5 is 0, 255.5 overflows.
+    const double value = std::nearbyint(text.trimmed().toDouble(&ok));
+    if (!ok || !(value >= 0 && value <= 255))
         return std::nullopt;
-    return int(std::lround(value));
+    return int(value);
 }
 
 Settings::Settings()

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -17,7 +18,9 @@ double logicalDpi()
 
 int twipsToPixels(double twips)
 {
-    return int(std::lround(twips * logicalDpi() / 1440.0));
+    // Stored places may hold any number; keep far-off ones far off but representable.
+    constexpr double limit = 1e7;
+    return int(std::lround(std::clamp(twips * logicalDpi() / 1440.0, -limit, limit)));
 }
 
 double pixelsToTwips(int pixels)
