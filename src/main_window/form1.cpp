@@ -4,7 +4,6 @@
 #include "lists/listname.h"
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
-#include "platform/appinfo.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 

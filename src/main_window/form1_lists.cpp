@@ -8,7 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/yield.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
