@@ -62,7 +62,6 @@ void Form1::Command8_Click()
 {
     if (Arquivo.size() < 3)
         return;
-    uSo = 1;
     const lists::ListFile file = lists::readListFile(listPath(Arquivo));
     const lists::LoadedText recovered = lists::recoveredText(file.lines);
     uSo = recovered.counter;

@@ -97,8 +97,10 @@ private:
     void buildControls();
     void placeOnScreen();
     void setEditingEnabled(bool enabled);
-    void rebuildCatalogue();
-    void selectEntryOf(const QString &fileName);
+    /** Fills the catalogue from the list directory and returns its entries. */
+    QStringList rebuildCatalogue();
+    QStringList shownEntries() const;
+    void selectEntryOf(const QStringList &entries, const QString &fileName);
     QString listPath(const QString &fileName) const;
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();

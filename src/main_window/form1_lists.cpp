@@ -13,13 +13,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 
 using platform::Dialogs;
 
 void Form1::CarregarLista(const QString &QuaL)
 {
-    uSo = 1;
     Carregando = -1;
     if (QuaL.size() > 4)
         setEditingEnabled(true);
@@ -32,8 +30,7 @@ void Form1::CarregarLista(const QString &QuaL)
     setListText(Conteudo);
     Label4->setText(QString::number(uSo));
 
-    rebuildCatalogue();
-    selectEntryOf(QuaL);
+    selectEntryOf(rebuildCatalogue(), QuaL);
     Carregando = 0;
 }
 
@@ -51,20 +48,27 @@ bool Form1::GravarLista(QString *error)
     return true;
 }
 
-void Form1::rebuildCatalogue()
+QStringList Form1::rebuildCatalogue()
 {
     File1.refresh();
     List1->clear();
     platform::yieldToPendingEvents();
-    List1->addItems(lists::catalogueEntries(File1.files()));
+    const QStringList entries = lists::catalogueEntries(File1.files());
+    List1->addItems(entries);
+    return entries;
 }
 
-void Form1::selectEntryOf(const QString &fileName)
+QStringList Form1::shownEntries() const
 {
     QStringList entries;
     entries.reserve(List1->count());
     for (int i = 0; i < List1->count(); ++i)
         entries.append(List1->item(i)->text());
+    return entries;
+}
+
+void Form1::selectEntryOf(const QStringList &entries, const QString &fileName)
+{
     const qsizetype index = lists::entryIndexOf(entries, fileName);
     if (index >= 0)
         List1->setCurrentRow(int(index));
@@ -96,7 +100,7 @@ void Form1::List1_Click()
     if (!GravarLista(&error)) {
         // Stay on the list whose text could not be written, with its entry selected.
         Carregando = -1;
-        selectEntryOf(Arquivo);
+        selectEntryOf(shownEntries(), Arquivo);
         Carregando = 0;
         showSaveFailure(error);
         return;
@@ -112,11 +116,7 @@ void Form1::Command10_Click()
             this, language::newListPrompt(isPortuguese()), m_newListAnswer);
         m_newListAnswer = answer;
 
-        QStringList entries;
-        for (int i = 0; i < List1->count(); ++i)
-            entries.append(List1->item(i)->text());
-
-        switch (lists::checkNewListName(answer, entries)) {
+        switch (lists::checkNewListName(answer, shownEntries())) {
         case lists::NameCheck::TooShort:
             return;
         case lists::NameCheck::InvalidCharacter:
@@ -181,6 +181,5 @@ void Form1::List1_Delete()
 
     rebuildCatalogue();
     platform::yieldToPendingEvents();
-    const QSignalBlocker noClick(List1);
-    List1->setCurrentRow(-1);
+    List1->setCurrentRow(-1); // raises no Click: the catalogue ignores an empty selection
 }
