@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/windowplace.h"
 
 #include "buildinfo.h"
 
@@ -284,6 +285,9 @@ void Form1::placeOnScreen()
 
 void Form1::storePlace()
 {
+    // Where the window cannot learn its place, the one remembered from another desktop stays.
+    if (!platform::windowPlaceIsKnown())
+        return;
     m_platform.settings.setPlace(int(std::lround(platform::pixelsToTwips(pos().y()))),
                                  int(std::lround(platform::pixelsToTwips(pos().x()))));
 }
