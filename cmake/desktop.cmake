@@ -4,8 +4,17 @@
 # One name for the menu entry, the icons and the metainfo; main.cpp gives the same name to
 # QGuiApplication::setDesktopFileName.
 set(MOLVANE_APP_ID "example.harvolt.molvane")
-# The date of the release named by the project's version.
+# The date of the release named by the project's version, also as the Debian changelog has it.
 set(MOLVANE_RELEASE_DATE "2026-12-22")
+set(MOLVANE_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 12:00:00 +0000")
+set(MOLVANE_COPYRIGHT_YEARS 2026)
+# The first packaging of this version; raised when only the package changes.
+set(MOLVANE_DEB_REVISION 1)
+set(MOLVANE_DEB_VERSION "${PROJECT_VERSION}-${MOLVANE_DEB_REVISION}")
+# Pages of the maker's site, for the metainfo and the manual page.
+set(MOLVANE_HELP_URL "${MOLVANE_WEB}molvane/help/")
+set(MOLVANE_BUGS_URL "${MOLVANE_WEB}molvane/bugs/")
+set(MOLVANE_SCREENSHOT_URL "${MOLVANE_WEB}molvane/screenshot.png")
 
 set(MOLVANE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(MOLVANE_ICON_SVG ${PROJECT_SOURCE_DIR}/src/resources/molvane.svg)
@@ -15,6 +24,22 @@ configure_file(${MOLVANE_DIST_DIR}/molvane.desktop.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop @ONLY)
 configure_file(${MOLVANE_DIST_DIR}/molvane.metainfo.xml.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml @ONLY)
+
+# Debian wants the manual page and the changelog compressed, without a time stamp.
+find_program(MOLVANE_GZIP gzip REQUIRED)
+set(MOLVANE_MAN_PAGE ${MOLVANE_GENERATED_DIST}/molvane.1)
+set(MOLVANE_CHANGELOG ${MOLVANE_GENERATED_DIST}/changelog.Debian)
+configure_file(${MOLVANE_DIST_DIR}/molvane.1 ${MOLVANE_MAN_PAGE} @ONLY)
+configure_file(${MOLVANE_DIST_DIR}/changelog.in ${MOLVANE_CHANGELOG} @ONLY)
+configure_file(${MOLVANE_DIST_DIR}/copyright.in ${MOLVANE_GENERATED_DIST}/copyright @ONLY)
+foreach(file ${MOLVANE_MAN_PAGE} ${MOLVANE_CHANGELOG})
+    add_custom_command(OUTPUT ${file}.gz
+        COMMAND ${MOLVANE_GZIP} -9nfk ${file}
+        DEPENDS ${file}
+        COMMENT "Compressing ${file}")
+    list(APPEND MOLVANE_COMPRESSED ${file}.gz)
+endforeach()
+add_custom_target(molvane_docs ALL DEPENDS ${MOLVANE_COMPRESSED})
 
 # The fixed-size icon is rendered from the scalable one, so the two never differ.
 add_executable(molvane_svgtopng ${MOLVANE_DIST_DIR}/svgtopng.cpp)
@@ -35,6 +60,11 @@ install(FILES ${MOLVANE_ICON_SVG} RENAME ${MOLVANE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${MOLVANE_ICON_PNG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+install(FILES ${MOLVANE_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MOLVANE_GENERATED_DIST}/copyright ${MOLVANE_CHANGELOG}.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/molvane)
+install(FILES ${MOLVANE_DIST_DIR}/lintian-overrides RENAME molvane
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # ---- DEB package: cpack -G DEB in the build directory ----
 set(CPACK_PACKAGE_NAME molvane)
@@ -47,14 +77,28 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Molvane keeps several named to-do lists, one plain text\
- file each, in English or Portuguese.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MOLVANE_DEB_REVISION})
+# The lines after the summary, as dpkg shows them: each at most 80 columns, a lone "." for an
+# empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
+Molvane keeps several named to-do lists, each one a plain text file. Type an
+item and press Enter to add it; select any stretch of the list to remove it;
+clear the list, read it back from its file, print it, or switch to another
+list, make a new one or delete one.
+.
+Lists are written back when you move to another list and when the program
+ends, so there is nothing to save. The window speaks English and Portuguese
+and runs on X11 and Wayland.")
+# Qt loads the Wayland plugin only when asked for it, so no library dependency names it.
+set(MOLVANE_DEB_EXTRA_DEPENDS "qt6-wayland")
 find_program(MOLVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(MOLVANE_DPKG_SHLIBDEPS)
-    # Reads the libraries the program links and names the Debian packages that hold them.
+    # Reads the libraries the program links and names the Debian packages that hold them; the
+    # extra dependencies are added to those.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MOLVANE_DEB_EXTRA_DEPENDS}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), \
-libqt6printsupport6 (>= 6.4), libqt6network6 (>= 6.4)")
+libqt6printsupport6 (>= 6.4), libqt6network6 (>= 6.4), ${MOLVANE_DEB_EXTRA_DEPENDS}")
 endif()
 include(CPack)

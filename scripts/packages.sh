@@ -22,3 +22,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tools
                 libgl-dev fonts-dejavu-core)
+# Qt loads its Wayland plugin from this package when the desktop is a Wayland session.
+BUILD_PACKAGES+=(qt6-wayland)
