@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -195,8 +196,12 @@ SyncPair::SyncPair(const QString &folderA, const QString &folderB)
         node.folder = QDir::cleanPath(QDir(folders[side]).absolutePath());
         node.home = m_homes.filePath(node.name);
         node.process.setProcessChannelMode(QProcess::MergedChannels);
-        // A group of its own, so that a kill reaches anything it may have started.
-        node.process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        // A group of its own, so that a kill reaches anything it may have started; and it dies
+        // with the test, should a time limit kill the test before the destructor runs.
+        node.process.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         QObject::connect(&node.process, &QProcess::readyRead, &node.process,
                          [&node] { node.drain(); });
     }
