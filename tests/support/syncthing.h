@@ -53,7 +53,8 @@ public:
     qint64 processId(int side) const;
     /**
      * The instances' TCP and UDP sockets bound to or talking with anything but the loopback
-     * address, one line each (read from /proc; empty where all are on 127.0.0.1).
+     * address, one line each (read from /proc; empty where all are on 127.0.0.1). An instance
+     * with no sockets at all is listed too, since then nothing was checked.
      */
     QStringList foreignSockets() const;
 
