@@ -1,0 +1,153 @@
+// Two real Syncthing instances on 127.0.0.1, each with its own copy of one folder: what is
+// written on one side arrives byte for byte on the other once the pair has settled.
+
+#include "support/syncthing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous for a loaded two-core machine; a settle takes a few seconds when idle.
+constexpr auto startLimit = 60s;
+constexpr auto settleLimit = 45s;
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
+}
+
+// As editors and Molvane itself write: beside the file, then renamed over it.
+bool replaceByRename(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestSync : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<SyncPair> m_pair;
+
+    QString pathOn(int side, const QString &fileName) const
+    {
+        return m_pair->folder(side) + u'/' + fileName;
+    }
+
+    void settle(const char *what)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY2(m_pair->waitSettled(settleLimit), qPrintable(m_pair->errorString()));
+        qInfo("settled after %s in %lld ms", what, timer.elapsed());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (SyncPair::program().isEmpty())
+            QSKIP("syncthing is not installed (Debian package syncthing)");
+        qInfo("%s", qPrintable(SyncPair::version()));
+        QVERIFY(m_root.isValid());
+        // Spaces in the paths, as a user's synced folder may have them.
+        m_pair = std::make_unique<SyncPair>(m_root.filePath(QStringLiteral("copy A")),
+                                            m_root.filePath(QStringLiteral("copy B")));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY2(m_pair->start(startLimit), qPrintable(m_pair->errorString()));
+        qInfo("both started and connected in %lld ms", timer.elapsed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (!m_pair)
+            return;
+        const qint64 pids[] = {m_pair->processId(0), m_pair->processId(1)};
+        QElapsedTimer timer;
+        timer.start();
+        m_pair.reset();
+        qInfo("both stopped in %lld ms", timer.elapsed());
+        for (const qint64 pid : pids) {
+            if (pid > 0)
+                QVERIFY2(::kill(pid_t(pid), 0) != 0, "a syncthing process outlived its pair");
+        }
+    }
+
+    void fileTravelsBothWays_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("changeOnB");
+
+        QTest::newRow("changed in place on B")
+            << QStringLiteral("Shop.mv3") << QStringLiteral("in place");
+        QTest::newRow("replaced by rename on B, spaces in the name")
+            << QStringLiteral("Things to do.mv3") << QStringLiteral("rename");
+        QTest::newRow("deleted on B") << QStringLiteral("Old.mv3") << QStringLiteral("delete");
+    }
+
+    void fileTravelsBothWays()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, changeOnB);
+
+        // Bytes a text transfer would mangle: CR LF, a lone CR, Latin-1, a NUL, no final newline.
+        const QByteArray fromA("milk\r\nbread\rcaf\xe9\0eggs", 21);
+        QVERIFY(writeInPlace(pathOn(0, fileName), fromA));
+        settle("writing on A");
+        QCOMPARE(bytesOf(pathOn(1, fileName)), fromA);
+
+        const QByteArray fromB = fromA + QByteArray("\r\nbutter\r\n");
+        if (changeOnB == u"in place") {
+            QVERIFY(writeInPlace(pathOn(1, fileName), fromB));
+        } else if (changeOnB == u"rename") {
+            QVERIFY(replaceByRename(pathOn(1, fileName), fromB));
+        } else {
+            QVERIFY(QFile::remove(pathOn(1, fileName)));
+        }
+        settle("changing on B");
+        if (changeOnB == u"delete")
+            QVERIFY(!QFile::exists(pathOn(0, fileName)));
+        else
+            QCOMPARE(bytesOf(pathOn(0, fileName)), fromB);
+        // No temporary or conflict copies are left behind on either side.
+        QCOMPARE(entriesOf(m_pair->folder(0)), entriesOf(m_pair->folder(1)));
+    }
+
+    void onlyLoopback()
+    {
+        // Whatever discovery, relays, NAT or reports would open has had the whole run to do so.
+        const QStringList foreign = m_pair->foreignSockets();
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(u'\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSync)
+#include "tst_sync.moc"
