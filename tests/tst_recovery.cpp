@@ -149,9 +149,11 @@ void TestRecovery::keyedByFullPath()
     QVERIFY(store.save(here, QStringLiteral("#  here")).ok);
     QVERIFY(store.save(there, QStringLiteral("#  there")).ok);
     // The same list named by a relative or untidy path is the same list.
+    const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    QCOMPARE(store.load(QStringLiteral("other/../A.mv3")),
-             std::optional(QStringLiteral("#  here")));
+    const std::optional<QString> relative = store.load(QStringLiteral("other/../A.mv3"));
+    QDir::setCurrent(cwd);
+    QCOMPARE(relative, std::optional(QStringLiteral("#  here")));
 
     const QList<RecoveryCopy> pending = store.pending();
     QCOMPARE(pending.size(), 2);
