@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 #include "platform/clock.h"
+#include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/listdirectory.h"
 #include "platform/printer.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the application, so that --help and --version need no display.
+    const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
+    if (commandLine.exitNow)
+        return commandLine.exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Molvane"));
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
@@ -24,7 +29,8 @@ int main(int argc, char *argv[])
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 
     platform::QtDialogs desktopDialogs;
-    const QString listDirectory = platform::listDirectory();
+    const QString listDirectory
+        = commandLine.listsFolder.isEmpty() ? platform::listDirectory() : commandLine.listsFolder;
     platform::SingleInstance instance(listDirectory);
     if (!instance.isFirst()) {
         terminationSignals.reset();

@@ -1,0 +1,186 @@
+#include "lists/folderwatcher.h"
+
+#include "lists/catalogue.h"
+#include "lists/syncnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace lists {
+
+std::optional<QByteArray> readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+FolderWatcher::FolderWatcher(QObject *parent)
+    : FolderWatcher(WatchTiming(), parent)
+{
+}
+
+FolderWatcher::FolderWatcher(const WatchTiming &timing, QObject *parent)
+    : QObject(parent)
+    , m_timing(timing)
+{
+    m_settle.setSingleShot(true);
+    m_grace.setSingleShot(true);
+    m_grace.setInterval(m_timing.vanishGraceMs);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::eventArrived);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::eventArrived);
+    connect(&m_settle, &QTimer::timeout, this, &FolderWatcher::compare);
+    connect(&m_grace, &QTimer::timeout, this, [this] { compareShownFile(true); });
+}
+
+void FolderWatcher::setFolder(const QString &path)
+{
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    m_settle.stop();
+    m_grace.stop();
+    m_firstPending.invalidate();
+    m_folder = QDir(path).absolutePath();
+    m_shownFile.clear();
+    m_known.clear();
+    m_shownPresent = false;
+    rearm();
+    m_catalogue = listFiles();
+}
+
+void FolderWatcher::setShownFile(const QString &fileName, const QByteArray &knownBytes)
+{
+    m_grace.stop();
+    m_shownFile = fileName;
+    m_known = knownBytes;
+    const QFileInfo info(shownPath());
+    m_shownPresent = !fileName.isEmpty() && (info.exists() || info.isSymLink());
+    rearm();
+    // The file may have changed between the window's read and this watch.
+    if (!fileName.isEmpty())
+        eventArrived();
+}
+
+void FolderWatcher::setKnownBytes(const QByteArray &bytes)
+{
+    m_grace.stop();
+    m_known = bytes;
+    m_shownPresent = true;
+}
+
+void FolderWatcher::setKnownCatalogue(const QStringList &fileNames)
+{
+    QStringList lists;
+    for (const QString &fileName : fileNames) {
+        if (!isSyncTemporary(fileName))
+            lists.append(fileName);
+    }
+    std::sort(lists.begin(), lists.end());
+    m_catalogue = lists;
+}
+
+void FolderWatcher::check()
+{
+    m_settle.stop();
+    compare();
+}
+
+void FolderWatcher::eventArrived()
+{
+    if (!m_firstPending.isValid())
+        m_firstPending.start();
+    const qint64 left = m_timing.latestMs - m_firstPending.elapsed();
+    m_settle.start(int(std::clamp<qint64>(left, 0, m_timing.settleMs)));
+}
+
+void FolderWatcher::compare()
+{
+    m_firstPending.invalidate();
+    rearm();
+    compareCatalogue();
+    compareShownFile(false);
+}
+
+void FolderWatcher::compareCatalogue()
+{
+    if (m_folder.isEmpty())
+        return;
+    QStringList lists = listFiles();
+    if (lists == m_catalogue)
+        return;
+    m_catalogue = std::move(lists);
+    emit catalogueChanged();
+}
+
+void FolderWatcher::compareShownFile(bool graceOver)
+{
+    if (m_shownFile.isEmpty())
+        return;
+    const QString path = shownPath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!m_shownPresent)
+            return;
+        if (graceOver) {
+            m_shownPresent = false;
+            emit shownFileVanished();
+        } else if (!m_grace.isActive()) {
+            m_grace.start();
+        }
+        return;
+    }
+    m_grace.stop();
+    m_shownPresent = true;
+    // A directory, a link to nowhere or a file that cannot be read tells nothing of the
+    // list; the next write says what is wrong.
+    std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes || *bytes == m_known)
+        return;
+    m_known = *std::move(bytes);
+    emit shownFileChanged(m_known);
+}
+
+void FolderWatcher::rearm()
+{
+    if (m_folder.isEmpty())
+        return;
+    if (!m_watcher.directories().contains(m_folder) && QFileInfo(m_folder).isDir())
+        m_watcher.addPath(m_folder);
+    // A watch follows the file it was set on, which a rename over the name replaces; the
+    // folder's own watch does not see writes in place.
+    const QStringList files = m_watcher.files();
+    if (!files.isEmpty())
+        m_watcher.removePaths(files);
+    if (!m_shownFile.isEmpty() && QFileInfo(shownPath()).isFile())
+        m_watcher.addPath(shownPath());
+}
+
+QStringList FolderWatcher::listFiles() const
+{
+    FileList fileList;
+    fileList.setPath(m_folder);
+    fileList.refresh();
+    QStringList lists;
+    lists.reserve(fileList.files().size());
+    for (const QString &fileName : fileList.files()) {
+        if (!isSyncTemporary(fileName))
+            lists.append(fileName);
+    }
+    std::sort(lists.begin(), lists.end());
+    return lists;
+}
+
+QString FolderWatcher::shownPath() const
+{
+    return QDir(m_folder).filePath(m_shownFile);
+}
+
+} // namespace lists

@@ -1,0 +1,348 @@
+// The command line: the parser on its own, and the real program started with no display,
+// as over ssh or in a package build.
+
+#include "platform/appinfo.h"
+#include "platform/commandline.h"
+#include "platform/singleinstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::CommandLine;
+using platform::parseCommandLine;
+
+namespace {
+
+const QString program = QStringLiteral(MOLVANE_BINARY);
+
+QString versionLine()
+{
+    return QStringLiteral("Molvane %1.%2.%3\n")
+        .arg(platform::AppInfo::major())
+        .arg(platform::AppInfo::minor())
+        .arg(platform::AppInfo::revision());
+}
+
+/** The environment of a session with no display at all, and a home of the test's own. */
+QProcessEnvironment noDisplay(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                QStringLiteral("QT_QPA_PLATFORM")})
+        env.remove(name);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    return env;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Short-lived runs only: each must end on its own, well within the bound.
+Run run(const QString &command, const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    process.setProcessEnvironment(noDisplay(home));
+    process.start(command, arguments);
+    Run result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void missingFolderIsCreated();
+    void folderThatIsAFile();
+    void withoutDisplay_data();
+    void withoutDisplay();
+    void folderNotUsable_data();
+    void folderNotUsable();
+    void readOnlyMount();
+    void chosenFolderHoldsTheLists();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "DIR" stands for an existing folder
+    QTest::addColumn<bool>("exitNow");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // its beginning
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<bool>("folderChosen");
+
+    const QString usage = QStringLiteral("Usage: molvane [options]\n");
+    QTest::newRow("nothing: the usual folder")
+        << QStringList{} << false << 0 << QString() << QString() << false;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true << 0 << usage
+                            << QString() << false;
+    QTest::newRow("an unknown option wins over -h")
+        << QStringList{QStringLiteral("-h"), QStringLiteral("--bogus")} << true << 1 << QString()
+        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true << 0
+                               << versionLine() << QString() << false;
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << true << 0 << versionLine()
+                        << QString() << false;
+    QTest::newRow("unknown long option")
+        << QStringList{QStringLiteral("--bogus")} << true << 1 << QString()
+        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
+    QTest::newRow("unknown single-dash word")
+        << QStringList{QStringLiteral("-bogus")} << true << 1 << QString()
+        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
+    QTest::newRow("a stray argument")
+        << QStringList{QStringLiteral("Shop.mv3")} << true << 1 << QString()
+        << QStringLiteral("molvane: Unexpected argument 'Shop.mv3'.\n") << false;
+    QTest::newRow("--lists without its folder")
+        << QStringList{QStringLiteral("--lists")} << true << 1 << QString()
+        << QStringLiteral("molvane: Missing value after '--lists'.\n") << false;
+    QTest::newRow("--lists with an empty folder")
+        << QStringList{QStringLiteral("--lists"), QString()} << true << 1 << QString()
+        << QStringLiteral("molvane: --lists needs the path of a folder.\n") << false;
+    QTest::newRow("--lists DIR") << QStringList{QStringLiteral("--lists"), QStringLiteral("DIR")}
+                                 << false << 0 << QString() << QString() << true;
+    QTest::newRow("--lists=DIR") << QStringList{QStringLiteral("--lists=DIR")} << false << 0
+                                 << QString() << QString() << true;
+    QTest::newRow("Qt's own options pass through")
+        << QStringList{QStringLiteral("-platform"),        QStringLiteral("offscreen"),
+                       QStringLiteral("-style=Fusion"),    QStringLiteral("-reverse"),
+                       QStringLiteral("--lists"),          QStringLiteral("DIR"),
+                       QStringLiteral("-qwindowgeometry"), QStringLiteral("300x200+10+10")}
+        << false << 0 << QString() << QString() << true;
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, exitNow);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    QFETCH(bool, folderChosen);
+    QTemporaryDir dir;
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("DIR"), dir.path());
+    arguments.prepend(QStringLiteral("/some/where/bin/molvane-3"));
+
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.exitNow, exitNow);
+    QCOMPARE(line.exitCode, exitCode);
+    QVERIFY2(line.output.startsWith(output), qPrintable(line.output));
+    QVERIFY(!output.isEmpty() || line.output.isEmpty());
+    QCOMPARE(line.errors, errors);
+    QCOMPARE(line.listsFolder, folderChosen ? dir.path() : QString());
+    if (line.output.startsWith(u"Usage")) {
+        QVERIFY(line.output.contains(QStringLiteral("--lists <folder>")));
+        QVERIFY2(!line.output.contains(QStringLiteral("platform <")), "Qt's options stay hidden");
+    }
+}
+
+void TestCommandLine::missingFolderIsCreated()
+{
+    QTemporaryDir dir;
+    // Relative to where the program was started, and with spaces.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const CommandLine line = parseCommandLine(
+        {QStringLiteral("molvane"), QStringLiteral("--lists"), QStringLiteral("synced/My lists")});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(line.exitNow, false);
+    QCOMPARE(line.errors, QString());
+    QCOMPARE(line.listsFolder, dir.filePath(QStringLiteral("synced/My lists")));
+    QVERIFY(QFileInfo(line.listsFolder).isDir());
+    // Nothing is written into it before the window does.
+    QVERIFY(QDir(line.listsFolder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
+}
+
+void TestCommandLine::folderThatIsAFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lists"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#  not a folder\r\n");
+    }
+    for (const QString &folder : {file, file + QStringLiteral("/below")}) {
+        const CommandLine line
+            = parseCommandLine({QStringLiteral("molvane"), QStringLiteral("--lists"), folder});
+        QCOMPARE(line.exitNow, true);
+        QCOMPARE(line.exitCode, 2);
+        QVERIFY2(line.errors.startsWith(
+                     QStringLiteral("molvane: cannot keep the lists in \"%1\": ").arg(folder)),
+                 qPrintable(line.errors));
+        QVERIFY2(line.errors.contains(QStringLiteral("not a folder"))
+                     || line.errors.contains(QStringLiteral("Not a directory")),
+                 qPrintable(line.errors));
+    }
+    QCOMPARE(bytesOf(file), QByteArray("#  not a folder\r\n"));
+}
+
+void TestCommandLine::withoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // its beginning
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << QStringLiteral("Usage: molvane [options]\n") << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << versionLine()
+                               << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1 << QString()
+                                    << QStringLiteral("molvane: Unknown option 'bogus'.\n");
+}
+
+void TestCommandLine::withoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    const Run result = run(program, arguments, home.path());
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(QString::fromUtf8(result.out).startsWith(out), result.out.constData());
+    QCOMPARE(QString::fromUtf8(result.err), err);
+}
+
+void TestCommandLine::folderNotUsable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unreadable folder") << 0300 << QStringLiteral("cannot be read");
+    QTest::newRow("folder that cannot be written") << 0555 << QStringLiteral("cannot be written");
+    QTest::newRow("missing folder under one that cannot be written")
+        << -1 << QStringLiteral("cannot be created");
+}
+
+void TestCommandLine::folderNotUsable()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("lists"));
+    QVERIFY(QDir().mkdir(folder));
+    QString chosen = folder;
+    if (mode >= 0) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        chosen = folder + QStringLiteral("/new");
+    }
+
+    // Root may read and write anything; a user who may not is what this is about.
+    Run result;
+    if (::geteuid() == 0) {
+        result = run(QStringLiteral("setpriv"),
+                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                      QStringLiteral("--clear-groups"), QStringLiteral("--"), program,
+                      QStringLiteral("--lists"), chosen},
+                     home.path());
+    } else {
+        result = run(program, {QStringLiteral("--lists"), chosen}, home.path());
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(
+                 QStringLiteral("molvane: cannot keep the lists in \"%1\": the folder %2 (")
+                     .arg(chosen, reason)
+                     .toUtf8()),
+             result.err.constData());
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestCommandLine::readOnlyMount()
+{
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    // A mount of its own needs user and mount namespaces; the test makes one for itself.
+    const QString mountAndRun
+        = QStringLiteral("mount -t tmpfs -o ro tmpfs \"$1\" || exit 99; shift; exec \"$@\"");
+    const Run probe = run(QStringLiteral("unshare"),
+                          {QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                           QStringLiteral("sh"), QStringLiteral("-c"), mountAndRun,
+                           QStringLiteral("sh"), dir.path(), QStringLiteral("true")},
+                          home.path());
+    if (probe.exitCode != 0)
+        QSKIP("This machine gives no user and mount namespaces, so no read-only mount.");
+
+    const Run result
+        = run(QStringLiteral("unshare"),
+              {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+               QStringLiteral("-c"), mountAndRun, QStringLiteral("sh"), dir.path(), program,
+               QStringLiteral("--lists"), dir.path()},
+              home.path());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(
+                 QStringLiteral("molvane: cannot keep the lists in \"%1\": the folder cannot be "
+                                "written (Read-only file system).")
+                     .arg(dir.path())
+                     .toUtf8()),
+             result.err.constData());
+}
+
+void TestCommandLine::chosenFolderHoldsTheLists()
+{
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    const QString folder = dir.filePath(QStringLiteral("synced lists/Shop"));
+    QProcess molvane;
+    // Qt's own option, not the environment, picks the platform.
+    molvane.setProcessEnvironment(noDisplay(home.path()));
+    molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    molvane.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                            QStringLiteral("--lists"), folder});
+    QVERIFY(molvane.waitForStarted());
+    // The signals are caught before the lock is taken, so from then on a signal ends it well.
+    const QString lock = QDir(folder).filePath(platform::SingleInstance::lockFileName());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
+    ::kill(pid_t(molvane.processId()), SIGTERM);
+    QVERIFY(molvane.waitForFinished(30000));
+    QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(molvane.exitCode(), 0);
+    QCOMPARE(bytesOf(QDir(folder).filePath(QStringLiteral("Molvane3.mv3"))), QByteArray("\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
