@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,18 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/**
+ * A character device to link to: one of the test's own where it may make one (as root), so
+ * that a fault never reaches a real device; else /dev/zero, which such a user cannot harm.
+ */
+QString deviceIn(const QTemporaryDir &dir)
+{
+    const QString node = QDir(dir.path()).filePath(QStringLiteral("zero"));
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+        return node;
+    return QStringLiteral("/dev/zero");
 }
 
 /**
@@ -531,8 +544,7 @@ void TestFaults::badFiles()
         QVERIFY(::mkfifo(path8.constData(), 0644) == 0);
         break;
     case DeviceLink:
-        // Not /dev/null: a write into it, were one to happen, would show nowhere.
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(QFile::link(deviceIn(h.dir), path));
         break;
     case FifoLink:
         QVERIFY(::mkfifo(QFile::encodeName(h.path(QStringLiteral("pipe"))).constData(), 0644) == 0);

@@ -13,10 +13,27 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lists;
+
+namespace {
+
+/**
+ * A character device to link to: one of the test's own where it may make one (as root), so
+ * that a fault never reaches a real device; else /dev/zero, which such a user cannot harm.
+ */
+QString deviceIn(const QTemporaryDir &dir)
+{
+    const QString node = QDir(dir.path()).filePath(QStringLiteral("zero"));
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+        return node;
+    return QStringLiteral("/dev/zero");
+}
+
+} // namespace
 
 class TestListFiles : public QObject
 {
@@ -404,7 +421,7 @@ void TestListFiles::writeRefuses()
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
         break;
     case DeviceLink:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(QFile::link(deviceIn(dir), path));
         break;
     case FifoLink:
     case ChainToFifo:

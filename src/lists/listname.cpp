@@ -1,5 +1,7 @@
 #include "lists/listname.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <climits>
 #include <unistd.h>
@@ -87,6 +89,14 @@ qsizetype utf8SequenceAt(const QByteArray &bytes, qsizetype i)
     return length;
 }
 
+// A valid run; a leading byte-order mark is part of the name, not dropped.
+QString fromValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 } // namespace
 
 QString nameFromNative(const QByteArray &bytes)
@@ -101,11 +111,11 @@ QString nameFromNative(const QByteArray &bytes)
             i += length;
             continue;
         }
-        name += QString::fromUtf8(QByteArrayView(bytes).sliced(start, i - start));
+        name += fromValidUtf8(QByteArrayView(bytes).sliced(start, i - start));
         name += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes.at(i))));
         start = ++i;
     }
-    name += QString::fromUtf8(QByteArrayView(bytes).sliced(start));
+    name += fromValidUtf8(QByteArrayView(bytes).sliced(start));
     return name;
 }
 
