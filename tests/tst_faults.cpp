@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -143,14 +144,14 @@ public:
     /** What a write that does not fit is told. */
     QString reason() const { return qt_error_string(m_mounted ? ENOSPC : EFBIG); }
 
-    /** Takes the room left; with no tmpfs, no file may grow beyond the given size. */
-    bool fill(qint64 limit)
+    /** Takes the room left; with no tmpfs, no file may grow beyond one byte. */
+    bool fill()
     {
         if (!m_mounted) {
             std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &m_limit);
             m_limited = true;
-            const rlimit lowered{rlim_t(std::max<qint64>(1, limit)), m_limit.rlim_max};
+            const rlimit lowered{1, m_limit.rlim_max};
             return ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
         }
         const int fd = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
@@ -165,6 +166,14 @@ public:
         }
         ::close(fd);
         return full;
+    }
+
+    /** Makes the file system read-only, as a mount of a write-protected medium is. */
+    bool makeReadOnly()
+    {
+        return m_mounted
+               && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+                      == 0;
     }
 
     void release()
@@ -190,7 +199,13 @@ QByteArray listOfSize(qsizetype size)
 
 enum WindowPath { Switch, ExitButton, Close, Term };
 
-enum WriteFault { ReadOnlyDirectory, ReplacedByDirectory, NameTooLong, FileSizeLimit };
+enum WriteFault {
+    ReadOnlyDirectory,
+    ReplacedByDirectory,
+    NameTooLong,
+    FileSizeLimit,
+    ReadOnlyFileSystem
+};
 
 enum BadFile {
     Bytes,
@@ -239,6 +254,7 @@ void TestFaults::writeFails_data()
     QTest::newRow("name too long for the file system")
         << int(NameTooLong) << qt_error_string(ENAMETOOLONG);
     QTest::newRow("file size limit") << int(FileSizeLimit) << qt_error_string(EFBIG);
+    QTest::newRow("read-only file system") << int(ReadOnlyFileSystem) << qt_error_string(EROFS);
 }
 
 void TestFaults::writeFails()
@@ -246,11 +262,20 @@ void TestFaults::writeFails()
     QFETCH(int, fault);
     QFETCH(QString, reason);
     QTemporaryDir dir;
+    std::optional<FullDisk> disk;
+    if (fault == ReadOnlyFileSystem) {
+        disk.emplace(dir.path(), 64 * 1024);
+        if (!disk->mounted())
+            QSKIP("a read-only file system needs a tmpfs mount, which is refused here");
+    }
     QString path = dir.filePath(QStringLiteral("a.mv3"));
     const QByteArray old = "#  old\r\n";
     writeBytes(path, old);
     QStringList args;
     switch (WriteFault(fault)) {
+    case ReadOnlyFileSystem:
+        QVERIFY(disk->makeReadOnly());
+        break;
     case ReadOnlyDirectory:
         // Root writes anywhere, so the writer gives its rights up first.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner
@@ -310,7 +335,7 @@ void TestFaults::fullDiskKeepsList()
     const QString path = dir.filePath(QStringLiteral("a.mv3"));
     const QByteArray old = listOfSize(size);
     writeBytes(path, old);
-    QVERIFY(disk.fill(size));
+    QVERIFY(disk.fill());
 
     QProcess writer;
     writer.start(QStringLiteral(FAULTWRITER_BINARY), {path, QString::number(size)});
@@ -363,7 +388,7 @@ void TestFaults::fullDiskThroughWindow()
         writeBytes(app.path(defaultList), old);
         QProcess molvane;
         START_AND_WAIT_FOR_LOCK(app, molvane);
-        QVERIFY(disk.fill(size));
+        QVERIFY(disk.fill());
         ::kill(pid_t(molvane.processId()), SIGTERM);
         QVERIFY(molvane.waitForFinished(30000));
         QCOMPARE(bytesOf(app.path(defaultList)), old);
@@ -376,7 +401,7 @@ void TestFaults::fullDiskThroughWindow()
     h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
     Form1 &form = h.show();
     form.setListText(QStringLiteral("#  typed"));
-    QVERIFY(disk.fill(size));
+    QVERIFY(disk.fill());
 
     using Answer = platform::Dialogs::Answer;
     switch (WindowPath(path)) {
