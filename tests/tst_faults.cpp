@@ -593,9 +593,7 @@ void TestFaults::badFiles()
     QCOMPARE(h.dialogs.asked.size(), asks ? 1 : 0);
     QCOMPARE(h.dialogs.pending(), 0);
 
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (kind == Directory) {
         QVERIFY(QFileInfo(path).isDir());
     } else if (kind == Fifo || kind == FifoLink || kind == DeviceLink) {

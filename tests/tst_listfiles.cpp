@@ -227,9 +227,7 @@ void TestListFiles::writeKeepsPermissionsAndLinks()
     QVERIFY(writeListFile(link, QStringLiteral("#  new"), Encoding::Utf8).ok);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(bytesOf(target), QByteArray("#  new\r\n"));
-    struct stat info
-    {
-    };
+    struct stat info = {};
     QVERIFY(::stat(QFile::encodeName(target).constData(), &info) == 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0640));
 }
@@ -443,9 +441,7 @@ void TestListFiles::writeRefuses()
     QCOMPARE(int(result.fault), fault);
     QVERIFY(!result.error.isEmpty());
 
-    struct stat info
-    {
-    };
+    struct stat info = {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
     if (what == ReadOnly) {
         QCOMPARE(bytesOf(path), QByteArray("#  old\r\n"));
@@ -470,15 +466,11 @@ void TestListFiles::writeKeepsOwnerAndHardLinks()
     constexpr uid_t user = 65534; // nobody
     if (root)
         QVERIFY(::chown(path8.constData(), user, user) == 0);
-    struct stat before
-    {
-    };
+    struct stat before = {};
     QVERIFY(::stat(path8.constData(), &before) == 0);
 
     QVERIFY(writeListFile(path, QStringLiteral("#  new"), Encoding::Utf8).ok);
-    struct stat after
-    {
-    };
+    struct stat after = {};
     QVERIFY(::stat(path8.constData(), &after) == 0);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);

@@ -33,9 +33,7 @@ void FileList::refresh()
         if (!hasListExtension(fileName))
             continue;
         // A link is followed; one that leads nowhere still shows, as any system file does.
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (::stat((folder + '/' + bytes).constData(), &info) == 0 && S_ISDIR(info.st_mode))
             continue;
         m_files.append(fileName);

@@ -85,9 +85,7 @@ WriteResult refusal(WriteFault fault, QString reason, int errorNumber = 0)
 std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber)
 {
     for (int hop = 0; hop < 40; ++hop) {
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (::lstat(path.constData(), &info) != 0) {
             if (errno == ENOENT)
                 return path;
@@ -209,9 +207,7 @@ int rewriteInPlace(const QByteArray &target, const struct stat &before, const QB
     Descriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
         return errno;
-    struct stat now
-    {
-    };
+    struct stat now = {};
     if (::fstat(fd.get(), &now) != 0)
         return errno;
     // Another program put something else there since it was looked at.
@@ -253,14 +249,13 @@ ListFile readListFile(const QString &path)
 {
     ListFile none;
     // Non-blocking, so that opening a FIFO never waits for a writer.
-    Descriptor fd(::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor fd(
+        ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         none.exists = errno != ENOENT;
         return none;
     }
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return none;
     QFile file;
@@ -321,9 +316,7 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
         return systemFailure(errorNumber);
     const QByteArray &target = *found;
 
-    struct stat old
-    {
-    };
+    struct stat old = {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return systemFailure(errno);
@@ -336,9 +329,7 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
         if (::access(target.constData(), R_OK) != 0)
             return refusal(WriteFault::Unreadable, qt_error_string(EACCES), EACCES);
     } else {
-        struct stat folder
-        {
-        };
+        struct stat folder = {};
         if (::stat(folderOf(target).constData(), &folder) != 0)
             return systemFailure(errno);
         if (!S_ISDIR(folder.st_mode))
@@ -423,9 +414,7 @@ bool canHoldLists(const QString &folder, QString *reason)
     QByteArray native = nativeName(folder);
     int errorNumber = 0;
     for (int up = 0; up < 64; ++up) {
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (::stat(native.constData(), &info) == 0) {
             if (!S_ISDIR(info.st_mode))
                 errorNumber = ENOTDIR;
