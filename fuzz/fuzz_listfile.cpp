@@ -1,9 +1,10 @@
 // Any bytes a list file may hold: reading never crashes, lines hold no line end, and the
 // text decoded goes back to the very bytes it came from, so writing an untouched list keeps
-// the file as it was.
+// the file as it was. A file name of any bytes likewise leads back to those bytes.
 
 #include "lists/encoding.h"
 #include "lists/listfile.h"
+#include "lists/listname.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (decoded.encoding == lists::Encoding::Utf8 && expected.startsWith("\xEF\xBB\xBF"))
         expected.remove(0, 3);
     if (!encoded || *encoded != expected)
+        std::abort();
+
+    // The same bytes as a file name: listed under a name that leads back to them.
+    if (lists::nativeName(lists::nameFromNative(bytes)) != bytes)
         std::abort();
     return 0;
 }

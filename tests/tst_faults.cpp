@@ -2,6 +2,7 @@
 // program put in the list directory, the signals that end a session, and a second copy.
 
 #include "lists/listfile.h"
+#include "main_window/picturebutton.h"
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "support/harness.h"
@@ -15,8 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +41,18 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/**
+ * A character device to link to: one of the test's own where it may make one (as root), so
+ * that a fault never reaches a real device; else /dev/zero, which such a user cannot harm.
+ */
+QString deviceIn(const QTemporaryDir &dir)
+{
+    const QString node = QDir(dir.path()).filePath(QStringLiteral("zero"));
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+        return node;
+    return QStringLiteral("/dev/zero");
 }
 
 /**
@@ -93,9 +112,112 @@ public:
         QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);       \
     } while (false)
 
-enum WriteFault { ReadOnlyDirectory, ReplacedByDirectory, NameTooLong, FileSizeLimit };
+/**
+ * A full disk under a folder: a small tmpfs mounted over it, filled to the last page once
+ * the test has put its files there. Where mounting is refused (not root), a file size
+ * limit on this process stands in for it, which the program sees as EFBIG.
+ */
+class FullDisk
+{
+public:
+    FullDisk(const QString &folder, qint64 room)
+        : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(room);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            options.constData())
+                    == 0;
+        if (!m_mounted)
+            qInfo("no tmpfs (%s): a file size limit stands in for the full disk",
+                  qPrintable(qt_error_string(errno)));
+    }
+    ~FullDisk()
+    {
+        release();
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
 
-enum BadFile { Bytes, Unreadable, WriteOnly, Directory, DanglingLink, Fifo };
+    bool mounted() const { return m_mounted; }
+    /** What a write that does not fit is told. */
+    QString reason() const { return qt_error_string(m_mounted ? ENOSPC : EFBIG); }
+
+    /** Takes the room left; with no tmpfs, no file may grow beyond one byte. */
+    bool fill()
+    {
+        if (!m_mounted) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            m_limited = true;
+            const rlimit lowered{1, m_limit.rlim_max};
+            return ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+        }
+        const int fd = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        // Pages the block did not fill still take a byte or two.
+        while (::write(fd, "f", 1) > 0) {
+        }
+        ::close(fd);
+        return full;
+    }
+
+    /** Makes the file system read-only, as a mount of a write-protected medium is. */
+    bool makeReadOnly()
+    {
+        return m_mounted
+               && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+                      == 0;
+    }
+
+    void release()
+    {
+        if (m_limited)
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        m_limited = false;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_limit{};
+};
+
+/** A list file of items of 40 bytes each, as many as the size holds. */
+QByteArray listOfSize(qsizetype size)
+{
+    const QByteArray item = "#  " + QByteArray(35, 'o') + "\r\n";
+    return item.repeated(size / item.size());
+}
+
+enum WindowPath { Switch, ExitButton, Close, Term };
+
+enum WriteFault {
+    ReadOnlyDirectory,
+    ReplacedByDirectory,
+    NameTooLong,
+    FileSizeLimit,
+    ReadOnlyFileSystem
+};
+
+enum BadFile {
+    Bytes,
+    Unreadable,
+    WriteOnly,
+    ReadOnly,
+    Directory,
+    DanglingLink,
+    Fifo,
+    DeviceLink,
+    FifoLink
+};
 enum WhileShown { Nothing, Deleted, ReplacedByFile };
 
 } // namespace
@@ -107,6 +229,10 @@ class TestFaults : public QObject
 private slots:
     void writeFails_data();
     void writeFails();
+    void fullDiskKeepsList_data();
+    void fullDiskKeepsList();
+    void fullDiskThroughWindow_data();
+    void fullDiskThroughWindow();
     void killedWhileWriting();
     void signalWritesShownList_data();
     void signalWritesShownList();
@@ -121,21 +247,35 @@ private slots:
 void TestFaults::writeFails_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::newRow("read-only directory") << int(ReadOnlyDirectory);
-    QTest::newRow("file replaced by a directory") << int(ReplacedByDirectory);
-    QTest::newRow("name too long for the file system") << int(NameTooLong);
-    QTest::newRow("disk full (file size limit)") << int(FileSizeLimit);
+    QTest::addColumn<QString>("reason"); // what the user is told
+    QTest::newRow("read-only directory") << int(ReadOnlyDirectory) << qt_error_string(EACCES);
+    QTest::newRow("file replaced by a directory")
+        << int(ReplacedByDirectory) << QStringLiteral("Not a regular file");
+    QTest::newRow("name too long for the file system")
+        << int(NameTooLong) << qt_error_string(ENAMETOOLONG);
+    QTest::newRow("file size limit") << int(FileSizeLimit) << qt_error_string(EFBIG);
+    QTest::newRow("read-only file system") << int(ReadOnlyFileSystem) << qt_error_string(EROFS);
 }
 
 void TestFaults::writeFails()
 {
     QFETCH(int, fault);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
+    std::optional<FullDisk> disk;
+    if (fault == ReadOnlyFileSystem) {
+        disk.emplace(dir.path(), 64 * 1024);
+        if (!disk->mounted())
+            QSKIP("a read-only file system needs a tmpfs mount, which is refused here");
+    }
     QString path = dir.filePath(QStringLiteral("a.mv3"));
     const QByteArray old = "#  old\r\n";
     writeBytes(path, old);
     QStringList args;
     switch (WriteFault(fault)) {
+    case ReadOnlyFileSystem:
+        QVERIFY(disk->makeReadOnly());
+        break;
     case ReadOnlyDirectory:
         // Root writes anywhere, so the writer gives its rights up first.
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner
@@ -168,7 +308,7 @@ void TestFaults::writeFails()
     if (writer.exitCode() == 2)
         QSKIP("the writer could not set the fault up here (rights or limits)");
     QVERIFY2(writer.exitCode() == 1, said.constData());
-    QVERIFY2(!said.isEmpty() && said != "ok", said.constData());
+    QCOMPARE(QString::fromUtf8(said), reason);
     if (fault == ReplacedByDirectory)
         QVERIFY(QFileInfo(path).isDir());
     else if (fault != NameTooLong)
@@ -177,6 +317,118 @@ void TestFaults::writeFails()
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              before);
+}
+
+void TestFaults::fullDiskKeepsList_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("0-byte list, empty text (CR LF alone)") << 0;
+    QTest::newRow("40-byte list") << 40;
+    QTest::newRow("1 MB list") << 1024 * 1024;
+}
+
+void TestFaults::fullDiskKeepsList()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    FullDisk disk(dir.path(), 2 * 1024 * 1024);
+    const QString path = dir.filePath(QStringLiteral("a.mv3"));
+    const QByteArray old = listOfSize(size);
+    writeBytes(path, old);
+    QVERIFY(disk.fill());
+
+    QProcess writer;
+    writer.start(QStringLiteral(FAULTWRITER_BINARY), {path, QString::number(size)});
+    const bool finished = writer.waitForFinished(60000);
+    disk.release();
+    QVERIFY(finished);
+    const QByteArray said = writer.readAllStandardOutput().trimmed();
+    QVERIFY2(writer.exitCode() == 1, said.constData());
+    QCOMPARE(QString::fromUtf8(said), disk.reason());
+    QCOMPARE(bytesOf(path), old);
+    QStringList left
+        = QDir(dir.path())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeOne(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("a.mv3")});
+}
+
+void TestFaults::fullDiskThroughWindow_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<int>("size");
+    const struct
+    {
+        const char *name;
+        WindowPath path;
+    } paths[]
+        = {{"switch", Switch}, {"exit button", ExitButton}, {"close", Close}, {"SIGTERM", Term}};
+    for (const auto &way : paths) {
+        for (const int size : {0, 40, 1024 * 1024}) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1, %2-byte list").arg(QLatin1String(way.name)).arg(size)))
+                << int(way.path) << size;
+        }
+    }
+}
+
+void TestFaults::fullDiskThroughWindow()
+{
+    QFETCH(int, path);
+    QFETCH(int, size);
+    const QByteArray old = listOfSize(size);
+
+    if (path == Term) {
+        Installation app;
+        FullDisk disk(app.dir.path(), QFileInfo(app.program).size() + 4 * 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP("the real program needs room for its lock, so only a tmpfs makes its disk full");
+        app.program = app.path(QStringLiteral("molvane"));
+        QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), app.program));
+        writeBytes(app.path(defaultList), old);
+        QProcess molvane;
+        START_AND_WAIT_FOR_LOCK(app, molvane);
+        QVERIFY(disk.fill());
+        ::kill(pid_t(molvane.processId()), SIGTERM);
+        QVERIFY(molvane.waitForFinished(30000));
+        QCOMPARE(bytesOf(app.path(defaultList)), old);
+        return;
+    }
+
+    Harness h;
+    FullDisk disk(h.dir.path(), 2 * 1024 * 1024);
+    h.writeFile(defaultList, old);
+    h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
+    Form1 &form = h.show();
+    form.setListText(QStringLiteral("#  typed"));
+    QVERIFY(disk.fill());
+
+    using Answer = platform::Dialogs::Answer;
+    switch (WindowPath(path)) {
+    case Switch:
+        h.dialogs.answerMessage(Answer::Ok);
+        h.clickEntry(QStringLiteral("work"));
+        QCOMPARE(form.Arquivo, defaultList);
+        break;
+    case ExitButton:
+        h.dialogs.answerMessage(Answer::No);
+        QTest::mouseClick(form.Command4, Qt::LeftButton);
+        QVERIFY(form.isVisible());
+        break;
+    case Close:
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!form.close());
+        break;
+    case Term:
+        break;
+    }
+    disk.release();
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QVERIFY2(h.dialogs.asked.first().text.contains(disk.reason()),
+             qPrintable(h.dialogs.asked.first().text));
+    QCOMPARE(form.listText(), QStringLiteral("#  typed"));
+    QCOMPARE(bytesOf(h.path(defaultList)), old);
+    h.discard();
 }
 
 void TestFaults::killedWhileWriting()
@@ -234,11 +486,14 @@ void TestFaults::badFiles_data()
 
     const bool root = ::geteuid() == 0;
     // Root reads a file of mode 000; anyone else sees it as a file that cannot be read, and
-    // closing must not replace it with the empty text that was shown.
+    // closing must not replace it with the empty text that was shown. Having no write bit,
+    // it is not written even by root.
     QTest::newRow("unreadable file (mode 000)")
         << int(Unreadable) << QByteArray("#  secret\r\n") << int(Nothing)
-        << (root ? QStringLiteral("#  secret") : QString()) << 1 << !root
-        << (root ? QByteArray("#  secret\r\n") : QByteArray());
+        << (root ? QStringLiteral("#  secret") : QString()) << 1 << true << QByteArray();
+    QTest::newRow("read-only file (mode 444): kept, even by root")
+        << int(ReadOnly) << QByteArray("#  mine\r\n") << int(Nothing) << QStringLiteral("#  mine")
+        << 1 << true << QByteArray();
     QTest::newRow("write-only file (mode 200)")
         << int(WriteOnly) << QByteArray("#  secret\r\n") << int(Nothing)
         << (root ? QStringLiteral("#  secret") : QString()) << 1 << !root
@@ -248,9 +503,14 @@ void TestFaults::badFiles_data()
     QTest::newRow("dangling symbolic link: written through to its target")
         << int(DanglingLink) << QByteArray() << int(Nothing) << QString() << 1 << false
         << QByteArray("\r\n");
-    QTest::newRow("FIFO reads as no file, never blocks")
-        << int(Fifo) << QByteArray() << int(Nothing) << QString() << 1 << false
-        << QByteArray("\r\n");
+    // Nothing but a regular file is ever replaced or written into.
+    QTest::newRow("FIFO reads as no file, never blocks, stays a FIFO")
+        << int(Fifo) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
+    QTest::newRow("link to a device: the device stays")
+        << int(DeviceLink) << QByteArray() << int(Nothing) << QString() << 1 << true
+        << QByteArray();
+    QTest::newRow("link to a FIFO: the FIFO stays")
+        << int(FifoLink) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
     QTest::newRow("deleted while shown: written again")
         << int(Bytes) << QByteArray("#  a\r\n#  \r\n#  b\r\n") << int(Deleted)
         << QStringLiteral("#  a\r\n#  b") << 3 << false << QByteArray("#  a\r\n#  b\r\n");
@@ -292,8 +552,12 @@ void TestFaults::badFiles()
         break;
     case Unreadable:
     case WriteOnly:
+    case ReadOnly:
         writeBytes(path, bytes);
-        QVERIFY(::chmod(path8.constData(), kind == WriteOnly ? 0200 : 0) == 0);
+        QVERIFY(::chmod(path8.constData(), kind == WriteOnly  ? 0200
+                                           : kind == ReadOnly ? 0444
+                                                              : 0)
+                == 0);
         break;
     case Directory:
         QVERIFY(QDir(h.dir.path()).mkdir(defaultList));
@@ -303,6 +567,13 @@ void TestFaults::badFiles()
         break;
     case Fifo:
         QVERIFY(::mkfifo(path8.constData(), 0644) == 0);
+        break;
+    case DeviceLink:
+        QVERIFY(QFile::link(deviceIn(h.dir), path));
+        break;
+    case FifoLink:
+        QVERIFY(::mkfifo(QFile::encodeName(h.path(QStringLiteral("pipe"))).constData(), 0644) == 0);
+        QVERIFY(QFile::link(h.path(QStringLiteral("pipe")), path));
         break;
     }
 
@@ -322,8 +593,13 @@ void TestFaults::badFiles()
     QCOMPARE(h.dialogs.asked.size(), asks ? 1 : 0);
     QCOMPARE(h.dialogs.pending(), 0);
 
+    struct stat info = {};
     if (kind == Directory) {
         QVERIFY(QFileInfo(path).isDir());
+    } else if (kind == Fifo || kind == FifoLink || kind == DeviceLink) {
+        QVERIFY(::stat(path8.constData(), &info) == 0);
+        QVERIFY(kind == DeviceLink ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
+        QCOMPARE(QFileInfo(path).isSymLink(), kind != Fifo);
     } else if (onDisk.isEmpty()) {
         QVERIFY(::chmod(path8.constData(), 0600) == 0);
         QCOMPARE(bytesOf(path), bytes);

@@ -1,60 +1,59 @@
 #include "lists/encoding.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace lists {
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; 0 marks the five unused bytes,
-// which are kept as the C1 control of the same value, as Windows itself does.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+// Qt's Windows-1252 comes from ICU, which keeps the five bytes the code page leaves unused
+// (0x81 0x8D 0x8F 0x90 0x9D) as the C1 controls of the same value, so any bytes go back.
+constexpr const char *windows1252 = "windows-1252";
 
-QString decodeWindows1252(const QByteArray &bytes)
+QStringConverter::Encoding utf16Of(Encoding encoding)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        const char16_t high = (b >= 0x80 && b < 0xA0) ? cp1252High[b - 0x80] : 0;
-        *out++ = QChar(high ? high : char16_t(b));
-    }
-    return text;
+    return encoding == Encoding::Utf16BE ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
 }
 
-std::optional<QByteArray> encodeWindows1252(const QString &text)
+QByteArray markOf(Encoding encoding)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            *out++ = char(u);
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (cp1252High[i] ? cp1252High[i] == u : u == 0x80 + i) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            return std::nullopt;
-        *out++ = char(0x80 + found);
-    }
-    return bytes;
+    return encoding == Encoding::Utf16BE ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+}
+
+std::optional<QByteArray> encodeUtf16(const QString &text, Encoding encoding)
+{
+    // A lone surrogate would be written as it stands, so the bytes could not be read back.
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    QStringEncoder encoder(utf16Of(encoding), QStringEncoder::Flag::Stateless);
+    return markOf(encoding) + QByteArray(encoder.encode(text));
+}
+
+std::optional<DecodedText> decodeUtf16(const QByteArray &bytes)
+{
+    Encoding encoding;
+    if (bytes.startsWith("\xFF\xFE"))
+        encoding = Encoding::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF"))
+        encoding = Encoding::Utf16BE;
+    else
+        return std::nullopt;
+    QStringDecoder decoder(utf16Of(encoding), QStringDecoder::Flag::Stateless
+                                                  | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    // An odd byte or a lone surrogate: not a UTF-16 file after all.
+    if (decoder.hasError() || encodeUtf16(text, encoding) != bytes)
+        return std::nullopt;
+    return DecodedText{std::move(text), encoding};
 }
 
 } // namespace
 
 DecodedText decode(const QByteArray &bytes)
 {
+    if (std::optional<DecodedText> utf16 = decodeUtf16(bytes))
+        return *std::move(utf16);
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
@@ -64,13 +63,26 @@ DecodedText decode(const QByteArray &bytes)
     QString text = utf8.decode(view);
     if (!utf8.hasError())
         return {text, Encoding::Utf8};
-    return {decodeWindows1252(bytes), Encoding::Windows1252};
+    QStringDecoder cp1252(windows1252, QStringDecoder::Flag::Stateless);
+    return {cp1252.decode(bytes), Encoding::Windows1252};
 }
 
 std::optional<QByteArray> encode(const QString &text, Encoding encoding)
 {
-    if (encoding == Encoding::Windows1252)
-        return encodeWindows1252(text);
+    switch (encoding) {
+    case Encoding::Utf8:
+        break;
+    case Encoding::Windows1252: {
+        QStringEncoder cp1252(windows1252, QStringEncoder::Flag::Stateless);
+        QByteArray bytes = cp1252.encode(text);
+        if (cp1252.hasError())
+            return std::nullopt;
+        return bytes;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return encodeUtf16(text, encoding);
+    }
     return text.toUtf8();
 }
 

@@ -8,7 +8,7 @@
 namespace lists {
 
 /** How a list file's bytes stand for its text. */
-enum class Encoding { Utf8, Windows1252 };
+enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 struct DecodedText
 {
@@ -17,12 +17,18 @@ struct DecodedText
 };
 
 /**
- * UTF-8 where the bytes are valid UTF-8 (a leading byte-order mark is dropped), else
- * Windows-1252, the code page older lists were written in.
+ * UTF-16 where the bytes begin with its byte-order mark (either order) and the rest is
+ * UTF-16 that goes back to the same bytes; else UTF-8 where the bytes are valid UTF-8 (a
+ * leading byte-order mark is dropped); else Windows-1252, the code page older lists were
+ * written in. Whatever the encoding found, encode() gives the same bytes back (but for a
+ * dropped UTF-8 mark).
  */
 DecodedText decode(const QByteArray &bytes);
 
-/** The text in the given encoding, or nothing when a character has no place in it. */
+/**
+ * The text in the given encoding, UTF-16 with its byte-order mark; nothing when a
+ * character has no place in it.
+ */
 std::optional<QByteArray> encode(const QString &text, Encoding encoding);
 
 } // namespace lists

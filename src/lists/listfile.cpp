@@ -1,10 +1,15 @@
 #include "lists/listfile.h"
 
+#include "lists/listname.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lists {
 
@@ -22,9 +27,198 @@ qsizetype trimmedLength(const QString &line)
     return end - begin;
 }
 
-QString failure(const QFileDevice &file)
+/** Closes a descriptor when it goes out of scope. */
+class Descriptor
 {
-    return file.errorString();
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray fileNameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+WriteResult systemFailure(int errorNumber)
+{
+    WriteResult result;
+    result.fault = WriteFault::System;
+    result.errorNumber = errorNumber;
+    result.error = qt_error_string(errorNumber);
+    return result;
+}
+
+WriteResult refusal(WriteFault fault, QString reason, int errorNumber = 0)
+{
+    WriteResult result;
+    result.fault = fault;
+    result.errorNumber = errorNumber;
+    result.error = std::move(reason);
+    return result;
+}
+
+/** The path at the end of any symbolic links; what it names need not exist. */
+std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) != 0) {
+            if (errno == ENOENT)
+                return path;
+            *errorNumber = errno;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode))
+            return path;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length < 0) {
+            *errorNumber = errno;
+            return std::nullopt;
+        }
+        target.truncate(length);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    *errorNumber = ELOOP;
+    return std::nullopt;
+}
+
+/** Writes all of it at the descriptor's offset; 0, or the errno of the write that failed. */
+int writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
+
+QByteArray randomLetters()
+{
+    static constexpr char letters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(temporarySuffixLength - 1, Qt::Uninitialized);
+    for (char &c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return suffix;
+}
+
+/** A name beside the target that may hold the new text until it replaces the target. */
+QByteArray temporaryName(const QByteArray &target)
+{
+    const QByteArray folder = folderOf(target);
+    QByteArray stem = fileNameOf(target);
+    // A name from another program may leave no room for the suffix.
+    if (stem.size() + temporarySuffixLength > longestFileName(nameFromNative(folder)))
+        stem = QByteArrayLiteral(".molvane");
+    return folder + '/' + stem + '.' + randomLetters();
+}
+
+/**
+ * Gives the unnamed temporary file a name beside the target. 0, or the errno.
+ */
+int nameTemporary(int fd, const QByteArray &name)
+{
+    if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    // Without the right to link by descriptor, the link through /proc needs none.
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
+/** A temporary file in the folder, open for writing; unnamed where the system can. */
+struct Temporary
+{
+    Descriptor fd;
+    QByteArray name; // empty while unnamed
+    int errorNumber = 0;
+
+    ~Temporary()
+    {
+        if (!name.isEmpty())
+            ::unlink(name.constData());
+    }
+};
+
+void openTemporary(Temporary &temporary, const QByteArray &target)
+{
+    // An unnamed file leaves nothing behind when the process is killed half-way.
+    temporary.fd.reset(
+        ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (temporary.fd.get() >= 0)
+        return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        temporary.errorNumber = errno;
+        return;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = temporaryName(target);
+        temporary.fd.reset(
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (temporary.fd.get() >= 0) {
+            temporary.name = name;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    temporary.errorNumber = errno;
+}
+
+/** Rewrites a file in place, for a file other names link to. 0, or the errno. */
+int rewriteInPlace(const QByteArray &target, const struct stat &before, const QByteArray &bytes)
+{
+    Descriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0)
+        return errno;
+    struct stat now = {};
+    if (::fstat(fd.get(), &now) != 0)
+        return errno;
+    // Another program put something else there since it was looked at.
+    if (now.st_dev != before.st_dev || now.st_ino != before.st_ino || !S_ISREG(now.st_mode))
+        return EAGAIN;
+    // Over the old bytes first, then cut: the file needs room only for what it grows by.
+    if (const int failed = writeAll(fd.get(), bytes))
+        return failed;
+    if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fsync(fd.get()) != 0)
+        return errno;
+    return 0;
 }
 
 } // namespace
@@ -53,10 +247,27 @@ ListFile parseListFile(const QByteArray &bytes)
 
 ListFile readListFile(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return parseListFile(file.readAll());
+    ListFile none;
+    // Non-blocking, so that opening a FIFO never waits for a writer.
+    Descriptor fd(
+        ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        none.exists = errno != ENOENT;
+        return none;
+    }
+    struct stat info = {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return none;
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly))
+        return none;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return none;
+    file.close();
+    ListFile read = parseListFile(bytes);
+    read.bytes = std::move(bytes);
+    return read;
 }
 
 LoadedText loadedText(const QStringList &lines)
@@ -84,55 +295,148 @@ LoadedText recoveredText(const QStringList &lines)
     return recovered;
 }
 
+QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used)
+{
+    const QString withEnd = text + QStringLiteral("\r\n");
+    std::optional<QByteArray> encoded = encode(withEnd, encoding);
+    if (used)
+        *used = encoded ? encoding : Encoding::Utf8;
+    return encoded ? *std::move(encoded) : withEnd.toUtf8();
+}
+
 WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding)
 {
-    std::optional<QByteArray> encoded = encode(text, encoding);
-    const Encoding used = encoded ? encoding : Encoding::Utf8;
-    QByteArray bytes = encoded ? *std::move(encoded) : text.toUtf8();
-    bytes += "\r\n";
+    Encoding used = Encoding::Utf8;
+    const QByteArray bytes = listFileBytes(text, encoding, &used);
 
     // Replace the link's target, not the link itself.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        target = info.symLinkTarget();
-    // A file we cannot read was loaded as an empty list; writing that back would lose it.
-    const QFileInfo existing(target);
-    if (existing.isFile() && !existing.isReadable())
-        return {false, qt_error_string(EACCES)};
+    int errorNumber = 0;
+    const std::optional<QByteArray> found = followLinks(nativeName(path), &errorNumber);
+    if (!found)
+        return systemFailure(errorNumber);
+    const QByteArray &target = *found;
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, failure(file)};
-    // A full disk can give a short count with no error set; that must never be committed.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? failure(file)
-                                   : QStringLiteral("No space left on device");
-        file.cancelWriting();
-        file.commit();
-        return {false, reason};
+    struct stat old = {};
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return systemFailure(errno);
+    if (exists) {
+        if (!S_ISREG(old.st_mode))
+            return refusal(WriteFault::NotRegularFile, QStringLiteral("Not a regular file"));
+        if (!(old.st_mode & S_IWUSR))
+            return refusal(WriteFault::ReadOnly, QStringLiteral("Read-only file"), EACCES);
+        // A file we cannot read was loaded as an empty list; writing that back would lose it.
+        if (::access(target.constData(), R_OK) != 0)
+            return refusal(WriteFault::Unreadable, qt_error_string(EACCES), EACCES);
+    } else {
+        struct stat folder = {};
+        if (::stat(folderOf(target).constData(), &folder) != 0)
+            return systemFailure(errno);
+        if (!S_ISDIR(folder.st_mode))
+            return systemFailure(ENOTDIR);
     }
-    if (!file.commit())
-        return {false, failure(file)};
-    return {true, {}, used};
+
+    Temporary temporary;
+    openTemporary(temporary, target);
+    if (temporary.fd.get() < 0)
+        return systemFailure(temporary.errorNumber);
+    // Every byte must be on the disk before the old file goes: a full disk or a file size
+    // limit shows here, with its own reason.
+    if (const int failed = writeAll(temporary.fd.get(), bytes))
+        return systemFailure(failed);
+    if (exists) {
+        // Only root may give the file away; anyone may keep a group of their own.
+        if (::fchown(temporary.fd.get(), old.st_uid, old.st_gid) != 0)
+            (void)::fchown(temporary.fd.get(), uid_t(-1), old.st_gid);
+        if (::fchmod(temporary.fd.get(), old.st_mode & 07777) != 0)
+            return systemFailure(errno);
+    }
+    if (::fsync(temporary.fd.get()) != 0)
+        return systemFailure(errno);
+
+    WriteResult done;
+    done.ok = true;
+    done.written = used;
+    done.bytes = bytes;
+    if (exists && old.st_nlink > 1) {
+        // Replacing the file would split it from its other names. The temporary copy
+        // showed the whole text fits; it goes before the rewrite to give its room back.
+        temporary.fd.reset();
+        if (const int failed = rewriteInPlace(target, old, bytes))
+            return systemFailure(failed);
+        return done;
+    }
+
+    if (temporary.name.isEmpty()) {
+        for (int attempt = 0;; ++attempt) {
+            const QByteArray name = temporaryName(target);
+            const int failed = nameTemporary(temporary.fd.get(), name);
+            if (failed == 0) {
+                temporary.name = name;
+                break;
+            }
+            if (failed != EEXIST || attempt == 100)
+                return systemFailure(failed);
+        }
+    }
+    if (::rename(temporary.name.constData(), target.constData()) != 0)
+        return systemFailure(errno);
+    temporary.name.clear();
+    // The new name must outlive a power cut as the bytes do.
+    Descriptor folder(::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return done;
 }
 
 CreateResult createListFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink())
+    const QByteArray native = nativeName(path);
+    Descriptor fd(
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() >= 0)
+        return {CreateResult::Created, {}};
+    // A file, a folder or a link of that name, perhaps made by another program just now.
+    if (errno == EEXIST)
         return {CreateResult::Exists, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        // Another program may have made it in between.
-        if (QFileInfo::exists(path))
-            return {CreateResult::Exists, {}};
-        return {CreateResult::Failed, file.errorString()};
+    return {CreateResult::Failed, qt_error_string(errno)};
+}
+
+std::optional<QString> removeListFile(const QString &path)
+{
+    if (::unlink(nativeName(path).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return qt_error_string(errno);
+}
+
+bool canHoldLists(const QString &folder, QString *reason)
+{
+    QByteArray native = nativeName(folder);
+    int errorNumber = 0;
+    for (int up = 0; up < 64; ++up) {
+        struct stat info = {};
+        if (::stat(native.constData(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                errorNumber = ENOTDIR;
+            else if (::access(native.constData(), W_OK | X_OK) != 0)
+                errorNumber = errno;
+            break;
+        }
+        if (errno != ENOENT) {
+            errorNumber = errno;
+            break;
+        }
+        // Missing: it can be made where the folder above it can take a new entry.
+        const QByteArray above = folderOf(native);
+        if (above == native) {
+            errorNumber = ENOENT;
+            break;
+        }
+        native = above;
     }
-    file.close();
-    return {CreateResult::Created, {}};
+    if (errorNumber != 0 && reason)
+        *reason = qt_error_string(errorNumber);
+    return errorNumber == 0;
 }
 
 } // namespace lists

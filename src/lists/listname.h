@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,8 @@ inline QString extension()
 {
     return QStringLiteral(".mv3");
 }
+/** What a write adds to a list's file name for its temporary file: a dot and six letters. */
+constexpr int temporarySuffixLength = 7;
 
 /** The list's name: its file name without the last four characters. */
 QString nameOfFile(const QString &fileName);
@@ -25,12 +28,29 @@ QString fileOfName(const QString &name);
 /** True for the default list's file or base name, in any letter case. */
 bool isDefaultFile(const QString &fileName);
 bool isDefaultName(const QString &name);
-/** The file name a catalogue entry stands for. */
+/** The file name a catalogue entry stands for when the folder holds no file for it yet. */
 QString fileOfEntry(const QString &entry);
+
+/**
+ * A file name's bytes on disk, and back. Bytes that are not UTF-8 come in as the lone
+ * surrogates U+DC80 to U+DCFF and go out as the very bytes, so a file whose name is not
+ * UTF-8 is listed, opened and written under its own name.
+ */
+QByteArray nativeName(const QString &name);
+QString nameFromNative(const QByteArray &bytes);
+
+/** The longest file name, in bytes, the folder's file system takes. */
+int longestFileName(const QString &folder);
 
 enum class NameCheck { TooShort, InvalidCharacter, SameName, Accepted };
 
 /** Whether an answer to New List may name a new list, given the catalogue's entries. */
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue);
+/**
+ * The same, and also refused as an invalid name: one whose file, with the temporary name a
+ * write needs beside it, does not fit the folder's file system.
+ */
+NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
+                           const QString &folder);
 
 } // namespace lists

@@ -18,6 +18,9 @@ namespace {
 
 QString listText(qsizetype size, char fill)
 {
+    // Size 0 is the empty list, written as CR LF alone.
+    if (size == 0)
+        return {};
     return QStringLiteral("#  ") + QString(std::max<qsizetype>(0, size - 3), QLatin1Char(fill));
 }
 
