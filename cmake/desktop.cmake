@@ -55,6 +55,6 @@ if(MOLVANE_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), \
-libqt6printsupport6 (>= 6.4), libqt6network6 (>= 6.4)")
+libqt6printsupport6 (>= 6.4), libqt6dbus6 (>= 6.4)")
 endif()
 include(CPack)

@@ -22,3 +22,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tools
                 libgl-dev fonts-dejavu-core)
+# The single-copy tests run the program on a session bus of their own (dbus-run-session).
+SINGLECOPY_TEST_PACKAGES=(dbus-daemon)
