@@ -154,9 +154,8 @@ void TestSingleCopy::secondStartRaisesFirst()
     writeBytes(app.path(defaultList), "#  first\r\n");
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Started at once, as by a double click: the first may still be building its window.
     START_AND_WAIT_FOR_LOCK(app, first, Bus::Session);
-    QTRY_VERIFY_WITH_TIMEOUT(app.onBus(), 30000);
-
     QProcess second;
     app.start(second, Bus::Session);
     QVERIFY(second.waitForStarted());

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -165,7 +164,9 @@ bool SingleInstance::askFirstToShow(int timeoutMs) const
         if (reply.type() == QDBusMessage::ReplyMessage)
             return reply.arguments().value(0).toBool();
         // The first copy may still be building its window; it takes the name after that.
-        if (QDBusError(reply).type() != QDBusError::ServiceUnknown)
+        const QString error = reply.errorName();
+        if (error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
+            && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
             return false;
         QThread::msleep(50);
     }
