@@ -1,5 +1,4 @@
 #include "main_window/form1.h"
-#include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/listdirectory.h"
@@ -22,8 +21,6 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
     // The desktop finds the menu entry, and so the icon, of the running window by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.harvolt.molvane"));
-    // Drawn here rather than by the SVG icon-engine plugin, which start-up need not load.
-    QApplication::setWindowIcon(platform::applicationIcon());
     // Caught before anything is on screen; they close the window once it runs.
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 
