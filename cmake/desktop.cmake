@@ -99,6 +99,6 @@ if(MOLVANE_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MOLVANE_DEB_EXTRA_DEPENDS}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), \
-libqt6printsupport6 (>= 6.4), libqt6network6 (>= 6.4), ${MOLVANE_DEB_EXTRA_DEPENDS}")
+libqt6printsupport6 (>= 6.4), libqt6dbus6 (>= 6.4), ${MOLVANE_DEB_EXTRA_DEPENDS}")
 endif()
 include(CPack)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -35,6 +36,9 @@ int main(int argc, char *argv[])
     if (!instance.isFirst()) {
         terminationSignals.reset();
         if (!instance.askFirstToShow()) {
+            // Said on the terminal too, for whoever started it from one.
+            std::fputs(qUtf8Printable(platform::SingleInstance::alreadyOpenMessage() + u'\n'),
+                       stderr);
             desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
                                    platform::Dialogs::Style::Exclamation);
         }

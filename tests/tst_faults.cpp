@@ -85,7 +85,7 @@ public:
     /** The process that holds the directory's lock, or 0. */
     qint64 lockOwner() const
     {
-        QLockFile lock(path(platform::SingleInstance::lockFileName()));
+        QLockFile lock(platform::SingleInstance::lockFilePath(dir.path()));
         qint64 pid = 0;
         QString host;
         QString app;
@@ -237,7 +237,6 @@ private slots:
     void signalWritesShownList_data();
     void signalWritesShownList();
     void staleLockDoesNotBlock();
-    void secondCopyRaisesFirst();
     void endingAsksNobody_data();
     void endingAsksNobody();
     void badFiles_data();
@@ -636,7 +635,7 @@ void TestFaults::signalWritesShownList()
     const QString settings = app.settingsText();
     QVERIFY2(settings.contains(QStringLiteral("Top=1755")), qPrintable(settings));
     QVERIFY2(settings.contains(QStringLiteral("Idioma=")), qPrintable(settings));
-    QVERIFY(!QFile::exists(app.path(platform::SingleInstance::lockFileName())));
+    QVERIFY(!QFile::exists(platform::SingleInstance::lockFilePath(app.dir.path())));
 }
 
 void TestFaults::staleLockDoesNotBlock()
@@ -646,7 +645,7 @@ void TestFaults::staleLockDoesNotBlock()
     START_AND_WAIT_FOR_LOCK(app, killed);
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished(30000));
-    QVERIFY(QFile::exists(app.path(platform::SingleInstance::lockFileName())));
+    QVERIFY(QFile::exists(platform::SingleInstance::lockFilePath(app.dir.path())));
 
     QProcess next;
     START_AND_WAIT_FOR_LOCK(app, next);
@@ -656,31 +655,6 @@ void TestFaults::staleLockDoesNotBlock()
     QCOMPARE(next.exitCode(), 0);
     // The default list that was missing is written as an empty list.
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
-}
-
-void TestFaults::secondCopyRaisesFirst()
-{
-    Installation app;
-    writeBytes(app.path(defaultList), "#  first\r\n");
-    // This process is the first copy, with its window minimized.
-    platform::SingleInstance first(app.dir.path());
-    QVERIFY(first.isFirst());
-    QWidget window;
-    window.showMinimized();
-    first.serve(&window);
-    QVERIFY(window.isMinimized());
-
-    QProcess second;
-    app.start(second);
-    QVERIFY(second.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
-    QVERIFY(!window.isMinimized());
-    QVERIFY(window.isVisible());
-    // Had it opened a window of its own, its close would have written its list.
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
-    QCOMPARE(app.lockOwner(), QCoreApplication::applicationPid());
 }
 
 void TestFaults::endingAsksNobody_data()

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 class QWidget;
 
@@ -13,8 +12,10 @@ namespace platform {
 
 /**
  * One copy of the program per list directory, so that two windows never overwrite each
- * other's lists. The first copy holds a lock file in the directory (a lock left by a copy
- * that was killed counts as free) and listens; a later copy asks it to come to the front.
+ * other's lists. The first copy holds a lock in the per-user runtime directory (a lock left
+ * by a copy that was killed counts as free) and offers its window on the session bus; a
+ * later copy asks it there to come to the front. Nothing is written into the list directory,
+ * which may be shared with other machines.
  */
 class SingleInstance final : public QObject
 {
@@ -33,18 +34,18 @@ public:
 
     /** What a later copy says when the first one could not come to the front. */
     static QString alreadyOpenMessage();
-    /** The lock file's name inside the list directory. */
-    static QString lockFileName();
-    /** The local socket the first copy listens on, one per user and directory. */
-    static QString serverName(const QString &listDirectory);
+    /** The lock that guards listDirectory, one per user and directory. */
+    static QString lockFilePath(const QString &listDirectory);
+    /** The session bus name under which the first copy for listDirectory answers. */
+    static QString busName(const QString &listDirectory);
+    /** The object and interface of that copy's window on the bus. */
+    static QString objectPath();
+    static QString interfaceName();
 
 private:
-    void answer();
-
-    QString m_serverName;
+    QString m_busName;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
-    QWidget *m_window = nullptr;
+    QObject *m_server = nullptr;
     bool m_first = true;
 };
 

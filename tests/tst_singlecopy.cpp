@@ -1,0 +1,342 @@
+// One copy of the real program per list folder: a later start raises the first over the
+// session bus, or says the folder is open where there is no bus; the lock lives in the
+// runtime directory and never in the folder.
+
+#include "platform/singleinstance.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using platform::SingleInstance;
+
+const char ownBusVariable[] = "MOLVANE_TEST_OWN_BUS";
+const QString defaultList = QStringLiteral("Molvane3.mv3");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/** True when this test runs on a session bus of its own, started for it. */
+bool haveOwnBus()
+{
+    return qgetenv(ownBusVariable) == "1"
+           && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
+#define REQUIRE_OWN_BUS()                                                                          \
+    do {                                                                                           \
+        if (!haveOwnBus())                                                                         \
+            QSKIP("dbus-run-session is missing (package dbus-daemon): no session bus to test on"); \
+    } while (false)
+
+enum class Bus { Session, None };
+
+/**
+ * The real program copied into a folder of its own, which is then its list folder, with a
+ * home of its own. The runtime directory is this test's, so the locks are found here.
+ */
+class Installation
+{
+public:
+    Installation()
+    {
+        program = QDir(dir.path()).filePath(QStringLiteral("molvane"));
+        QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), program));
+    }
+
+    QString path(const QString &fileName) const { return QDir(dir.path()).filePath(fileName); }
+
+    void start(QProcess &process, Bus bus) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (bus == Bus::None) {
+            // Set, so that nothing falls back to launching a bus of its own.
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+        }
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+    }
+
+    QString lockPath() const { return SingleInstance::lockFilePath(dir.path()); }
+
+    /** The process that holds the folder's lock, or 0. */
+    qint64 lockOwner() const
+    {
+        QLockFile lock(lockPath());
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
+    }
+
+    bool onBus() const
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        return bus && bus->isServiceRegistered(SingleInstance::busName(dir.path()));
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    QString program;
+};
+
+// The program catches its signals before it takes the lock, so a lock of its own means a
+// signal from now on is handled.
+#define START_AND_WAIT_FOR_LOCK(installation, process, bus)                                        \
+    do {                                                                                           \
+        (installation).start(process, bus);                                                        \
+        QVERIFY((process).waitForStarted());                                                       \
+        QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);       \
+    } while (false)
+
+#define END_WITH_SIGTERM(process)                                                                  \
+    do {                                                                                           \
+        ::kill(pid_t((process).processId()), SIGTERM);                                             \
+        QVERIFY((process).waitForFinished(30000));                                                 \
+        QCOMPARE((process).exitStatus(), QProcess::NormalExit);                                    \
+        QCOMPARE((process).exitCode(), 0);                                                         \
+    } while (false)
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bus)
+
+class TestSingleCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondStartRaisesFirst();
+    void raisedWindowComesBackFromMinimized();
+    void withoutBusSecondSaysOpenElsewhere();
+    void killedCopyLeavesLockToNext();
+    void foreignLockInFolderIgnored_data();
+    void foreignLockInFolderIgnored();
+    void twoFoldersTwoCopies_data();
+    void twoFoldersTwoCopies();
+};
+
+void TestSingleCopy::secondStartRaisesFirst()
+{
+    REQUIRE_OWN_BUS();
+    Installation app;
+    writeBytes(app.path(defaultList), "#  first\r\n");
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Started at once, as by a double click: the first may still be building its window.
+    START_AND_WAIT_FOR_LOCK(app, first, Bus::Session);
+    QProcess second;
+    app.start(second, Bus::Session);
+    QVERIFY(second.waitForStarted());
+    // It ends by itself only when the first copy says its window came to the front;
+    // otherwise it would wait on its message.
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(!second.readAllStandardError().contains("already open"), "it said so");
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(app.lockOwner(), first.processId());
+
+    END_WITH_SIGTERM(first);
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+    QVERIFY(!QFile::exists(app.lockPath()));
+    QVERIFY(!app.onBus());
+}
+
+void TestSingleCopy::raisedWindowComesBackFromMinimized()
+{
+    REQUIRE_OWN_BUS();
+    Installation app;
+    writeBytes(app.path(defaultList), "#  first\r\n");
+    // This process is the first copy, with its window minimized.
+    SingleInstance first(app.dir.path());
+    QVERIFY(first.isFirst());
+    QWidget window;
+    window.showMinimized();
+    first.serve(&window);
+    QVERIFY(window.isMinimized());
+    QVERIFY(app.onBus());
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(second, Bus::Session);
+    QVERIFY(second.waitForStarted());
+    // The event loop must run here to answer.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    // Had it opened a window of its own, its close would have written its list.
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+    QCOMPARE(app.lockOwner(), QCoreApplication::applicationPid());
+}
+
+void TestSingleCopy::withoutBusSecondSaysOpenElsewhere()
+{
+    Installation app;
+    writeBytes(app.path(defaultList), "#  first\r\n");
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(app, first, Bus::None);
+
+    QProcess second;
+    app.start(second, Bus::None);
+    QVERIFY(second.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += second.readAllStandardError())
+            .contains("Molvane is already open.\nO Molvane j\xc3\xa1 est\xc3\xa1 aberto."),
+        30000);
+    // Its message box waits for the user; nobody here answers it.
+    QCOMPARE(second.state(), QProcess::Running);
+    second.kill();
+    QVERIFY(second.waitForFinished(30000));
+
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(app.lockOwner(), first.processId());
+    END_WITH_SIGTERM(first);
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+}
+
+void TestSingleCopy::killedCopyLeavesLockToNext()
+{
+    Installation app;
+    QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(app, killed, Bus::None);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished(30000));
+    QVERIFY(QFile::exists(app.lockPath()));
+
+    QProcess next;
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(app, next, Bus::None);
+    QCOMPARE(next.state(), QProcess::Running);
+    END_WITH_SIGTERM(next);
+    // It opened the folder as its own: the default list that was missing is written.
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+}
+
+void TestSingleCopy::foreignLockInFolderIgnored_data()
+{
+    QTest::addColumn<bool>("heldHere");
+    QTest::newRow("synced from another machine") << false;
+    QTest::newRow("held by a running process here") << true;
+}
+
+void TestSingleCopy::foreignLockInFolderIgnored()
+{
+    QFETCH(bool, heldHere);
+    Installation app;
+    const QString folderLock = app.path(QStringLiteral(".molvane.lock"));
+    QLockFile holder(folderLock);
+    if (heldHere)
+        QVERIFY(holder.tryLock(0));
+    else
+        writeBytes(folderLock, "4242\nmolvane\nlaptop\n");
+    const QByteArray before = bytesOf(folderLock);
+    const QDateTime modified = QFileInfo(folderLock).lastModified();
+
+    QProcess molvane;
+    molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(app, molvane, Bus::None);
+    QCOMPARE(molvane.state(), QProcess::Running);
+    END_WITH_SIGTERM(molvane);
+
+    QCOMPARE(bytesOf(folderLock), before);
+    QCOMPARE(QFileInfo(folderLock).lastModified(), modified);
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+}
+
+void TestSingleCopy::twoFoldersTwoCopies_data()
+{
+    QTest::addColumn<Bus>("bus");
+    QTest::newRow("session bus") << Bus::Session;
+    QTest::newRow("no bus") << Bus::None;
+}
+
+void TestSingleCopy::twoFoldersTwoCopies()
+{
+    QFETCH(Bus, bus);
+    if (bus == Bus::Session)
+        REQUIRE_OWN_BUS();
+    Installation one;
+    Installation other;
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(one, first, bus);
+    if (bus == Bus::Session)
+        QTRY_VERIFY_WITH_TIMEOUT(one.onBus(), 30000);
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    START_AND_WAIT_FOR_LOCK(other, second, bus);
+    if (bus == Bus::Session)
+        QTRY_VERIFY_WITH_TIMEOUT(other.onBus(), 30000);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(second.state(), QProcess::Running);
+    QVERIFY(one.lockPath() != other.lockPath());
+
+    END_WITH_SIGTERM(second);
+    END_WITH_SIGTERM(first);
+}
+
+int main(int argc, char *argv[])
+{
+    // The bus tests get a session bus of their own, which ends with them.
+    if (!qEnvironmentVariableIsSet(ownBusVariable)) {
+        qputenv(ownBusVariable, "1");
+        std::vector<std::string> words{"dbus-run-session", "--"};
+        words.insert(words.end(), argv, argv + argc);
+        std::vector<char *> args;
+        for (std::string &word : words)
+            args.push_back(word.data());
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        qputenv(ownBusVariable, "0");
+    }
+    // The copies' locks land in a runtime directory that this test owns.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+    QApplication app(argc, argv);
+    TestSingleCopy test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singlecopy.moc"
