@@ -3,7 +3,6 @@
 
 #include "platform/appinfo.h"
 #include "platform/commandline.h"
-#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,9 +333,11 @@ void TestCommandLine::chosenFolderHoldsTheLists()
     molvane.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                             QStringLiteral("--lists"), folder});
     QVERIFY(molvane.waitForStarted());
-    // The signals are caught before the lock is taken, so from then on a signal ends it well.
-    const QString lock = QDir(folder).filePath(platform::SingleInstance::lockFileName());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
+    // The signals are caught before the lock is taken (in the runtime folder, here the home), so
+    // from then on a signal ends it well.
+    const QDir runtime(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !runtime.entryList({QStringLiteral("molvane-*.lock")}, QDir::Files).isEmpty(), 30000);
     ::kill(pid_t(molvane.processId()), SIGTERM);
     QVERIFY(molvane.waitForFinished(30000));
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
