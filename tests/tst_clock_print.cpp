@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Where the layout puts things, in PDF points (twips / 20) from the paper's corner.
@@ -60,19 +62,20 @@ Pdf readPdf(const QString &fileName)
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == u"page") {
             ++pdf.pages;
-            pdf.width = a.value("width").toDouble();
-            pdf.height = a.value("height").toDouble();
+            pdf.width = a.value(QLatin1String("width")).toDouble();
+            pdf.height = a.value(QLatin1String("height")).toDouble();
         } else if (xml.name() == u"word") {
-            const double top = a.value("yMin").toDouble();
+            const double top = a.value(QLatin1String("yMin")).toDouble();
             const QString word = xml.readElementText();
             if (pdf.lines.isEmpty() || pdf.lines.last().page != pdf.pages
                 || qAbs(pdf.lines.last().top - top) > 0.5) {
-                pdf.lines.append({pdf.pages, a.value("xMin").toDouble(), top, 0, 0, word});
+                pdf.lines.append(
+                    {pdf.pages, a.value(QLatin1String("xMin")).toDouble(), top, 0, 0, word});
             } else {
                 pdf.lines.last().text += u' ' + word;
             }
-            pdf.lines.last().right = a.value("xMax").toDouble();
-            pdf.lines.last().bottom = a.value("yMax").toDouble();
+            pdf.lines.last().right = a.value(QLatin1String("xMax")).toDouble();
+            pdf.lines.last().bottom = a.value(QLatin1String("yMax")).toDouble();
         }
     }
     return pdf;
@@ -211,7 +214,8 @@ void TestClockPrint::listLines()
     Harness h;
     const Pdf pdf = print(h, QStringLiteral("#  milk\r\n\r\n#  eggs\r\n#  bread and butter"));
 
-    QCOMPARE(pdf.texts(), (QStringList{"MOLVANE 3", "# milk", "# eggs", "# bread and butter"}));
+    QCOMPARE(pdf.texts(),
+             (QStringList{u"MOLVANE 3"_s, u"# milk"_s, u"# eggs"_s, u"# bread and butter"_s}));
     const QList<Line> printed = pdf.lines.mid(1);
     for (const Line &line : printed)
         QVERIFY2(qAbs(line.left - originX) < near, qPrintable(line.text));
@@ -319,7 +323,7 @@ void TestClockPrint::noPrinter()
 
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), idioma);
-    const QString list = items({"milk", "eggs"}).join(u"\r\n");
+    const QString list = items({u"milk"_s, u"eggs"_s}).join(u"\r\n");
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
     Form1 &form = h.open();
     form.Timer1_Timer();

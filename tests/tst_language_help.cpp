@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestLanguageHelp : public QObject
 {
     Q_OBJECT
@@ -31,15 +33,14 @@ void TestLanguageHelp::captions_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("captions"); // Add, Remove, Print, Recover, item, tasks,
                                                // window, toggle, New List
-    QTest::newRow("English")
-        << "1"
-        << QStringList{"&Add", "&Del", "Pr&int", "Re&cover", "Item", "- Tasks", "Molvane",
-                       QString::fromUtf8("&Português"), "New List"};
-    QTest::newRow("Portuguese")
-        << "2"
-        << QStringList{"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar",
-                       QString::fromUtf8("Ítem"), "- Tarefas", "Molvane", "&English",
-                       "Nova Lista"};
+    QTest::newRow("English") << u"1"_s
+                             << QStringList{u"&Add"_s,     u"&Del"_s,       u"Pr&int"_s,
+                                            u"Re&cover"_s, u"Item"_s,       u"- Tasks"_s,
+                                            u"Molvane"_s,  u"&Português"_s, u"New List"_s};
+    QTest::newRow("Portuguese") << u"2"_s
+                                << QStringList{u"&Adiciona"_s,  u"&Remove"_s,  u"&Imprimir"_s,
+                                               u"Re&cuperar"_s, u"Ítem"_s,     u"- Tarefas"_s,
+                                               u"Molvane"_s,    u"&English"_s, u"Nova Lista"_s};
 }
 
 void TestLanguageHelp::captions()
@@ -49,11 +50,9 @@ void TestLanguageHelp::captions()
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), stored);
     Form1 &form = h.open();
-    const QStringList shown{form.Command1->text(), form.Command2->text(),
-                            form.Command9->text(), form.Command8->text(),
-                            form.Label1->text(),   form.Label2->text(),
-                            form.windowTitle(),    form.Command7->text(),
-                            form.Command10->text()};
+    const QStringList shown{form.Command1->text(), form.Command2->text(), form.Command9->text(),
+                            form.Command8->text(), form.Label1->text(),   form.Label2->text(),
+                            form.windowTitle(),    form.Command7->text(), form.Command10->text()};
     QCOMPARE(shown, captions);
 }
 
@@ -114,7 +113,7 @@ void TestLanguageHelp::helpShowsAndHides()
     QVERIFY(form.Text1->isReadOnly());
     QCOMPARE(form.Text1->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
     // The rest of the window stays usable.
-    const QList<QWidget *> usable{form.List1,   form.Command10, form.Command8, form.Command9,
+    const QList<QWidget *> usable{form.List1,    form.Command10, form.Command8, form.Command9,
                                   form.Command7, form.Command5,  form.Command4};
     for (QWidget *w : usable)
         QVERIFY(w->isEnabled() && w->isVisible());
@@ -138,10 +137,14 @@ void TestLanguageHelp::helpText_data()
     QTest::addColumn<QString>("blanks"); // the run of blanks inside the first paragraph
     QTest::addColumn<QString>("quoted"); // a doubled quote of the source stands for one
 
-    QTest::newRow("English") << "1" << "GENERAL PROCEDURES"
-                             << "press 'Enter'.   For remove" << "click in \"Print\".";
-    QTest::newRow("Portuguese") << "2" << "PROCEDIMENTOS GERAIS"
-                                << "tecle enter.  Para remover" << "acione \"Imprimir\".";
+    QTest::newRow("English") << "1"
+                             << "GENERAL PROCEDURES"
+                             << "press 'Enter'.   For remove"
+                             << "click in \"Print\".";
+    QTest::newRow("Portuguese") << "2"
+                                << "PROCEDIMENTOS GERAIS"
+                                << "tecle enter.  Para remover"
+                                << "acione \"Imprimir\".";
 }
 
 void TestLanguageHelp::helpText()

@@ -160,6 +160,21 @@ void frmAbout::buildControls()
     cmdOK->setDefault(true); // Enter; Esc closes the dialog as cmdOK does
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    // The designer names, by which the controls are found; the parts of a control array
+    // share theirs.
+    img1->setObjectName(QStringLiteral("img1"));
+    lblApp->setObjectName(QStringLiteral("lblApp"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    lneHigh->setObjectName(QStringLiteral("lneHigh"));
+    for (QLabel *part : Label1)
+        part->setObjectName(QStringLiteral("Label1"));
+    for (QLabel *part : lblWeb)
+        part->setObjectName(QStringLiteral("lblWeb"));
+    for (QFrame *part : shpAbout)
+        part->setObjectName(QStringLiteral("shpAbout"));
+    for (QFrame *part : lneShad)
+        part->setObjectName(QStringLiteral("lneShad"));
 }
 
 QString frmAbout::tag(const QLabel *link)

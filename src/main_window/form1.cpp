@@ -220,7 +220,8 @@ void Form1::buildControls()
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
-    Label6 = captionLabel(this, 5370, 4665, sansSerif(false), shownAddress(QString::fromUtf8(buildinfo::webAddress)));
+    Label6 = captionLabel(this, 5370, 4665, sansSerif(false),
+                          shownAddress(QString::fromUtf8(buildinfo::webAddress)));
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setCursor(Qt::PointingHandCursor);
     setColours(Label6, {}, highlight3D);
@@ -242,6 +243,19 @@ void Form1::buildControls()
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     Timer1->start();
+
+    // The designer names, by which the controls are found.
+    const std::pair<QObject *, const char *> names[]
+        = {{List1, "List1"},       {Command10, "Command10"}, {Command9, "Command9"},
+           {Command8, "Command8"}, {Command7, "Command7"},   {Label5, "Label5"},
+           {Text3, "Text3"},       {Text1, "Text1"},         {Label1, "Label1"},
+           {Shape1, "Shape1"},     {Command1, "Command1"},   {Command2, "Command2"},
+           {Command6, "Command6"}, {Command5, "Command5"},   {Command4, "Command4"},
+           {Command3, "Command3"}, {Label4, "Label4"},       {Label2, "Label2"},
+           {Label3, "Label3"},     {Label6, "Label6"},       {Line1[0], "Line1"},
+           {Line1[1], "Line1"},    {Timer1, "Timer1"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
 }
 
 // ---- Start-up and shut-down ----
@@ -295,8 +309,8 @@ bool Form1::saveBeforeQuit()
     QString error;
     if (GravarLista(&error))
         return true;
-    return m_platform.dialogs.message(this, language::quitUnsavedMessage(isPortuguese(), Arquivo,
-                                                                         error),
+    return m_platform.dialogs.message(this,
+                                      language::quitUnsavedMessage(isPortuguese(), Arquivo, error),
                                       platform::Dialogs::Style::YesNoError)
            == platform::Dialogs::Answer::Yes;
 }
@@ -411,4 +425,3 @@ QString Form1::listPath(const QString &fileName) const
 {
     return QDir(File1.path()).filePath(fileName);
 }
-
