@@ -69,7 +69,10 @@ void TestLanguageHelp::toggleTwice()
     QTest::keyClick(form.List1, Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.last().text,
              QStringLiteral("Tem certeza que deseja apagar essa lista?"));
-    QVERIFY(h.dialogs.asked.last().portuguese); // its buttons speak Portuguese too
+    // Its buttons speak Portuguese too.
+    QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Sim"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.no, u"&Não"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancelar"_s);
 
     QTest::mouseClick(form.Command7, Qt::LeftButton);
     QCOMPARE(form.Idioma, 1);
@@ -77,7 +80,9 @@ void TestLanguageHelp::toggleTwice()
     QTest::keyClick(form.List1, Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.last().text,
              QStringLiteral("Proceed to delete the selected list.\nAre you sure?"));
-    QVERIFY(!h.dialogs.asked.last().portuguese);
+    QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Yes"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.no, u"&No"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancel"_s);
 }
 
 void TestLanguageHelp::accessKeys()

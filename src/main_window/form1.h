@@ -1,10 +1,12 @@
 #pragma once
 
 #include "lists/catalogue.h"
-#include "lists/encoding.h"
+#include "lists/currentlist.h"
 #include "platform/platform.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -12,11 +14,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class ItemCommands;
 class PictureButton;
+namespace help {
+class HelpPage;
+}
 
 /**
- * The working window. Controls and variables keep their designer names; each user action is
- * one handler below, and the handlers share state only through these members.
+ * The working window. Controls and variables keep their designer names (the controls as
+ * their objectName too); each user action is one handler below, which asks the current list,
+ * the item commands and the help page and shows their answers.
  */
 class Form1 : public QWidget
 {
@@ -73,19 +80,19 @@ public:
 
     // Handlers.
     void Form_Load();
-    void Command4_Click();       // exit
-    void Command1_Click();       // add
-    void Command2_Click();       // remove
-    void Command3_Click();       // clear
-    void Command8_Click();       // recover
-    void Command7_Click();       // language
-    void Command6_Click();       // help
-    void Command9_Click();       // print
-    void Command5_Click();       // about
-    void Command10_Click();      // new list
-    void List1_Click();          // switch
-    void List1_Delete();         // delete
-    void Label6_Click();         // web link
+    void Command4_Click();  // exit
+    void Command1_Click();  // add
+    void Command2_Click();  // remove
+    void Command3_Click();  // clear
+    void Command8_Click();  // recover
+    void Command7_Click();  // language
+    void Command6_Click();  // help
+    void Command9_Click();  // print
+    void Command5_Click();  // about
+    void Command10_Click(); // new list
+    void List1_Click();     // switch
+    void List1_Delete();    // delete
+    void Label6_Click();    // web link
     void Text1_Change();
     void Timer1_Timer();
 
@@ -101,7 +108,7 @@ private:
     QStringList rebuildCatalogue();
     QStringList shownEntries() const;
     void selectEntryOf(const QStringList &entries, const QString &fileName);
-    QString listPath(const QString &fileName) const;
+    void setCurrentFile(const QString &fileName);
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
     void showSaveFailure(const QString &error);
@@ -109,7 +116,9 @@ private:
     bool isPortuguese() const { return Idioma == 2; }
 
     platform::Platform m_platform;
-    lists::Encoding m_encoding = lists::Encoding::Utf8;
+    lists::CurrentList m_list;
+    std::unique_ptr<ItemCommands> m_items;
+    std::unique_ptr<help::HelpPage> m_help;
     QString m_newListAnswer;
     bool m_ended = false;
 };
