@@ -31,7 +31,7 @@ template <typename Inside> bool whileAboutShown(Form1 &form, Inside inside)
                 about->reject();
         }
     });
-    form.Command5->click();
+    named<PictureButton>(form, "Command5")->click();
     return found;
 }
 
@@ -279,7 +279,7 @@ void TestAbout::webLabelOpensTheSite()
     Harness h;
     Form1 &form = h.show();
     h.shell.answer = answer;
-    QTest::mouseClick(form.Label6, Qt::LeftButton);
+    QTest::mouseClick(named<QLabel>(form, "Label6"), Qt::LeftButton);
     QCOMPARE(h.shell.opened, QStringList{QString::fromUtf8(buildinfo::webAddress)});
     QCOMPARE(h.shell.owners.value(0), &form);
     QVERIFY(h.dialogs.asked.isEmpty());

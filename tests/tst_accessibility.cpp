@@ -72,7 +72,7 @@ void TestAccessibility::names()
     QCOMPARE(widget->toolTip(), tooltip ? names[0] : QString());
 
     // The names follow the language when it is switched, not only at start-up.
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(widget, QAccessible::Name), names[1]);
     QCOMPARE(widget->toolTip(), tooltip ? names[1] : QString());
 }
@@ -102,7 +102,7 @@ void TestAccessibility::labelsKeepTheirText()
     label->setText(QStringLiteral("42"));
     QCOMPARE(spoken(label, QAccessible::Name), QStringLiteral("42"));
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[0]);
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[1]);
 }
 
@@ -119,7 +119,7 @@ void TestAccessibility::everyControlNamed()
                                  + spoken(child, QAccessible::Description);
             QVERIFY2(!said.isEmpty(), child->metaObject()->className());
         }
-        QTest::mouseClick(form.Command7, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     }
 }
 

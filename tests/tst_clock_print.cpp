@@ -140,7 +140,7 @@ Pdf TestClockPrint::print(Harness &h, const QString &listText)
     form.setListText(listText);
     h.printer.outputFile = h.path(QStringLiteral("print.pdf"));
     QFile::remove(h.printer.outputFile);
-    QTest::mouseClick(form.Command9, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
     return readPdf(h.printer.outputFile);
 }
 
@@ -176,11 +176,11 @@ void TestClockPrint::tickShowsClock()
 {
     Harness h;
     Form1 &form = h.open();
-    QCOMPARE(form.Label3->text(), QString(17, u' '));
-    QVERIFY(form.DataHora.isEmpty());
+    QCOMPARE(named<QLabel>(form, "Label3")->text(), QString(17, u' '));
+    QVERIFY(form.dataHora().isEmpty());
     const QString expected = clocktext::clockText(h.clock.moment, QLocale::system());
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label3->text(), expected, 3000);
-    QCOMPARE(form.DataHora, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>(form, "Label3")->text(), expected, 3000);
+    QCOMPARE(form.dataHora(), expected);
 }
 
 void TestClockPrint::header_data()
@@ -196,12 +196,12 @@ void TestClockPrint::header()
     Harness h;
     Form1 &form = h.open();
     if (ticked)
-        form.Timer1_Timer();
+        QMetaObject::invokeMethod(&form, "Timer1_Timer");
     const Pdf pdf = print(h, QString()); // an empty list prints nothing below the header
 
     QCOMPARE(pdf.pages, 1);
     QCOMPARE(pdf.texts(),
-             QStringList{(QStringLiteral("MOLVANE 3   ") + form.DataHora).simplified()});
+             QStringList{(QStringLiteral("MOLVANE 3   ") + form.dataHora()).simplified()});
     QVERIFY2(qAbs(pdf.lines[0].left - headerX) < near,
              qPrintable(QString::number(pdf.lines[0].left)));
     QVERIFY2(qAbs(pdf.lines[0].top - headerY) < near,
@@ -326,7 +326,7 @@ void TestClockPrint::noPrinter()
     const QString list = items({u"milk"_s, u"eggs"_s}).join(u"\r\n");
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
     Form1 &form = h.open();
-    form.Timer1_Timer();
+    QMetaObject::invokeMethod(&form, "Timer1_Timer");
     const QByteArray fileBefore = h.readFile(QStringLiteral("Molvane3.mv3"));
     const QStringList entriesBefore = h.entries();
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("folder")));
@@ -340,7 +340,7 @@ void TestClockPrint::noPrinter()
 
     if (printerBroken || !error.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QTest::mouseClick(form.Command9, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
 
     QCOMPARE(h.dialogs.pending(), 0);
     QCOMPARE(h.dialogs.asked[0].text, message);
@@ -351,7 +351,7 @@ void TestClockPrint::noPrinter()
     }
     // Printing leaves the list, its file and the window as they were.
     QCOMPARE(form.listText(), list);
-    QCOMPARE(form.Conteudo, list);
+    QCOMPARE(form.conteudo(), list);
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), fileBefore);
     QCOMPARE(h.entries(), entriesBefore);
 

@@ -54,8 +54,7 @@ void TestListFiles::loadRule_data()
     QTest::newRow("0-byte file is empty, counter 1") << QByteArray() << "" << 1;
     QTest::newRow("short middle line left out but counted")
         << QByteArray("#  a\r\n#  \r\n#  b\r\n") << "#  a\r\n#  b" << 3;
-    QTest::newRow("empty first line kept")
-        << QByteArray("\r\n#  a\r\n") << "\r\n#  a" << 2;
+    QTest::newRow("empty first line kept") << QByteArray("\r\n#  a\r\n") << "\r\n#  a" << 2;
     QTest::newRow("spaces-only and one-char lines left out")
         << QByteArray("x\r\n     \r\n  y  \r\n#  b") << "x\r\n#  b" << 4;
     QTest::newRow("tab is not a blank") << QByteArray("a\r\n\t\t\r\n") << "a\r\n\t\t" << 2;
@@ -65,8 +64,7 @@ void TestListFiles::loadRule_data()
     QTest::newRow("lone CR ends a line") << QByteArray("#  a\r#  b") << "#  a\r\n#  b" << 2;
     QTest::newRow("mixed CR, LF, CR LF")
         << QByteArray("#  a\r\n#  b\n#  c\r#  d") << "#  a\r\n#  b\r\n#  c\r\n#  d" << 4;
-    QTest::newRow("LF CR is two line ends")
-        << QByteArray("#  a\n\r#  b") << "#  a\r\n#  b" << 3;
+    QTest::newRow("LF CR is two line ends") << QByteArray("#  a\n\r#  b") << "#  a\r\n#  b" << 3;
     QTest::newRow("no final line end") << QByteArray("#  a\r\n#  b") << "#  a\r\n#  b" << 2;
 }
 
@@ -139,8 +137,8 @@ void TestListFiles::writtenBytes_data()
 
     QTest::newRow("two items, 12 bytes") << "#  a\r\n#  b" << QByteArray("#  a\r\n#  b\r\n");
     QTest::newRow("empty text is CR LF alone") << "" << QByteArray("\r\n");
-    QTest::newRow("accents in UTF-8") << QString::fromUtf8("#  ação")
-                                      << QByteArray("#  a\xC3\xA7\xC3\xA3o\r\n");
+    QTest::newRow("accents in UTF-8")
+        << QString::fromUtf8("#  ação") << QByteArray("#  a\xC3\xA7\xC3\xA3o\r\n");
 }
 
 void TestListFiles::writtenBytes()
@@ -197,7 +195,9 @@ void TestListFiles::writeKeepsPermissionsAndLinks()
     QVERIFY(writeListFile(link, QStringLiteral("#  new"), Encoding::Utf8).ok);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(bytesOf(target), QByteArray("#  new\r\n"));
-    struct stat info {};
+    struct stat info
+    {
+    };
     QVERIFY(::stat(QFile::encodeName(target).constData(), &info) == 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0640));
 }
@@ -218,17 +218,17 @@ void TestListFiles::catalogue()
     files.refresh();
     QCOMPARE(catalogueEntries(files.files()), QStringList{QStringLiteral("<-- Default -->")});
 
-    for (const char *name : {"b.mv3", "MOLVANE3.mv3", "Molvane3.mv3", "A.MV3", ".hidden.mv3",
-                             "c.txt", "a2.mv3"}) {
+    for (const char *name :
+         {"b.mv3", "MOLVANE3.mv3", "Molvane3.mv3", "A.MV3", ".hidden.mv3", "c.txt", "a2.mv3"}) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mv3")));
     files.refresh();
     const QStringList entries = catalogueEntries(files.files());
-    QCOMPARE(entries, (QStringList{QStringLiteral("<-- Default -->"), QStringLiteral(".hidden"),
-                                   QStringLiteral("A"), QStringLiteral("a2"),
-                                   QStringLiteral("b")}));
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("<-- Default -->"), QStringLiteral(".hidden"),
+                          QStringLiteral("A"), QStringLiteral("a2"), QStringLiteral("b")}));
     QCOMPARE(entryIndexOf(entries, QStringLiteral("molvane3.MV3")), 0);
     QCOMPARE(entryIndexOf(entries, QStringLiteral("a.mv3")), 2);
     QCOMPARE(entryIndexOf(entries, QStringLiteral("zz.mv3")), -1);
@@ -248,8 +248,8 @@ void TestListFiles::newListName_data()
             << answer << int(NameCheck::InvalidCharacter);
     }
     QTest::newRow("path") << "../etc" << int(NameCheck::InvalidCharacter);
-    QTest::newRow("NUL would cut the file name") << QStringLiteral("abc%1d").arg(QChar(0))
-                                                 << int(NameCheck::InvalidCharacter);
+    QTest::newRow("NUL would cut the file name")
+        << QStringLiteral("abc%1d").arg(QChar(0)) << int(NameCheck::InvalidCharacter);
     QTest::newRow("entry in other letter case") << "SHOPPING" << int(NameCheck::SameName);
     QTest::newRow("default base name") << "MolVane3" << int(NameCheck::SameName);
     QTest::newRow("default entry text") << "<-- default -->" << int(NameCheck::InvalidCharacter);
@@ -272,7 +272,8 @@ void TestListFiles::createNeverEmptiesAFile()
     QVERIFY(writeListFile(path, QStringLiteral("#  keep"), Encoding::Utf8).ok);
     QCOMPARE(createListFile(path).status, CreateResult::Exists);
     QCOMPARE(bytesOf(path), QByteArray("#  keep\r\n"));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("l.mv3"))));
+    QVERIFY(
+        QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("l.mv3"))));
     QCOMPARE(createListFile(dir.filePath(QStringLiteral("l.mv3"))).status, CreateResult::Exists);
 }
 

@@ -44,7 +44,55 @@ public:
     void setListText(const QString &text);
     qsizetype listTextLength() const;
 
-    // Controls.
+    int uSo = 0;
+
+    // The other variables, to read.
+    int idioma() const { return Idioma; }
+    int ajuda() const { return Ajuda; }
+    const QString &conteudo() const { return Conteudo; }
+    const QString &dataHora() const { return DataHora; }
+    const QString &arquivo() const { return Arquivo; }
+    int carregando() const { return Carregando; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // Handlers.
+    void Form_Load();
+    void Command4_Click();  // exit
+    void Command1_Click();  // add
+    void Command2_Click();  // remove
+    void Command3_Click();  // clear
+    void Command8_Click();  // recover
+    void Command7_Click();  // language
+    void Command6_Click();  // help
+    void Command9_Click();  // print
+    void Command5_Click();  // about
+    void Command10_Click(); // new list
+    void List1_Click();     // switch
+    void List1_Delete();    // delete
+    void Label6_Click();    // web link
+    void Text1_Change();
+    void Timer1_Timer();
+
+private:
+    void buildControls();
+    void placeOnScreen();
+    void setEditingEnabled(bool enabled);
+    /** Fills the catalogue from the list directory and returns its entries. */
+    QStringList rebuildCatalogue();
+    QStringList shownEntries() const;
+    void selectEntryOf(const QStringList &entries, const QString &fileName);
+    void setCurrentFile(const QString &fileName);
+    /** Writes the list if one is current; on failure asks whether to go on without it. */
+    bool saveBeforeQuit();
+    void showSaveFailure(const QString &error);
+    void storePlace();
+    bool isPortuguese() const { return Idioma == 2; }
+
+    // Controls, by their designer names.
     QListWidget *List1 = nullptr;
     lists::FileList File1;
     QPushButton *Command10 = nullptr;
@@ -69,51 +117,13 @@ public:
     QFrame *Line1[2] = {};
     QTimer *Timer1 = nullptr;
 
-    // Variables.
-    int uSo = 0;
+    // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
     int Ajuda = 0;
     QString Conteudo;
     QString DataHora;
     QString Arquivo;
     int Carregando = 0;
-
-    // Handlers.
-    void Form_Load();
-    void Command4_Click();  // exit
-    void Command1_Click();  // add
-    void Command2_Click();  // remove
-    void Command3_Click();  // clear
-    void Command8_Click();  // recover
-    void Command7_Click();  // language
-    void Command6_Click();  // help
-    void Command9_Click();  // print
-    void Command5_Click();  // about
-    void Command10_Click(); // new list
-    void List1_Click();     // switch
-    void List1_Delete();    // delete
-    void Label6_Click();    // web link
-    void Text1_Change();
-    void Timer1_Timer();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildControls();
-    void placeOnScreen();
-    void setEditingEnabled(bool enabled);
-    /** Fills the catalogue from the list directory and returns its entries. */
-    QStringList rebuildCatalogue();
-    QStringList shownEntries() const;
-    void selectEntryOf(const QStringList &entries, const QString &fileName);
-    void setCurrentFile(const QString &fileName);
-    /** Writes the list if one is current; on failure asks whether to go on without it. */
-    bool saveBeforeQuit();
-    void showSaveFailure(const QString &error);
-    void storePlace();
-    bool isPortuguese() const { return Idioma == 2; }
 
     platform::Platform m_platform;
     lists::CurrentList m_list;
