@@ -67,6 +67,20 @@ void TestStartup::storedPlace_data()
                                           << "1500" << QPoint(1500, 1000);
     QTest::newRow("left beyond the screen") << "3000"
                                             << "11850" << QPoint(1000, 3000);
+    // At 15 twips a pixel, 100 twips round to 7 pixels and 180 to 12.
+    QTest::newRow("top at the lowest place kept") << "11895"
+                                                  << "1500" << QPoint(1500, 11895);
+    QTest::newRow("top a pixel lower moves up") << "11910"
+                                                << "1500" << QPoint(1500, 1000);
+    QTest::newRow("left at the rightmost place kept") << "3000"
+                                                      << "11820" << QPoint(11820, 3000);
+    QTest::newRow("left a pixel further moves back") << "3000"
+                                                     << "11835" << QPoint(1000, 3000);
+    // The window is 512 pixels wide: 7680 twips.
+    QTest::newRow("one column still on the screen kept") << "3000"
+                                                         << "-7665" << QPoint(-7665, 3000);
+    QTest::newRow("just off the screen's left edge") << "3000"
+                                                     << "-7680" << QPoint(2085, 1755);
     QTest::newRow("negative place used unchanged") << "-300"
                                                    << "-450" << QPoint(-450, -300);
     QTest::newRow("place on an unplugged monitor") << "-90000"

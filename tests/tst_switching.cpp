@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using Answer = platform::Dialogs::Answer;
@@ -77,7 +78,10 @@ void TestSwitching::clickCurrentEntryDoesNothing()
     typeItem(form, QStringLiteral("unsaved"));
     const QString shown = form.listText();
 
+    // The click reaches the window as a click, though the selection does not change.
+    QSignalSpy clicked(named<QListWidget>(form, "List1"), &QListWidget::itemClicked);
     h.clickEntry(entry);
+    QCOMPARE(clicked.count(), 1);
     QCOMPARE(form.listText(), shown);
     QCOMPARE(h.readFile(QStringLiteral("work.mv3")), QByteArray("#  w\r\n"));
     QCOMPARE(h.readFile(defaultFile), defaultBytes);

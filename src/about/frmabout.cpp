@@ -162,19 +162,22 @@ void frmAbout::buildControls()
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
     // The designer names, by which the controls are found; the parts of a control array
-    // share theirs.
+    // share theirs and tell themselves apart by their index.
     img1->setObjectName(QStringLiteral("img1"));
     lblApp->setObjectName(QStringLiteral("lblApp"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     lneHigh->setObjectName(QStringLiteral("lneHigh"));
-    for (QLabel *part : Label1)
-        part->setObjectName(QStringLiteral("Label1"));
-    for (QLabel *part : lblWeb)
-        part->setObjectName(QStringLiteral("lblWeb"));
-    for (QFrame *part : shpAbout)
-        part->setObjectName(QStringLiteral("shpAbout"));
-    for (QFrame *part : lneShad)
-        part->setObjectName(QStringLiteral("lneShad"));
+    const auto nameArray = [](auto &parts, const char *name) {
+        int index = 0;
+        for (QWidget *part : parts) {
+            part->setObjectName(QLatin1String(name));
+            part->setProperty("index", index++);
+        }
+    };
+    nameArray(Label1, "Label1");
+    nameArray(lblWeb, "lblWeb");
+    nameArray(shpAbout, "shpAbout");
+    nameArray(lneShad, "lneShad");
 }
 
 QString frmAbout::tag(const QLabel *link)

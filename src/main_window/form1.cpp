@@ -123,6 +123,8 @@ void Form1::buildControls()
         if (row >= 0)
             List1_Click();
     });
+    // A click on the entry already selected changes no row, yet it is a click all the same.
+    connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
     List1->installEventFilter(this);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
@@ -216,6 +218,7 @@ void Form1::buildControls()
     const int lineLefts[2] = {4935, 4950};
     for (int i = 0; i < 2; ++i) {
         Line1[i] = new QFrame(this);
+        Line1[i]->setProperty("index", i);
         Line1[i]->setGeometry(twipsToPixels(lineLefts[i]), twipsToPixels(lineTops[i]) - 2,
                               twipsToPixels(clientWidth - lineLefts[i]), 5);
         setColours(Line1[i], highlight, {});

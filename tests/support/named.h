@@ -10,3 +10,14 @@ template <typename T> T *named(const QObject &window, const char *name)
         qFatal("no control named %s", name);
     return found;
 }
+
+/** A part of a control array: its name and its index property. */
+template <typename T> T *named(const QObject &window, const char *name, int index)
+{
+    const QList<T *> parts = window.findChildren<T *>(QLatin1String(name));
+    for (T *part : parts) {
+        if (part->property("index").toInt() == index)
+            return part;
+    }
+    qFatal("no control named %s(%d)", name, index);
+}
