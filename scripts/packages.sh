@@ -22,3 +22,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tools
                 libgl-dev fonts-dejavu-core)
+# The format and static checks of scripts/test.
+CHECK_PACKAGES=(clang-format-14 clang-tidy-14 git)

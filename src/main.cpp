@@ -1,4 +1,5 @@
 #include "main_window/form1.h"
+#include "platform/appinfo.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/listdirectory.h"
@@ -9,16 +10,23 @@
 #include "platform/signals.h"
 #include "platform/singleinstance.h"
 
+#include "buildinfo.h"
+
 #include <QApplication>
 
 #include <memory>
+#include <string_view>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Molvane"));
-    QApplication::setOrganizationName(QStringLiteral("Harvolt"));
+    // The settings store is found by these names.
+    QApplication::setApplicationName(platform::AppInfo::name());
+    QApplication::setOrganizationName(platform::AppInfo::maker());
+    QApplication::setApplicationVersion(platform::AppInfo::version());
     // The desktop finds the menu entry, and so the icon, of the running window by this name.
+    // The install check reads it here; the build's id must be the same.
+    static_assert(std::string_view(buildinfo::appId) == "example.harvolt.molvane");
     QGuiApplication::setDesktopFileName(QStringLiteral("example.harvolt.molvane"));
     // Caught before anything is on screen; they close the window once it runs.
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();

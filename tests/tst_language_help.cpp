@@ -151,7 +151,7 @@ void TestLanguageHelp::helpText_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("blanks"); // the run of blanks inside the first paragraph
-    QTest::addColumn<QString>("quoted"); // a doubled quote of the source stands for one
+    QTest::addColumn<QString>("quoted"); // a quoted word shows one pair of double quotes
 
     QTest::newRow("English") << "1"
                              << "GENERAL PROCEDURES"

@@ -52,7 +52,7 @@ CurrentList::Recovered CurrentList::recover()
 WriteResult CurrentList::write(const QString &text)
 {
     m_text = text;
-    const WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding);
+    WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding);
     if (result.ok) {
         m_encoding = result.written;
         m_bytes = encode(text + QStringLiteral("\r\n"), m_encoding).value_or(QByteArray());

@@ -24,8 +24,7 @@ bool isDefaultName(const QString &name)
 
 QString fileOfEntry(const QString &entry)
 {
-    return entry == defaultEntry() ? defaultFileName()
-                                              : fileOfName(entry);
+    return entry == defaultEntry() ? defaultFileName() : fileOfName(entry);
 }
 
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue)

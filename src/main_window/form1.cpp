@@ -426,7 +426,7 @@ QStringList Form1::rebuildCatalogue()
     File1.refresh();
     List1->clear();
     platform::yieldToPendingEvents();
-    const QStringList entries = lists::catalogueEntries(File1.files());
+    QStringList entries = lists::catalogueEntries(File1.files());
     List1->addItems(entries);
     return entries;
 }
