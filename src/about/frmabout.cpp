@@ -2,6 +2,7 @@
 
 #include "about/links.h"
 #include "platform/appinfo.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/shell.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 using platform::designFont;
 using platform::twipsRect;
@@ -189,10 +189,8 @@ QString frmAbout::tag(const QLabel *link)
 
 void frmAbout::Form_Load()
 {
-    const QScreen *screen
-        = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
+    const QRect area = platform::screenGeometryOf(parentWidget());
+    if (area.isValid()) {
         move(area.left() + (area.width() - width()) / 2,
              area.top() + (area.height() - height()) / 2);
     }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace platform {
 
@@ -31,6 +32,12 @@ bool onSomeScreen(const QRect &frame)
             return true;
     }
     return false;
+}
+
+QRect screenGeometryOf(const QWidget *window)
+{
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
 }
 
 } // namespace platform

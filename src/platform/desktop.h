@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 
 /** The user's documents folder, where a saved file is first offered to go. */
@@ -14,5 +16,7 @@ QLocale systemLocale();
 QRect desktopGeometry();
 /** True when some screen shows part of the rectangle. */
 bool onSomeScreen(const QRect &frame);
+/** The screen a window is on (the primary one without a window); empty with no screen. */
+QRect screenGeometryOf(const QWidget *window);
 
 } // namespace platform
