@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -160,6 +161,9 @@ QList<Row> addFigures(const Runs &runs)
     AppWindow app(dir.path());
     app.showAndSettle();
     Form1 &form = app.form();
+    auto *add = form.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *listBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text3"));
+    auto *itemBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     BareWindow bare;
     bare.showAndSettle();
 
@@ -174,12 +178,12 @@ QList<Row> addFigures(const Runs &runs)
     const int n = std::max(5, 200 / runs.scale);
     const auto appAdd = [&](const QString &text) {
         return medianMs(
-            n, [&] { form.Command1_Click(); },
+            n, [&] { add->click(); },
             [&] {
                 form.setListText(text);
-                form.Text3->moveCursor(QTextCursor::End);
-                form.Text3->ensureCursorVisible();
-                form.Text1->setPlainText(QStringLiteral("milk"));
+                listBox->moveCursor(QTextCursor::End);
+                listBox->ensureCursorVisible();
+                itemBox->setPlainText(QStringLiteral("milk"));
             });
     };
     // Bare, an item shows as a line more, a counter and an emptied item box.
@@ -237,6 +241,7 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
         AppWindow app(dir.path());
         app.showAndSettle();
         Form1 &form = app.form();
+        auto *catalogue = form.findChild<QListWidget *>(QStringLiteral("List1"));
         int next = 0;
         int row = -1;
         // The catalogue shows names, the bare list file names.
@@ -245,8 +250,8 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
             next = 1 - next;
         };
         const double a = medianMs(
-            n, [&] { form.List1->setCurrentRow(row); }, [&] { pickOther(form.List1, {}); });
-        if (form.Arquivo != names[1 - next] + QStringLiteral(".mv3"))
+            n, [&] { catalogue->setCurrentRow(row); }, [&] { pickOther(catalogue, {}); });
+        if (form.arquivo() != names[1 - next] + QStringLiteral(".mv3"))
             qFatal("the switch did not switch");
 
         // The same steps done bare: write the shown list atomically, read the other one,

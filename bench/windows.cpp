@@ -43,7 +43,7 @@ public:
     {
         return {};
     }
-    void setPortuguese(bool) override {}
+    void setButtonTexts(const ButtonTexts &) override {}
 };
 
 class NoPrinter final : public platform::Printer

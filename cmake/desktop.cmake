@@ -1,9 +1,8 @@
 # Installs Molvane as a desktop program (menu entry, icons, AppStream metainfo) and packages it
 # as a DEB. Included from the top CMakeLists.txt after src/, whose targets it uses.
 
-# One name for the menu entry, the icons and the metainfo; main.cpp gives the same name to
-# QGuiApplication::setDesktopFileName.
-set(MOLVANE_APP_ID "example.harvolt.molvane")
+# MOLVANE_APP_ID, set beside the project's version, names the menu entry, the icons and the
+# metainfo; the program reads the same one from the build.
 # The date of the release named by the project's version, also as the Debian changelog has it.
 set(MOLVANE_RELEASE_DATE "2026-12-22")
 set(MOLVANE_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 12:00:00 +0000")

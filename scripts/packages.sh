@@ -24,3 +24,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tool
                 libgl-dev fonts-dejavu-core)
 # Qt loads its Wayland plugin from this package when the desktop is a Wayland session.
 BUILD_PACKAGES+=(qt6-wayland)
+# The format and static checks of scripts/test.
+CHECK_PACKAGES=(clang-format-14 clang-tidy-14 git)

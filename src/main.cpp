@@ -1,4 +1,5 @@
 #include "main_window/form1.h"
+#include "platform/appinfo.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
@@ -10,10 +11,13 @@
 #include "platform/signals.h"
 #include "platform/singleinstance.h"
 
+#include "buildinfo.h"
+
 #include <QApplication>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 int main(int argc, char *argv[])
 {
@@ -22,9 +26,13 @@ int main(int argc, char *argv[])
     if (commandLine.exitNow)
         return commandLine.exitCode;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Molvane"));
-    QApplication::setOrganizationName(QStringLiteral("Harvolt"));
+    // The settings store is found by these names.
+    QApplication::setApplicationName(platform::AppInfo::name());
+    QApplication::setOrganizationName(platform::AppInfo::maker());
+    QApplication::setApplicationVersion(platform::AppInfo::version());
     // The desktop finds the menu entry, and so the icon, of the running window by this name.
+    // The install check reads it here; the build's id must be the same.
+    static_assert(std::string_view(buildinfo::appId) == "example.harvolt.molvane");
     QGuiApplication::setDesktopFileName(QStringLiteral("example.harvolt.molvane"));
     // Caught before anything is on screen; they close the window once it runs.
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();

@@ -31,7 +31,7 @@ template <typename Inside> bool whileAboutShown(Form1 &form, Inside inside)
                 about->reject();
         }
     });
-    form.Command5->click();
+    named<PictureButton>(form, "Command5")->click();
     return found;
 }
 
@@ -46,8 +46,8 @@ void hover(QWidget *widget, QPoint at = {})
 QList<bool> underlines(const frmAbout &about)
 {
     QList<bool> result;
-    for (const QLabel *link : about.lblWeb)
-        result.append(link->font().underline());
+    for (int i = 0; i < 3; ++i)
+        result.append(named<QLabel>(about, "lblWeb", i)->font().underline());
     return result;
 }
 
@@ -123,7 +123,7 @@ void TestAbout::everyShowingBuildsTheWindowAnew()
     for (const Qt::Key key : keys) {
         QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
             windows.append(&about);
-            captions.append(about.lblApp->text());
+            captions.append(named<QLabel>(about, "lblApp")->text());
             places.append(about.pos());
             about.move(0, 0); // the next showing must not keep this place
             QWidget *focus = about.focusWidget() ? about.focusWidget() : &about;
@@ -162,9 +162,9 @@ void TestAbout::linkOpensItsTag()
     QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
         shown = &about;
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        hover(about.lblWeb[link]);
+        hover(named<QLabel>(about, "lblWeb", link));
         underlinedBefore = underlines(about);
-        QTest::mouseClick(about.lblWeb[link], Qt::LeftButton);
+        QTest::mouseClick(named<QLabel>(about, "lblWeb", link), Qt::LeftButton);
         underlinedAfter = underlines(about);
     }));
 
@@ -211,7 +211,7 @@ void TestAbout::refusedLinkSaysWhy()
         h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
     bool stayedOpen = false;
     QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
-        QTest::mouseClick(about.lblWeb[0], Qt::LeftButton);
+        QTest::mouseClick(named<QLabel>(about, "lblWeb", 0), Qt::LeftButton);
         stayedOpen = about.isVisible();
     }));
 
@@ -248,8 +248,8 @@ void TestAbout::hoverUnderlinesTheLink()
     QList<bool> afterLinks, afterLeaving;
     QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        hover(about.lblWeb[1]);
-        hover(about.lblWeb[2]);
+        hover(named<QLabel>(about, "lblWeb", 1));
+        hover(named<QLabel>(about, "lblWeb", 2));
         afterLinks = underlines(about);
         if (credit == -1) {
             // Above the right end of the bands, where nothing else lies.
@@ -257,7 +257,8 @@ void TestAbout::hoverUnderlinesTheLink()
             QCOMPARE(about.childAt(empty), nullptr);
             hover(&about, empty);
         } else {
-            hover(credit == -2 ? about.lblApp : about.Label1[credit]);
+            hover(credit == -2 ? named<QLabel>(about, "lblApp")
+                               : named<QLabel>(about, "Label1", credit));
         }
         afterLeaving = underlines(about);
     }));
@@ -279,7 +280,7 @@ void TestAbout::webLabelOpensTheSite()
     Harness h;
     Form1 &form = h.show();
     h.shell.answer = answer;
-    QTest::mouseClick(form.Label6, Qt::LeftButton);
+    QTest::mouseClick(named<QLabel>(form, "Label6"), Qt::LeftButton);
     QCOMPARE(h.shell.opened, QStringList{QString::fromUtf8(buildinfo::webAddress)});
     QCOMPARE(h.shell.owners.value(0), &form);
     QVERIFY(h.dialogs.asked.isEmpty());

@@ -13,19 +13,6 @@
 
 namespace {
 
-QWidget *control(Form1 &form, const QString &name)
-{
-    const QHash<QString, QWidget *> controls{
-        {"List1", form.List1},         {"Text3", form.Text3},       {"Text1", form.Text1},
-        {"Command1", form.Command1},   {"Command2", form.Command2}, {"Command3", form.Command3},
-        {"Command4", form.Command4},   {"Command5", form.Command5}, {"Command6", form.Command6},
-        {"Command7", form.Command7},   {"Command8", form.Command8}, {"Command9", form.Command9},
-        {"Command10", form.Command10}, {"Label1", form.Label1},     {"Label2", form.Label2},
-        {"Label3", form.Label3},       {"Label4", form.Label4},     {"Label5", form.Label5},
-        {"Label6", form.Label6}};
-    return controls.value(name);
-}
-
 QString spoken(QWidget *widget, QAccessible::Text text)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
@@ -80,12 +67,12 @@ void TestAccessibility::names()
     QFETCH(bool, tooltip);
     Harness h;
     Form1 &form = h.open();
-    QWidget *widget = ::control(form, control);
+    QWidget *widget = form.findChild<QWidget *>(control);
     QCOMPARE(spoken(widget, QAccessible::Name), names[0]);
     QCOMPARE(widget->toolTip(), tooltip ? names[0] : QString());
 
     // The names follow the language when it is switched, not only at start-up.
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(widget, QAccessible::Name), names[1]);
     QCOMPARE(widget->toolTip(), tooltip ? names[1] : QString());
 }
@@ -111,11 +98,11 @@ void TestAccessibility::labelsKeepTheirText()
     QFETCH(QStringList, descriptions);
     Harness h;
     Form1 &form = h.open();
-    auto *label = qobject_cast<QLabel *>(::control(form, control));
+    auto *label = qobject_cast<QLabel *>(form.findChild<QWidget *>(control));
     label->setText(QStringLiteral("42"));
     QCOMPARE(spoken(label, QAccessible::Name), QStringLiteral("42"));
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[0]);
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[1]);
 }
 
@@ -132,7 +119,7 @@ void TestAccessibility::everyControlNamed()
                                  + spoken(child, QAccessible::Description);
             QVERIFY2(!said.isEmpty(), child->metaObject()->className());
         }
-        QTest::mouseClick(form.Command7, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     }
 }
 

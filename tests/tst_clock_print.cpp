@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Where the layout puts things, in PDF points (twips / 20) from the paper's corner.
@@ -60,19 +62,20 @@ Pdf readPdf(const QString &fileName)
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == u"page") {
             ++pdf.pages;
-            pdf.width = a.value("width").toDouble();
-            pdf.height = a.value("height").toDouble();
+            pdf.width = a.value(QLatin1String("width")).toDouble();
+            pdf.height = a.value(QLatin1String("height")).toDouble();
         } else if (xml.name() == u"word") {
-            const double top = a.value("yMin").toDouble();
+            const double top = a.value(QLatin1String("yMin")).toDouble();
             const QString word = xml.readElementText();
             if (pdf.lines.isEmpty() || pdf.lines.last().page != pdf.pages
                 || qAbs(pdf.lines.last().top - top) > 0.5) {
-                pdf.lines.append({pdf.pages, a.value("xMin").toDouble(), top, 0, 0, word});
+                pdf.lines.append(
+                    {pdf.pages, a.value(QLatin1String("xMin")).toDouble(), top, 0, 0, word});
             } else {
                 pdf.lines.last().text += u' ' + word;
             }
-            pdf.lines.last().right = a.value("xMax").toDouble();
-            pdf.lines.last().bottom = a.value("yMax").toDouble();
+            pdf.lines.last().right = a.value(QLatin1String("xMax")).toDouble();
+            pdf.lines.last().bottom = a.value(QLatin1String("yMax")).toDouble();
         }
     }
     return pdf;
@@ -137,7 +140,7 @@ Pdf TestClockPrint::print(Harness &h, const QString &listText)
     form.setListText(listText);
     h.printer.outputFile = h.path(QStringLiteral("print.pdf"));
     QFile::remove(h.printer.outputFile);
-    QTest::mouseClick(form.Command9, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
     return readPdf(h.printer.outputFile);
 }
 
@@ -173,11 +176,11 @@ void TestClockPrint::tickShowsClock()
 {
     Harness h;
     Form1 &form = h.open();
-    QCOMPARE(form.Label3->text(), QString(17, u' '));
-    QVERIFY(form.DataHora.isEmpty());
+    QCOMPARE(named<QLabel>(form, "Label3")->text(), QString(17, u' '));
+    QVERIFY(form.dataHora().isEmpty());
     const QString expected = clocktext::clockText(h.clock.moment, QLocale::system());
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label3->text(), expected, 3000);
-    QCOMPARE(form.DataHora, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>(form, "Label3")->text(), expected, 3000);
+    QCOMPARE(form.dataHora(), expected);
 }
 
 void TestClockPrint::header_data()
@@ -193,12 +196,12 @@ void TestClockPrint::header()
     Harness h;
     Form1 &form = h.open();
     if (ticked)
-        form.Timer1_Timer();
+        QMetaObject::invokeMethod(&form, "Timer1_Timer");
     const Pdf pdf = print(h, QString()); // an empty list prints nothing below the header
 
     QCOMPARE(pdf.pages, 1);
     QCOMPARE(pdf.texts(),
-             QStringList{(QStringLiteral("MOLVANE 3   ") + form.DataHora).simplified()});
+             QStringList{(QStringLiteral("MOLVANE 3   ") + form.dataHora()).simplified()});
     QVERIFY2(qAbs(pdf.lines[0].left - headerX) < near,
              qPrintable(QString::number(pdf.lines[0].left)));
     QVERIFY2(qAbs(pdf.lines[0].top - headerY) < near,
@@ -211,7 +214,8 @@ void TestClockPrint::listLines()
     Harness h;
     const Pdf pdf = print(h, QStringLiteral("#  milk\r\n\r\n#  eggs\r\n#  bread and butter"));
 
-    QCOMPARE(pdf.texts(), (QStringList{"MOLVANE 3", "# milk", "# eggs", "# bread and butter"}));
+    QCOMPARE(pdf.texts(),
+             (QStringList{u"MOLVANE 3"_s, u"# milk"_s, u"# eggs"_s, u"# bread and butter"_s}));
     const QList<Line> printed = pdf.lines.mid(1);
     for (const Line &line : printed)
         QVERIFY2(qAbs(line.left - originX) < near, qPrintable(line.text));
@@ -319,10 +323,10 @@ void TestClockPrint::noPrinter()
 
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), idioma);
-    const QString list = items({"milk", "eggs"}).join(u"\r\n");
+    const QString list = items({u"milk"_s, u"eggs"_s}).join(u"\r\n");
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
     Form1 &form = h.open();
-    form.Timer1_Timer();
+    QMetaObject::invokeMethod(&form, "Timer1_Timer");
     const QByteArray fileBefore = h.readFile(QStringLiteral("Molvane3.mv3"));
     const QStringList entriesBefore = h.entries();
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("folder")));
@@ -336,7 +340,7 @@ void TestClockPrint::noPrinter()
 
     if (printerBroken || !error.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QTest::mouseClick(form.Command9, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
 
     QCOMPARE(h.dialogs.pending(), 0);
     QCOMPARE(h.dialogs.asked[0].text, message);
@@ -347,7 +351,7 @@ void TestClockPrint::noPrinter()
     }
     // Printing leaves the list, its file and the window as they were.
     QCOMPARE(form.listText(), list);
-    QCOMPARE(form.Conteudo, list);
+    QCOMPARE(form.conteudo(), list);
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), fileBefore);
     QCOMPARE(h.entries(), entriesBefore);
 

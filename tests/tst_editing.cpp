@@ -53,13 +53,14 @@ void TestEditing::add_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("counter");
 
-    QTest::newRow("first item") << QByteArray() << "milk" << "#  milk" << 2;
-    QTest::newRow("next item on its own line")
-        << QByteArray("#  milk\r\n") << "bread" << "#  milk\r\n#  bread" << 2;
+    QTest::newRow("first item") << QByteArray() << "milk"
+                                << "#  milk" << 2;
+    QTest::newRow("next item on its own line") << QByteArray("#  milk\r\n") << "bread"
+                                               << "#  milk\r\n#  bread" << 2;
     QTest::newRow("empty item is a blank line") << QByteArray("#  a\r\n#  b") << ""
-                                               << "#  a\r\n#  b\r\n#  " << 3;
-    QTest::newRow("line break in the item stays in it")
-        << QByteArray("#  a") << "one\ntwo" << "#  a\r\n#  one\r\ntwo" << 2;
+                                                << "#  a\r\n#  b\r\n#  " << 3;
+    QTest::newRow("line break in the item stays in it") << QByteArray("#  a") << "one\ntwo"
+                                                        << "#  a\r\n#  one\r\ntwo" << 2;
 }
 
 void TestEditing::add()
@@ -71,13 +72,13 @@ void TestEditing::add()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), file);
     Form1 &form = h.show();
-    form.Text1->setPlainText(item);
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
     QCOMPARE(form.listText(), text);
     QCOMPARE(form.uSo, counter);
-    QCOMPARE(form.Label4->text(), QString::number(counter));
-    QCOMPARE(form.Text1->toPlainText(), QString());
-    QVERIFY(form.Text1->hasFocus());
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QString::number(counter));
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->toPlainText(), QString());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->hasFocus());
 }
 
 void TestEditing::addAfterClear()
@@ -85,16 +86,16 @@ void TestEditing::addAfterClear()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  b\r\n");
     Form1 &form = h.open();
-    QTest::mouseClick(form.Command3, Qt::LeftButton);
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
     QCOMPARE(form.listText(), QString());
     QCOMPARE(form.uSo, 0);
-    QCOMPARE(form.Label4->text(), QStringLiteral("0"));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("0"));
     QVERIFY(h.dialogs.asked.isEmpty());
 
-    form.Text1->setPlainText(QStringLiteral("milk"));
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("milk"));
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
     QCOMPARE(form.listText(), QStringLiteral("#  milk"));
-    QCOMPARE(form.Label4->text(), QStringLiteral("1"));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("1"));
     // Nothing reaches the file until the list is left.
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("#  a\r\n#  b\r\n"));
 }
@@ -113,8 +114,8 @@ void TestEditing::enterKeyAdds_data()
                                  << "#  milk";
     QTest::newRow("Ctrl+Enter") << "milk" << int(Qt::ControlModifier) << int(Qt::Key_Return)
                                 << "#  milk";
-    QTest::newRow("Enter in an empty box") << "" << int(Qt::NoModifier) << int(Qt::Key_Return)
-                                           << "#  ";
+    QTest::newRow("Enter in an empty box")
+        << "" << int(Qt::NoModifier) << int(Qt::Key_Return) << "#  ";
 }
 
 void TestEditing::enterKeyAdds()
@@ -125,11 +126,12 @@ void TestEditing::enterKeyAdds()
     QFETCH(QString, text);
     Harness h;
     Form1 &form = h.show();
-    form.Text1->setFocus();
-    QTest::keyClicks(form.Text1, typed);
-    QTest::keyClick(form.Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    named<QPlainTextEdit>(form, "Text1")->setFocus();
+    QTest::keyClicks(named<QPlainTextEdit>(form, "Text1"), typed);
+    QTest::keyClick(named<QPlainTextEdit>(form, "Text1"), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form.listText(), text);
-    QCOMPARE(form.Text1->toPlainText(), QString());
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->toPlainText(), QString());
     QCOMPARE(form.uSo, 2);
 }
 
@@ -137,12 +139,12 @@ void TestEditing::newItemBoxRules()
 {
     Harness h;
     Form1 &form = h.show();
-    form.Text1->setPlainText(QStringLiteral("\n"));
-    QCOMPARE(form.Text1->toPlainText(), QString());
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("\n"));
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->toPlainText(), QString());
 
-    form.Text1->setFocus();
-    QTest::keyClicks(form.Text1, QString(300, u'a'));
-    QCOMPARE(form.Text1->toPlainText(), QString(250, u'a'));
+    named<QPlainTextEdit>(form, "Text1")->setFocus();
+    QTest::keyClicks(named<QPlainTextEdit>(form, "Text1"), QString(300, u'a'));
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->toPlainText(), QString(250, u'a'));
 }
 
 void TestEditing::fullListRefuses_data()
@@ -174,8 +176,8 @@ void TestEditing::fullListRefuses()
 
     if (!message.isEmpty())
         h.dialogs.answerMessage(Answer::Ok);
-    form.Text1->setPlainText(QStringLiteral("z"));
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("z"));
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
 
     if (message.isEmpty()) {
         QCOMPARE(form.uSo, counter + 1);
@@ -214,17 +216,17 @@ void TestEditing::remove()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  bb\r\n#  c\r\n");
     Form1 &form = h.show();
-    QTextCursor cursor = form.Text3->textCursor();
+    QTextCursor cursor = named<QPlainTextEdit>(form, "Text3")->textCursor();
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    form.Text3->setTextCursor(cursor);
+    named<QPlainTextEdit>(form, "Text3")->setTextCursor(cursor);
     if (byKey)
-        QTest::keyClick(form.Text3, Qt::Key_Delete);
+        QTest::keyClick(named<QPlainTextEdit>(form, "Text3"), Qt::Key_Delete);
     else
-        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
     QCOMPARE(form.listText(), text);
     QCOMPARE(form.uSo, 3);
-    QVERIFY(form.Text1->hasFocus());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->hasFocus());
 }
 
 void TestEditing::recover_data()
@@ -247,14 +249,14 @@ void TestEditing::recover()
     QFETCH(int, counter);
     Harness h;
     Form1 &form = h.open();
-    form.Text1->setPlainText(QStringLiteral("typed"));
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("typed"));
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
     if (!file.isEmpty())
         h.writeFile(QStringLiteral("Molvane3.mv3"), file);
 
-    QTest::mouseClick(form.Command8, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command8"), Qt::LeftButton);
     QCOMPARE(form.listText(), text);
-    QCOMPARE(form.Label4->text(), QString::number(counter));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QString::number(counter));
 }
 
 QTEST_MAIN(TestEditing)

@@ -578,7 +578,7 @@ void TestFaults::badFiles()
 
     Form1 &form = h.show();
     QCOMPARE(form.listText(), shown);
-    QCOMPARE(form.Label4->text(), QString::number(counter));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QString::number(counter));
     QCOMPARE(h.selectedEntry(), QStringLiteral("<-- Default -->"));
 
     if (whileShown == Deleted)

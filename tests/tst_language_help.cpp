@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestLanguageHelp : public QObject
 {
     Q_OBJECT
@@ -31,15 +33,14 @@ void TestLanguageHelp::captions_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("captions"); // Add, Remove, Print, Recover, item, tasks,
                                                // window, toggle, New List
-    QTest::newRow("English")
-        << "1"
-        << QStringList{"&Add", "&Del", "Pr&int", "Re&cover", "Item", "- Tasks", "Molvane",
-                       QString::fromUtf8("&Português"), "New List"};
-    QTest::newRow("Portuguese")
-        << "2"
-        << QStringList{"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar",
-                       QString::fromUtf8("Ítem"), "- Tarefas", "Molvane", "&English",
-                       "Nova Lista"};
+    QTest::newRow("English") << u"1"_s
+                             << QStringList{u"&Add"_s,     u"&Del"_s,       u"Pr&int"_s,
+                                            u"Re&cover"_s, u"Item"_s,       u"- Tasks"_s,
+                                            u"Molvane"_s,  u"&Português"_s, u"New List"_s};
+    QTest::newRow("Portuguese") << u"2"_s
+                                << QStringList{u"&Adiciona"_s,  u"&Remove"_s,  u"&Imprimir"_s,
+                                               u"Re&cuperar"_s, u"Ítem"_s,     u"- Tarefas"_s,
+                                               u"Molvane"_s,    u"&English"_s, u"Nova Lista"_s};
 }
 
 void TestLanguageHelp::captions()
@@ -49,11 +50,15 @@ void TestLanguageHelp::captions()
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), stored);
     Form1 &form = h.open();
-    const QStringList shown{form.Command1->text(), form.Command2->text(),
-                            form.Command9->text(), form.Command8->text(),
-                            form.Label1->text(),   form.Label2->text(),
-                            form.windowTitle(),    form.Command7->text(),
-                            form.Command10->text()};
+    const QStringList shown{named<QPushButton>(form, "Command1")->text(),
+                            named<QPushButton>(form, "Command2")->text(),
+                            named<QPushButton>(form, "Command9")->text(),
+                            named<QPushButton>(form, "Command8")->text(),
+                            named<QLabel>(form, "Label1")->text(),
+                            named<QLabel>(form, "Label2")->text(),
+                            form.windowTitle(),
+                            named<QPushButton>(form, "Command7")->text(),
+                            named<QPushButton>(form, "Command10")->text()};
     QCOMPARE(shown, captions);
 }
 
@@ -64,21 +69,26 @@ void TestLanguageHelp::toggleTwice()
     h.dialogs.answerMessage(platform::Dialogs::Answer::Cancel);
     h.dialogs.answerMessage(platform::Dialogs::Answer::Cancel);
 
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
-    QCOMPARE(form.Idioma, 2);
-    QCOMPARE(form.Command2->text(), QStringLiteral("&Remove"));
-    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QCOMPARE(form.idioma(), 2);
+    QCOMPARE(named<QPushButton>(form, "Command2")->text(), QStringLiteral("&Remove"));
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.last().text,
              QStringLiteral("Tem certeza que deseja apagar essa lista?"));
-    QVERIFY(h.dialogs.asked.last().portuguese); // its buttons speak Portuguese too
+    // Its buttons speak Portuguese too.
+    QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Sim"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.no, u"&Não"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancelar"_s);
 
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
-    QCOMPARE(form.Idioma, 1);
-    QCOMPARE(form.Command2->text(), QStringLiteral("&Del"));
-    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QCOMPARE(form.idioma(), 1);
+    QCOMPARE(named<QPushButton>(form, "Command2")->text(), QStringLiteral("&Del"));
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.last().text,
              QStringLiteral("Proceed to delete the selected list.\nAre you sure?"));
-    QVERIFY(!h.dialogs.asked.last().portuguese);
+    QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Yes"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.no, u"&No"_s);
+    QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancel"_s);
 }
 
 void TestLanguageHelp::accessKeys()
@@ -87,13 +97,13 @@ void TestLanguageHelp::accessKeys()
     Form1 &form = h.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Text1->setPlainText(QStringLiteral("milk"));
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("milk"));
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
     // An access key presses its button the way a click does, a moment later.
     QTRY_COMPARE(form.listText(), QStringLiteral("#  milk"));
     QTest::keyClick(form.windowHandle(), Qt::Key_P, Qt::AltModifier); // to Portuguese
-    QTRY_COMPARE(form.Idioma, 2);
-    form.Text1->setPlainText(QStringLiteral("pão"));
+    QTRY_COMPARE(form.idioma(), 2);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("pão"));
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(form.listText(), QString::fromUtf8("#  milk\r\n#  pão"));
 }
@@ -104,31 +114,36 @@ void TestLanguageHelp::helpShowsAndHides()
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  b\r\n");
     Form1 &form = h.show();
 
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QCOMPARE(form.Ajuda, 1);
-    QVERIFY(!form.Text3->isVisible());
-    QVERIFY(form.Label5->isVisible());
-    QVERIFY(!form.Command1->isEnabled());
-    QVERIFY(!form.Command2->isEnabled());
-    QVERIFY(!form.Command3->isVisible());
-    QVERIFY(form.Text1->isReadOnly());
-    QCOMPARE(form.Text1->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QCOMPARE(form.ajuda(), 1);
+    QVERIFY(!named<QPlainTextEdit>(form, "Text3")->isVisible());
+    QVERIFY(named<QLabel>(form, "Label5")->isVisible());
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(!named<QPushButton>(form, "Command2")->isEnabled());
+    QVERIFY(!named<PictureButton>(form, "Command3")->isVisible());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->palette().color(QPalette::Base),
+             QColor(0x80, 0x80, 0x80));
     // The rest of the window stays usable.
-    const QList<QWidget *> usable{form.List1,   form.Command10, form.Command8, form.Command9,
-                                  form.Command7, form.Command5,  form.Command4};
+    const QList<QWidget *> usable{
+        named<QListWidget>(form, "List1"),     named<QPushButton>(form, "Command10"),
+        named<QPushButton>(form, "Command8"),  named<QPushButton>(form, "Command9"),
+        named<QPushButton>(form, "Command7"),  named<PictureButton>(form, "Command5"),
+        named<PictureButton>(form, "Command4")};
     for (QWidget *w : usable)
         QVERIFY(w->isEnabled() && w->isVisible());
 
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QCOMPARE(form.Ajuda, 0);
-    QVERIFY(form.Text3->isVisible());
-    QVERIFY(form.Command1->isEnabled());
-    QVERIFY(form.Command2->isEnabled());
-    QVERIFY(form.Command3->isVisible());
-    QVERIFY(!form.Text1->isReadOnly());
-    QCOMPARE(form.Text1->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QCOMPARE(form.ajuda(), 0);
+    QVERIFY(named<QPlainTextEdit>(form, "Text3")->isVisible());
+    QVERIFY(named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(named<QPushButton>(form, "Command2")->isEnabled());
+    QVERIFY(named<PictureButton>(form, "Command3")->isVisible());
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QCOMPARE(named<QPlainTextEdit>(form, "Text1")->palette().color(QPalette::Base),
+             QColor(0xFF, 0xFF, 0xFF));
     QCOMPARE(form.listText(), QStringLiteral("#  a\r\n#  b"));
-    QCOMPARE(form.Label4->text(), QStringLiteral("2"));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("2"));
 }
 
 void TestLanguageHelp::helpText_data()
@@ -136,12 +151,16 @@ void TestLanguageHelp::helpText_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("blanks"); // the run of blanks inside the first paragraph
-    QTest::addColumn<QString>("quoted"); // a doubled quote of the source stands for one
+    QTest::addColumn<QString>("quoted"); // a quoted word shows one pair of double quotes
 
-    QTest::newRow("English") << "1" << "GENERAL PROCEDURES"
-                             << "press 'Enter'.   For remove" << "click in \"Print\".";
-    QTest::newRow("Portuguese") << "2" << "PROCEDIMENTOS GERAIS"
-                                << "tecle enter.  Para remover" << "acione \"Imprimir\".";
+    QTest::newRow("English") << "1"
+                             << "GENERAL PROCEDURES"
+                             << "press 'Enter'.   For remove"
+                             << "click in \"Print\".";
+    QTest::newRow("Portuguese") << "2"
+                                << "PROCEDIMENTOS GERAIS"
+                                << "tecle enter.  Para remover"
+                                << "acione \"Imprimir\".";
 }
 
 void TestLanguageHelp::helpText()
@@ -153,8 +172,8 @@ void TestLanguageHelp::helpText()
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), stored);
     Form1 &form = h.open();
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    const QString text = form.Label5->text();
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    const QString text = named<QLabel>(form, "Label5")->text();
     QVERIFY(text.startsWith(title + QStringLiteral("\n\n")));
     QCOMPARE(text.count(u'\n'), 3);
     QVERIFY(!text.contains(u'\r'));
@@ -168,13 +187,13 @@ void TestLanguageHelp::helpKeepsOldLanguageUntilShownAgain()
 {
     Harness h;
     Form1 &form = h.open();
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QVERIFY(form.Label5->text().startsWith(QStringLiteral("GENERAL")));
-    QTest::mouseClick(form.Command7, Qt::LeftButton);
-    QVERIFY(form.Label5->text().startsWith(QStringLiteral("GENERAL")));
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QVERIFY(form.Label5->text().startsWith(QStringLiteral("PROCEDIMENTOS")));
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QVERIFY(named<QLabel>(form, "Label5")->text().startsWith(QStringLiteral("GENERAL")));
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QVERIFY(named<QLabel>(form, "Label5")->text().startsWith(QStringLiteral("GENERAL")));
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QVERIFY(named<QLabel>(form, "Label5")->text().startsWith(QStringLiteral("PROCEDIMENTOS")));
 }
 
 void TestLanguageHelp::helpAfterDeleteKeepsEditingBlocked()
@@ -183,15 +202,15 @@ void TestLanguageHelp::helpAfterDeleteKeepsEditingBlocked()
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n");
     Form1 &form = h.show();
     h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
-    QTest::keyClick(form.List1, Qt::Key_Delete);
-    QVERIFY(form.Arquivo.isEmpty());
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+    QVERIFY(form.arquivo().isEmpty());
 
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QTest::mouseClick(form.Command6, Qt::LeftButton);
-    QVERIFY(form.Text3->isVisible());
-    QVERIFY(!form.Command1->isEnabled());
-    QVERIFY(!form.Command3->isVisible());
-    QVERIFY(form.Text1->isReadOnly());
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QVERIFY(named<QPlainTextEdit>(form, "Text3")->isVisible());
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(!named<PictureButton>(form, "Command3")->isVisible());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
 }
 
 QTEST_MAIN(TestLanguageHelp)

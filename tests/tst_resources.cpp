@@ -41,7 +41,8 @@ QStringList picturesNamedInSources()
 {
     static const QRegularExpression name(QStringLiteral(":/pictures/[\\w.-]+"));
     QStringList names;
-    QDirIterator it(QStringLiteral(MOLVANE_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+    QDirIterator it(QStringLiteral(MOLVANE_SOURCE_DIR "/src"),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
@@ -53,16 +54,6 @@ QStringList picturesNamedInSources()
     }
     names.removeDuplicates();
     return names;
-}
-
-QWidget *control(Form1 &form, const QString &name)
-{
-    const QHash<QString, QWidget *> controls{{"Command6", form.Command6},
-                                             {"Command5", form.Command5},
-                                             {"Command4", form.Command4},
-                                             {"Command3", form.Command3},
-                                             {"Label6", form.Label6}};
-    return controls.value(name);
 }
 
 } // namespace
@@ -85,9 +76,9 @@ void TestResources::picturesDraw_data()
 {
     QTest::addColumn<QString>("picture");
     // The about window and the cursor are named here too, so that an empty scan still fails.
-    QStringList names{":/pictures/molvane.svg", ":/pictures/help.svg",  ":/pictures/maker.svg",
-                      ":/pictures/exit.svg",    ":/pictures/clear.svg", ":/pictures/about.svg",
-                      ":/pictures/pointer.svg"};
+    QStringList names;
+    for (const char *picture : {"molvane", "help", "maker", "exit", "clear", "about", "pointer"})
+        names << QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture));
     names += picturesNamedInSources();
     names.removeDuplicates();
     for (const QString &name : names)
@@ -132,7 +123,7 @@ void TestResources::cursors()
     QFETCH(bool, drawn);
     Harness h;
     Form1 &form = h.open();
-    const QCursor cursor = ::control(form, control)->cursor();
+    const QCursor cursor = form.findChild<QWidget *>(control)->cursor();
     if (!drawn) {
         QCOMPARE(cursor.shape(), Qt::PointingHandCursor);
         return;

@@ -39,16 +39,16 @@ void TestStartup::firstRun()
     Harness h;
     Form1 &form = h.open();
     QCOMPARE(form.pos(), QPoint(twipsToPixels(2085), twipsToPixels(1755)));
-    QCOMPARE(form.Idioma, 0);
-    QCOMPARE(form.Command1->text(), QStringLiteral("&Add"));
-    QCOMPARE(form.Arquivo, QStringLiteral("Molvane3.mv3"));
+    QCOMPARE(form.idioma(), 0);
+    QCOMPARE(named<QPushButton>(form, "Command1")->text(), QStringLiteral("&Add"));
+    QCOMPARE(form.arquivo(), QStringLiteral("Molvane3.mv3"));
     QCOMPARE(h.entries(), QStringList{QStringLiteral("<-- Default -->")});
     QCOMPARE(h.selectedEntry(), QStringLiteral("<-- Default -->"));
-    QCOMPARE(form.Text3->toPlainText(), QString());
-    QCOMPARE(form.Label4->text(), QStringLiteral("1"));
-    QVERIFY(form.Command1->isEnabled());
-    QVERIFY(!form.Text1->isReadOnly());
-    QCOMPARE(form.Label3->text(), QString(17, u' '));
+    QCOMPARE(named<QPlainTextEdit>(form, "Text3")->toPlainText(), QString());
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("1"));
+    QVERIFY(named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QCOMPARE(named<QLabel>(form, "Label3")->text(), QString(17, u' '));
     QCOMPARE(h.dialogs.asked.size(), 0);
 }
 
@@ -59,15 +59,38 @@ void TestStartup::storedPlace_data()
     QTest::addColumn<QPoint>("place"); // in twips
 
     // The offscreen screen is 800 x 800 pixels: 12000 x 12000 twips.
-    QTest::newRow("stored place") << "3000" << "1500" << QPoint(1500, 3000);
-    QTest::newRow("fractional twips") << "2999.6" << "1500.2" << QPoint(1500, 3000);
-    QTest::newRow("top below the screen") << "11950" << "1500" << QPoint(1500, 1000);
-    QTest::newRow("left beyond the screen") << "3000" << "11850" << QPoint(1000, 3000);
-    QTest::newRow("negative place used unchanged") << "-300" << "-450" << QPoint(-450, -300);
-    QTest::newRow("place on an unplugged monitor") << "-90000" << "-90000" << QPoint(2085, 1755);
-    QTest::newRow("not numbers") << "abc" << "" << QPoint(2085, 1755);
-    QTest::newRow("huge numbers") << "1e300" << "-1e300" << QPoint(2085, 1755);
-    QTest::newRow("only top") << "4500" << "x" << QPoint(2085, 4500);
+    QTest::newRow("stored place") << "3000"
+                                  << "1500" << QPoint(1500, 3000);
+    QTest::newRow("fractional twips") << "2999.6"
+                                      << "1500.2" << QPoint(1500, 3000);
+    QTest::newRow("top below the screen") << "11950"
+                                          << "1500" << QPoint(1500, 1000);
+    QTest::newRow("left beyond the screen") << "3000"
+                                            << "11850" << QPoint(1000, 3000);
+    // At 15 twips a pixel, 100 twips round to 7 pixels and 180 to 12.
+    QTest::newRow("top at the lowest place kept") << "11895"
+                                                  << "1500" << QPoint(1500, 11895);
+    QTest::newRow("top a pixel lower moves up") << "11910"
+                                                << "1500" << QPoint(1500, 1000);
+    QTest::newRow("left at the rightmost place kept") << "3000"
+                                                      << "11820" << QPoint(11820, 3000);
+    QTest::newRow("left a pixel further moves back") << "3000"
+                                                     << "11835" << QPoint(1000, 3000);
+    // The window is 512 pixels wide: 7680 twips.
+    QTest::newRow("one column still on the screen kept") << "3000"
+                                                         << "-7665" << QPoint(-7665, 3000);
+    QTest::newRow("just off the screen's left edge") << "3000"
+                                                     << "-7680" << QPoint(2085, 1755);
+    QTest::newRow("negative place used unchanged") << "-300"
+                                                   << "-450" << QPoint(-450, -300);
+    QTest::newRow("place on an unplugged monitor") << "-90000"
+                                                   << "-90000" << QPoint(2085, 1755);
+    QTest::newRow("not numbers") << "abc"
+                                 << "" << QPoint(2085, 1755);
+    QTest::newRow("huge numbers") << "1e300"
+                                  << "-1e300" << QPoint(2085, 1755);
+    QTest::newRow("only top") << "4500"
+                              << "x" << QPoint(2085, 4500);
 }
 
 void TestStartup::storedPlace()
@@ -89,17 +112,17 @@ void TestStartup::storedLanguage_data()
     QTest::addColumn<QString>("add");
     QTest::addColumn<QString>("toggle");
 
-    QTest::newRow("2 is Portuguese") << "2" << 2 << "&Adiciona" << "&English";
+    QTest::newRow("2 is Portuguese") << "2" << 2 << "&Adiciona"
+                                     << "&English";
     QTest::newRow("1 is English") << "1" << 1 << "&Add" << QString::fromUtf8("&Português");
     QTest::newRow("empty is English") << "" << 0 << "&Add" << QString::fromUtf8("&Português");
     QTest::newRow("abc leaves it empty") << "abc" << 0 << "&Add" << QString::fromUtf8("&Português");
     QTest::newRow("300 does not fit") << "300" << 0 << "&Add" << QString::fromUtf8("&Português");
-    QTest::newRow("255 fits, English") << "255" << 255 << "&Add"
-                                       << QString::fromUtf8("&Português");
-    QTest::newRow("2.4 rounds to 2") << "2.4" << 2 << "&Adiciona" << "&English";
+    QTest::newRow("255 fits, English") << "255" << 255 << "&Add" << QString::fromUtf8("&Português");
+    QTest::newRow("2.4 rounds to 2") << "2.4" << 2 << "&Adiciona"
+                                     << "&English";
     QTest::newRow("-.5 rounds to 0") << "-.5" << 0 << "&Add" << QString::fromUtf8("&Português");
-    QTest::newRow("255.5 overflows") << "255.5" << 0 << "&Add"
-                                     << QString::fromUtf8("&Português");
+    QTest::newRow("255.5 overflows") << "255.5" << 0 << "&Add" << QString::fromUtf8("&Português");
 }
 
 void TestStartup::storedLanguage()
@@ -111,9 +134,9 @@ void TestStartup::storedLanguage()
     Harness h;
     h.storeSetting(QStringLiteral("Idioma"), stored);
     Form1 &form = h.open();
-    QCOMPARE(form.Idioma, idioma);
-    QCOMPARE(form.Command1->text(), add);
-    QCOMPARE(form.Command7->text(), toggle);
+    QCOMPARE(form.idioma(), idioma);
+    QCOMPARE(named<QPushButton>(form, "Command1")->text(), add);
+    QCOMPARE(named<QPushButton>(form, "Command7")->text(), toggle);
 }
 
 void TestStartup::showsDefaultListAndCatalogue()
@@ -124,15 +147,16 @@ void TestStartup::showsDefaultListAndCatalogue()
     h.writeFile(QStringLiteral("Home.mv3"), "");
     h.writeFile(QStringLiteral("notes.txt"), "");
     Form1 &form = h.open();
-    QCOMPARE(form.Text3->toPlainText(), QStringLiteral("#  milk\n#  bread"));
+    QCOMPARE(named<QPlainTextEdit>(form, "Text3")->toPlainText(),
+             QStringLiteral("#  milk\n#  bread"));
     QCOMPARE(form.listText(), QStringLiteral("#  milk\r\n#  bread"));
-    QCOMPARE(form.Conteudo, QStringLiteral("#  milk\r\n#  bread"));
+    QCOMPARE(form.conteudo(), QStringLiteral("#  milk\r\n#  bread"));
     QCOMPARE(form.uSo, 3);
-    QCOMPARE(form.Label4->text(), QStringLiteral("3"));
-    QCOMPARE(h.entries(), (QStringList{QStringLiteral("<-- Default -->"),
-                                       QStringLiteral("Home"), QStringLiteral("work")}));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("3"));
+    QCOMPARE(h.entries(), (QStringList{QStringLiteral("<-- Default -->"), QStringLiteral("Home"),
+                                       QStringLiteral("work")}));
     QCOMPARE(h.selectedEntry(), QStringLiteral("<-- Default -->"));
-    QCOMPARE(form.Carregando, 0);
+    QCOMPARE(form.carregando(), 0);
 }
 
 void TestStartup::fixedSizeWithoutMaximize()
@@ -159,9 +183,9 @@ void TestStartup::exitAndCloseWrite()
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  \r\n#  b\r\n");
     Form1 &form = h.show();
     form.move(twipsToPixels(1500), twipsToPixels(3000));
-    QTest::mouseClick(form.Command7, Qt::LeftButton); // to Portuguese
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton); // to Portuguese
     if (byExit)
-        QTest::mouseClick(form.Command4, Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
     else
         QVERIFY(form.close());
     QVERIFY(!form.isVisible());
@@ -173,7 +197,7 @@ void TestStartup::exitAndCloseWrite()
     // The next run comes back where this one ended.
     Form1 &again = h.open();
     QCOMPARE(again.pos(), QPoint(twipsToPixels(1500), twipsToPixels(3000)));
-    QCOMPARE(again.Command1->text(), QStringLiteral("&Adiciona"));
+    QCOMPARE(named<QPushButton>(again, "Command1")->text(), QStringLiteral("&Adiciona"));
 }
 
 void TestStartup::closeWhileMinimizedKeepsPlace()
@@ -195,9 +219,12 @@ void TestStartup::noListWrittenWithoutCurrentList()
     for (bool byExit : {true, false}) {
         Harness h;
         Form1 &form = h.open();
-        form.Arquivo.clear();
+        // Deleting the list shown leaves no list current.
+        h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+        QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+        QVERIFY(form.arquivo().isEmpty());
         if (byExit)
-            QTest::mouseClick(form.Command4, Qt::LeftButton);
+            QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
         else
             QVERIFY(form.close());
         QVERIFY(QDir(h.dir.path()).isEmpty());
@@ -221,14 +248,14 @@ void TestStartup::unwritableListAsksBeforeQuitting()
     QFETCH(bool, quitAnyway);
     Harness h;
     Form1 &form = h.show();
-    form.Text3->setPlainText(QStringLiteral("#  typed"));
+    named<QPlainTextEdit>(form, "Text3")->setPlainText(QStringLiteral("#  typed"));
     // Another program put a folder where the list file was.
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Molvane3.mv3")));
 
     h.dialogs.answerMessage(quitAnyway ? platform::Dialogs::Answer::Yes
                                        : platform::Dialogs::Answer::No);
     if (byExit)
-        QTest::mouseClick(form.Command4, Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
     else
         QCOMPARE(form.close(), quitAnyway);
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using Answer = platform::Dialogs::Answer;
@@ -21,14 +22,16 @@ const QString defaultFile = QStringLiteral("Molvane3.mv3");
 
 void typeItem(Form1 &form, const QString &item)
 {
-    form.Text1->setPlainText(item);
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
 }
 
 bool editingEnabled(const Form1 &form)
 {
-    return form.Command1->isEnabled() && form.Command2->isEnabled()
-           && !form.Command3->isHidden() && !form.Text1->isReadOnly();
+    return named<QPushButton>(form, "Command1")->isEnabled()
+           && named<QPushButton>(form, "Command2")->isEnabled()
+           && !named<PictureButton>(form, "Command3")->isHidden()
+           && !named<QPlainTextEdit>(form, "Text1")->isReadOnly();
 }
 
 } // namespace
@@ -69,13 +72,16 @@ void TestSwitching::clickCurrentEntryDoesNothing()
     Form1 &form = h.show();
     if (entry != defaultEntry) {
         h.clickEntry(entry);
-        QCOMPARE(form.Arquivo, QStringLiteral("work.mv3"));
+        QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     }
     const QByteArray defaultBytes = h.readFile(defaultFile);
     typeItem(form, QStringLiteral("unsaved"));
     const QString shown = form.listText();
 
+    // The click reaches the window as a click, though the selection does not change.
+    QSignalSpy clicked(named<QListWidget>(form, "List1"), &QListWidget::itemClicked);
     h.clickEntry(entry);
+    QCOMPARE(clicked.count(), 1);
     QCOMPARE(form.listText(), shown);
     QCOMPARE(h.readFile(QStringLiteral("work.mv3")), QByteArray("#  w\r\n"));
     QCOMPARE(h.readFile(defaultFile), defaultBytes);
@@ -91,15 +97,15 @@ void TestSwitching::clickAnotherWritesFirst()
 
     h.clickEntry(QStringLiteral("work"));
     QCOMPARE(h.readFile(defaultFile), QByteArray("#  d\r\n#  milk\r\n"));
-    QCOMPARE(form.Arquivo, QStringLiteral("work.mv3"));
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  w1\r\n#  w2"));
-    QCOMPARE(form.Label4->text(), QStringLiteral("3"));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("3"));
     QCOMPARE(h.selectedEntry(), QStringLiteral("work"));
 
     typeItem(form, QStringLiteral("more"));
     h.clickEntry(defaultEntry);
     QCOMPARE(h.readFile(QStringLiteral("work.mv3")), QByteArray("#  w1\r\n#  w2\r\n#  more\r\n"));
-    QCOMPARE(form.Arquivo, defaultFile);
+    QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(form.listText(), QStringLiteral("#  d\r\n#  milk"));
     QCOMPARE(h.selectedEntry(), defaultEntry);
 }
@@ -110,11 +116,11 @@ void TestSwitching::arrowKeysSwitch()
     h.writeFile(QStringLiteral("a1.mv3"), "#  one\r\n");
     h.writeFile(QStringLiteral("b2.mv3"), "#  two\r\n");
     Form1 &form = h.show();
-    form.List1->setFocus();
-    QTest::keyClick(form.List1, Qt::Key_Down);
-    QCOMPARE(form.Arquivo, QStringLiteral("a1.mv3"));
-    QTest::keyClick(form.List1, Qt::Key_Down);
-    QCOMPARE(form.Arquivo, QStringLiteral("b2.mv3"));
+    named<QListWidget>(form, "List1")->setFocus();
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Down);
+    QCOMPARE(form.arquivo(), QStringLiteral("a1.mv3"));
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Down);
+    QCOMPARE(form.arquivo(), QStringLiteral("b2.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  two"));
     QCOMPARE(h.readFile(QStringLiteral("a1.mv3")), QByteArray("#  one\r\n"));
 }
@@ -132,7 +138,7 @@ void TestSwitching::switchKeepsUnwritableList()
     QCOMPARE(h.dialogs.asked.size(), 1);
     QCOMPARE(h.dialogs.asked.first().style, Style::Error);
     QVERIFY(h.dialogs.asked.first().text.contains(QStringLiteral("could not be saved")));
-    QCOMPARE(form.Arquivo, defaultFile);
+    QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(form.listText(), QStringLiteral("#  precious"));
     QCOMPARE(h.selectedEntry(), defaultEntry);
 }
@@ -173,7 +179,7 @@ void TestSwitching::newList()
         h.dialogs.answerMessage(Answer::Ok);
         h.dialogs.answerInput(QString()); // asked again; the user gives up
     }
-    QTest::mouseClick(form.Command10, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
     QCOMPARE(h.dialogs.pending(), 0);
 
     const QList<Asked> &asked = h.dialogs.asked;
@@ -190,7 +196,7 @@ void TestSwitching::newList()
     } else {
         QCOMPARE(asked.size(), 1);
     }
-    QCOMPARE(form.Arquivo, defaultFile);
+    QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(form.listText(), QStringLiteral("#  typed"));
     QCOMPARE(h.readFile(QStringLiteral("later.mv3")), QByteArray("#  keep me\r\n"));
     QCOMPARE(h.readFile(QStringLiteral("shopping.mv3")), QByteArray("#  eggs\r\n"));
@@ -202,13 +208,14 @@ void TestSwitching::newListWritesShownListFirst()
     h.storeSetting(QStringLiteral("Idioma"), QStringLiteral("2"));
     Form1 &form = h.show();
     typeItem(form, QStringLiteral("milk"));
-    QTest::mouseClick(form.Command6, Qt::LeftButton); // help shown: editing blocked
+    QTest::mouseClick(named<PictureButton>(form, "Command6"),
+                      Qt::LeftButton); // help shown: editing blocked
 
     h.dialogs.answerInput(QStringLiteral("Groceries"));
-    QTest::mouseClick(form.Command10, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
     QVERIFY(h.dialogs.asked.first().text.startsWith(QStringLiteral("Coloque o nome")));
     QCOMPARE(h.readFile(defaultFile), QByteArray("#  milk\r\n"));
-    QCOMPARE(form.Arquivo, QStringLiteral("Groceries.mv3"));
+    QCOMPARE(form.arquivo(), QStringLiteral("Groceries.mv3"));
     QVERIFY(h.exists(QStringLiteral("Groceries.mv3")));
     QCOMPARE(h.readFile(QStringLiteral("Groceries.mv3")), QByteArray());
     QCOMPARE(form.listText(), QString());
@@ -217,7 +224,7 @@ void TestSwitching::newListWritesShownListFirst()
 
     // The box offers the previous answer next time.
     h.dialogs.answerInput(QString());
-    QTest::mouseClick(form.Command10, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
     QCOMPARE(h.dialogs.asked.last().defaultText, QStringLiteral("Groceries"));
 }
 
@@ -230,11 +237,11 @@ void TestSwitching::newListThatCannotBeCreated()
 
     h.dialogs.answerInput(tooLong);
     h.dialogs.answerMessage(Answer::Ok);
-    QTest::mouseClick(form.Command10, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
     QCOMPARE(h.dialogs.asked.size(), 2);
     QCOMPARE(h.dialogs.asked.at(1).style, Style::Error);
     QVERIFY(h.dialogs.asked.at(1).text.contains(QStringLiteral("could not be created")));
-    QCOMPARE(form.Arquivo, defaultFile);
+    QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(form.listText(), QStringLiteral("#  typed"));
     QCOMPARE(h.selectedEntry(), defaultEntry);
     QVERIFY(editingEnabled(form));
@@ -257,28 +264,28 @@ void TestSwitching::deleteAnswered()
     h.clickEntry(QStringLiteral("work"));
 
     h.dialogs.answerMessage(Answer(answer));
-    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.first().style, Style::Question);
     if (Answer(answer) != Answer::Yes) {
-        QCOMPARE(form.Arquivo, QStringLiteral("work.mv3"));
+        QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
         QCOMPARE(form.listText(), QStringLiteral("#  w"));
         QVERIFY(h.exists(QStringLiteral("work.mv3")));
         QVERIFY(editingEnabled(form));
         return;
     }
     QVERIFY(!h.exists(QStringLiteral("work.mv3")));
-    QVERIFY(form.Arquivo.isEmpty());
+    QVERIFY(form.arquivo().isEmpty());
     QCOMPARE(form.listText(), QString());
-    QVERIFY(!form.Command1->isEnabled());
-    QVERIFY(form.Command3->isHidden());
-    QVERIFY(form.Text1->isReadOnly());
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(named<PictureButton>(form, "Command3")->isHidden());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QCOMPARE(h.entries(), QStringList{defaultEntry});
-    QCOMPARE(form.List1->currentRow(), -1);
-    QCOMPARE(form.Label4->text(), QStringLiteral("1"));
+    QCOMPARE(named<QListWidget>(form, "List1")->currentRow(), -1);
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("1"));
 
     // With no list current, leaving writes no list.
     const QStringList before = QDir(h.dir.path()).entryList(QDir::Files);
-    QTest::mouseClick(form.Command4, Qt::LeftButton);
+    QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
     QCOMPARE(QDir(h.dir.path()).entryList(QDir::Files), before);
 }
 
@@ -288,7 +295,9 @@ void TestSwitching::afterDelete_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("text");
     QTest::newRow("default entry") << defaultEntry << defaultFile << "#  d";
-    QTest::newRow("another entry") << "work" << "work.mv3" << "#  w";
+    QTest::newRow("another entry") << "work"
+                                   << "work.mv3"
+                                   << "#  w";
 }
 
 void TestSwitching::afterDelete()
@@ -303,11 +312,11 @@ void TestSwitching::afterDelete()
     Form1 &form = h.show();
     h.clickEntry(QStringLiteral("gone"));
     h.dialogs.answerMessage(Answer::Yes);
-    QTest::keyClick(form.List1, Qt::Key_Delete);
-    QVERIFY(form.Arquivo.isEmpty());
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+    QVERIFY(form.arquivo().isEmpty());
 
     h.clickEntry(entry);
-    QCOMPARE(form.Arquivo, file);
+    QCOMPARE(form.arquivo(), file);
     QCOMPARE(form.listText(), text);
     QCOMPARE(h.selectedEntry(), entry);
     QVERIFY(editingEnabled(form));
@@ -328,11 +337,11 @@ void TestSwitching::deleteThatFails()
 
     h.dialogs.answerMessage(Answer::Yes);
     h.dialogs.answerMessage(Answer::Ok);
-    QTest::keyClick(form.List1, Qt::Key_Delete);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.size(), 2);
     QCOMPARE(h.dialogs.asked.at(1).style, Style::Error);
     QVERIFY(h.dialogs.asked.at(1).text.contains(QStringLiteral("could not be deleted")));
-    QCOMPARE(form.Arquivo, QStringLiteral("work.mv3"));
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  w"));
     QVERIFY(editingEnabled(form));
 }

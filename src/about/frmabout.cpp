@@ -2,6 +2,7 @@
 
 #include "about/links.h"
 #include "platform/appinfo.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/shell.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 using platform::designFont;
 using platform::twipsRect;
@@ -160,6 +160,24 @@ void frmAbout::buildControls()
     cmdOK->setDefault(true); // Enter; Esc closes the dialog as cmdOK does
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    // The designer names, by which the controls are found; the parts of a control array
+    // share theirs and tell themselves apart by their index.
+    img1->setObjectName(QStringLiteral("img1"));
+    lblApp->setObjectName(QStringLiteral("lblApp"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    lneHigh->setObjectName(QStringLiteral("lneHigh"));
+    const auto nameArray = [](auto &parts, const char *name) {
+        int index = 0;
+        for (QWidget *part : parts) {
+            part->setObjectName(QLatin1String(name));
+            part->setProperty("index", index++);
+        }
+    };
+    nameArray(Label1, "Label1");
+    nameArray(lblWeb, "lblWeb");
+    nameArray(shpAbout, "shpAbout");
+    nameArray(lneShad, "lneShad");
 }
 
 QString frmAbout::tag(const QLabel *link)
@@ -171,10 +189,8 @@ QString frmAbout::tag(const QLabel *link)
 
 void frmAbout::Form_Load()
 {
-    const QScreen *screen
-        = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
+    const QRect area = platform::screenGeometryOf(parentWidget());
+    if (area.isValid()) {
         move(area.left() + (area.width() - width()) / 2,
              area.top() + (area.height() - height()) / 2);
     }

@@ -22,19 +22,15 @@ class frmAbout : public QDialog
 public:
     frmAbout(platform::Shell &shell, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Controls.
-    QLabel *img1 = nullptr;
-    QLabel *lblApp = nullptr;
-    QLabel *Label1[8] = {};
-    QLabel *lblWeb[3] = {};
-    QPushButton *cmdOK = nullptr;
-    QFrame *shpAbout[2] = {};
-    QFrame *lneShad[2] = {};
-    QFrame *lneHigh = nullptr;
-
     /** The target a link opens, as its tag holds it. */
     static QString tag(const QLabel *link);
 
+protected:
+    bool event(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
     // Handlers.
     void Form_Load();
     void Form_Activate();
@@ -43,14 +39,19 @@ public:
     void lblWeb_Click(int index);
     void clearUnderlines(); // MouseMove over the background and over each Label1
 
-protected:
-    bool event(QEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     int linkIndex(const QObject *watched) const;
+
+    // Controls, by their designer names.
+    QLabel *img1 = nullptr;
+    QLabel *lblApp = nullptr;
+    QLabel *Label1[8] = {};
+    QLabel *lblWeb[3] = {};
+    QPushButton *cmdOK = nullptr;
+    QFrame *shpAbout[2] = {};
+    QFrame *lneShad[2] = {};
+    QFrame *lneHigh = nullptr;
 
     platform::Shell &m_shell;
     platform::Dialogs &m_dialogs;

@@ -1,6 +1,5 @@
 #include "main_window/accessibility.h"
 
-#include "main_window/form1.h"
 #include "main_window/picturebutton.h"
 
 #include <QFrame>
@@ -44,27 +43,42 @@ void describe(QLabel *label, const QString &text)
 
 } // namespace
 
-void nameControls(Form1 &form, bool portuguese)
+void nameControls(QWidget &window, bool portuguese)
 {
     const bool pt = portuguese;
-    name(form.List1, pick(pt, "Lists", "Listas"));
-    name(form.Text3, pick(pt, "List text", "Texto da lista"));
-    name(form.Text1, pick(pt, "New item", "Novo ítem"));
-    name(form.Command1, pick(pt, "Add", "Adiciona"));
-    name(form.Command2, pick(pt, "Remove", "Remove"));
-    for (QPushButton *button : {form.Command7, form.Command8, form.Command9, form.Command10})
-        nameByCaption(button);
-    namePicture(form.Command6, pick(pt, "Help", "Ajuda"));
-    namePicture(form.Command5, pick(pt, "About", "Sobre"));
-    namePicture(form.Command4, pick(pt, "Exit", "Sair"));
-    namePicture(form.Command3, pick(pt, "Clear", "Limpar"));
-    for (QLabel *caption : {form.Label1, form.Label2})
+    const auto control = [&window](const char *designName) {
+        return window.findChild<QWidget *>(QLatin1String(designName));
+    };
+    const auto button = [&window](const char *designName) {
+        return window.findChild<QPushButton *>(QLatin1String(designName));
+    };
+    const auto picture = [&window](const char *designName) {
+        return window.findChild<PictureButton *>(QLatin1String(designName));
+    };
+    const auto label = [&window](const char *designName) {
+        return window.findChild<QLabel *>(QLatin1String(designName));
+    };
+    name(control("List1"), pick(pt, "Lists", "Listas"));
+    name(control("Text3"), pick(pt, "List text", "Texto da lista"));
+    name(control("Text1"), pick(pt, "New item", "Novo ítem"));
+    name(control("Command1"), pick(pt, "Add", "Adiciona"));
+    name(control("Command2"), pick(pt, "Remove", "Remove"));
+    for (const char *captioned : {"Command7", "Command8", "Command9", "Command10"})
+        nameByCaption(button(captioned));
+    namePicture(picture("Command6"), pick(pt, "Help", "Ajuda"));
+    namePicture(picture("Command5"), pick(pt, "About", "Sobre"));
+    namePicture(picture("Command4"), pick(pt, "Exit", "Sair"));
+    namePicture(picture("Command3"), pick(pt, "Clear", "Limpar"));
+    for (QLabel *caption : {label("Label1"), label("Label2")})
         caption->setAccessibleName(caption->text().trimmed());
-    describe(form.Label4, pick(pt, "Number of tasks", "Número de tarefas"));
-    describe(form.Label3, pick(pt, "Date and time", "Data e hora"));
-    describe(form.Label5, pick(pt, "Help page", "Página de ajuda"));
-    describe(form.Label6, pick(pt, "Maker's web site", "Site do fabricante"));
-    for (QFrame *decoration : {form.Shape1, form.Line1[0], form.Line1[1]})
+    describe(label("Label4"), pick(pt, "Number of tasks", "Número de tarefas"));
+    describe(label("Label3"), pick(pt, "Date and time", "Data e hora"));
+    describe(label("Label5"), pick(pt, "Help page", "Página de ajuda"));
+    describe(label("Label6"), pick(pt, "Maker's web site", "Site do fabricante"));
+    QList<QFrame *> decorations
+        = window.findChildren<QFrame *>(QStringLiteral("Line1"), Qt::FindDirectChildrenOnly);
+    decorations.append(window.findChild<QFrame *>(QStringLiteral("Shape1")));
+    for (QFrame *decoration : decorations)
         name(decoration, pick(pt, "Decoration", "Decoração"));
 }
 

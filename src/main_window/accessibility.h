@@ -1,10 +1,11 @@
 #pragma once
 
-class Form1;
+class QWidget;
 
 namespace accessibility {
 
-/** Gives every control of the window its accessible name and tooltip in the language shown. */
-void nameControls(Form1 &form, bool portuguese);
+/** Gives every control of the main window, found by its designer name, its accessible name and
+ * tooltip in the language shown. */
+void nameControls(QWidget &window, bool portuguese);
 
 } // namespace accessibility

@@ -1,31 +1,40 @@
 #include "main_window/form1.h"
 
+#include "about/frmabout.h"
 #include "about/links.h"
 #include "lists/listname.h"
+#include "main_window/accessibility.h"
+#include "main_window/clocktext.h"
+#include "main_window/help.h"
+#include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
+#include "main_window/printing.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
+#include "platform/shell.h"
 #include "platform/twips.h"
 #include "platform/windowplace.h"
+#include "platform/yield.h"
 
 #include "buildinfo.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextBlock>
 #include <QTimer>
 
+#include <cmath>
+
 using platform::designFont;
+using platform::Dialogs;
 using platform::twipsRect;
 using platform::twipsToPixels;
 
@@ -84,43 +93,17 @@ QPushButton *button(QWidget *parent, const QRect &place, const QString &caption)
     return b;
 }
 
-bool hasLongUnbrokenRun(const QString &text)
-{
-    constexpr qsizetype longRun = 10000;
-    qsizetype run = 0;
-    for (QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longRun)
-            return true;
-    }
-    return false;
-}
-
-QRect desktopGeometry()
-{
-    QRect desktop;
-    for (const QScreen *screen : QGuiApplication::screens())
-        desktop = desktop.united(screen->geometry());
-    return desktop;
-}
-
-bool onSomeScreen(const QRect &frame)
-{
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(frame))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 Form1::Form1(const platform::Platform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_platform(platform)
+    , m_list(platform.listDirectory)
 {
     buildControls();
+    m_items = std::make_unique<ItemCommands>(Text3, Text1, Label4, uSo);
+    m_help = std::make_unique<help::HelpPage>(Text3, Label5);
     Form_Load();
 }
 
@@ -141,6 +124,8 @@ void Form1::buildControls()
         if (row >= 0)
             List1_Click();
     });
+    // A click on the entry already selected changes no row, yet it is a click all the same.
+    connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
     List1->installEventFilter(this);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
@@ -221,7 +206,8 @@ void Form1::buildControls()
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
-    Label6 = captionLabel(this, 5370, 4665, sansSerif(false), shownAddress(QString::fromUtf8(buildinfo::webAddress)));
+    Label6 = captionLabel(this, 5370, 4665, sansSerif(false),
+                          shownAddress(QString::fromUtf8(buildinfo::webAddress)));
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setCursor(Qt::PointingHandCursor);
     setColours(Label6, {}, highlight3D);
@@ -233,6 +219,7 @@ void Form1::buildControls()
     const int lineLefts[2] = {4935, 4950};
     for (int i = 0; i < 2; ++i) {
         Line1[i] = new QFrame(this);
+        Line1[i]->setProperty("index", i);
         Line1[i]->setGeometry(twipsToPixels(lineLefts[i]), twipsToPixels(lineTops[i]) - 2,
                               twipsToPixels(clientWidth - lineLefts[i]), 5);
         setColours(Line1[i], highlight, {});
@@ -243,6 +230,19 @@ void Form1::buildControls()
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     Timer1->start();
+
+    // The designer names, by which the controls are found.
+    const std::pair<QObject *, const char *> names[]
+        = {{List1, "List1"},       {Command10, "Command10"}, {Command9, "Command9"},
+           {Command8, "Command8"}, {Command7, "Command7"},   {Label5, "Label5"},
+           {Text3, "Text3"},       {Text1, "Text1"},         {Label1, "Label1"},
+           {Shape1, "Shape1"},     {Command1, "Command1"},   {Command2, "Command2"},
+           {Command6, "Command6"}, {Command5, "Command5"},   {Command4, "Command4"},
+           {Command3, "Command3"}, {Label4, "Label4"},       {Label2, "Label2"},
+           {Label3, "Label3"},     {Label6, "Label6"},       {Line1[0], "Line1"},
+           {Line1[1], "Line1"},    {Timer1, "Timer1"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
 }
 
 // ---- Start-up and shut-down ----
@@ -250,7 +250,7 @@ void Form1::buildControls()
 void Form1::Form_Load()
 {
     File1.setPath(m_platform.listDirectory);
-    Arquivo = lists::defaultFileName();
+    setCurrentFile(lists::defaultFileName());
     List1->addItem(lists::defaultEntry());
     uSo = 1;
 
@@ -271,14 +271,14 @@ void Form1::Form_Load()
 
 void Form1::placeOnScreen()
 {
-    const QRect desktop = desktopGeometry();
+    const QRect desktop = platform::desktopGeometry();
     QPoint place = pos();
     if (place.y() > desktop.bottom() + 1 - twipsToPixels(100))
         place.setY(twipsToPixels(1000));
     if (place.x() > desktop.right() + 1 - twipsToPixels(180))
         place.setX(twipsToPixels(1000));
     // A place on a monitor that is gone would leave the window where nobody sees it.
-    if (!onSomeScreen(QRect(place, frameGeometry().size())))
+    if (!platform::onSomeScreen(QRect(place, frameGeometry().size())))
         place = QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop));
     move(place);
 }
@@ -299,8 +299,8 @@ bool Form1::saveBeforeQuit()
     QString error;
     if (GravarLista(&error))
         return true;
-    return m_platform.dialogs.message(this, language::quitUnsavedMessage(isPortuguese(), Arquivo,
-                                                                         error),
+    return m_platform.dialogs.message(this,
+                                      language::quitUnsavedMessage(isPortuguese(), Arquivo, error),
                                       platform::Dialogs::Style::YesNoError)
            == platform::Dialogs::Answer::Yes;
 }
@@ -369,37 +369,21 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- The list text: the widget holds lines, the list text joins them with CR LF ----
+// ---- The list text, as lists count and store it ----
 
 QString Form1::listText() const
 {
-    QString text;
-    text.reserve(listTextLength());
-    for (QTextBlock block = Text3->document()->firstBlock(); block.isValid();
-         block = block.next()) {
-        if (block != Text3->document()->firstBlock())
-            text += u"\r\n";
-        text += block.text();
-    }
-    return text;
+    return m_items->listText();
 }
 
 void Form1::setListText(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Wrapping at word boundaries costs the square of a run without a blank; a list that
-    // holds a long one (binary or minified data) wraps anywhere instead.
-    Text3->setWordWrapMode(hasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
-                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Text3->setPlainText(lines);
+    m_items->setListText(text);
 }
 
 qsizetype Form1::listTextLength() const
 {
-    const QTextDocument *document = Text3->document();
-    // Each line break counts two, as CR LF.
-    return document->characterCount() - 1 + (document->blockCount() - 1);
+    return m_items->listTextLength();
 }
 
 void Form1::setEditingEnabled(bool enabled)
@@ -411,8 +395,271 @@ void Form1::setEditingEnabled(bool enabled)
     setColours(Text1, enabled ? white : grey, {});
 }
 
-QString Form1::listPath(const QString &fileName) const
+void Form1::setCurrentFile(const QString &fileName)
 {
-    return QDir(File1.path()).filePath(fileName);
+    Arquivo = fileName;
+    m_list.setFileName(fileName);
 }
 
+// ---- Loading, writing, switching, creating and deleting lists ----
+
+void Form1::CarregarLista(const QString &QuaL)
+{
+    Carregando = -1;
+    if (QuaL.size() > 4)
+        setEditingEnabled(true);
+
+    m_items->show(m_list.load(QuaL));
+    Conteudo = m_list.text();
+
+    selectEntryOf(rebuildCatalogue(), QuaL);
+    Carregando = 0;
+}
+
+bool Form1::GravarLista(QString *error)
+{
+    const lists::WriteResult result = m_list.write(listText());
+    Conteudo = m_list.text();
+    if (!result.ok && error)
+        *error = result.error;
+    return result.ok;
+}
+
+QStringList Form1::rebuildCatalogue()
+{
+    File1.refresh();
+    List1->clear();
+    platform::yieldToPendingEvents();
+    QStringList entries = lists::catalogueEntries(File1.files());
+    List1->addItems(entries);
+    return entries;
+}
+
+QStringList Form1::shownEntries() const
+{
+    QStringList entries;
+    entries.reserve(List1->count());
+    for (int i = 0; i < List1->count(); ++i)
+        entries.append(List1->item(i)->text());
+    return entries;
+}
+
+void Form1::selectEntryOf(const QStringList &entries, const QString &fileName)
+{
+    const qsizetype index = lists::entryIndexOf(entries, fileName);
+    if (index >= 0)
+        List1->setCurrentRow(int(index));
+}
+
+void Form1::List1_Click()
+{
+    const QListWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const QString entry = item->text();
+
+    if (Arquivo.isEmpty()) {
+        setCurrentFile(lists::fileOfEntry(entry));
+        CarregarLista(Arquivo);
+        return;
+    }
+    if (Carregando == -1)
+        return;
+
+    const QString target = lists::fileOfEntry(entry);
+    const bool isCurrent = entry == lists::defaultEntry() ? lists::isDefaultFile(Arquivo)
+                                                          : entry == lists::nameOfFile(Arquivo);
+    if (isCurrent)
+        return;
+
+    QString error;
+    if (!GravarLista(&error)) {
+        // Stay on the list whose text could not be written, with its entry selected.
+        Carregando = -1;
+        selectEntryOf(shownEntries(), Arquivo);
+        Carregando = 0;
+        showSaveFailure(error);
+        return;
+    }
+    setCurrentFile(target);
+    CarregarLista(Arquivo);
+}
+
+void Form1::Command10_Click()
+{
+    for (;;) {
+        const QString answer = m_platform.dialogs.input(
+            this, language::newListPrompt(isPortuguese()), m_newListAnswer);
+        m_newListAnswer = answer;
+
+        switch (lists::checkNewListName(answer, shownEntries())) {
+        case lists::NameCheck::TooShort:
+            return;
+        case lists::NameCheck::InvalidCharacter:
+            m_platform.dialogs.message(this, language::invalidNameMessage(),
+                                       Dialogs::Style::Exclamation);
+            continue;
+        case lists::NameCheck::SameName:
+            m_platform.dialogs.message(this, language::sameNameMessage(),
+                                       Dialogs::Style::Exclamation);
+            continue;
+        case lists::NameCheck::Accepted:
+            break;
+        }
+
+        // What was typed into the list shown so far must reach its file first.
+        if (Arquivo.size() >= 4) {
+            QString error;
+            if (!GravarLista(&error)) {
+                showSaveFailure(error);
+                return;
+            }
+        }
+        const QString fileName = lists::fileOfName(answer);
+        const lists::CreateResult created = m_list.create(fileName);
+        if (created.status == lists::CreateResult::Exists) {
+            m_platform.dialogs.message(this, language::sameNameMessage(),
+                                       Dialogs::Style::Exclamation);
+            continue;
+        }
+        if (created.status == lists::CreateResult::Failed) {
+            m_platform.dialogs.message(
+                this, language::notCreatedMessage(isPortuguese(), answer, created.error),
+                Dialogs::Style::Error);
+            return;
+        }
+        setCurrentFile(fileName);
+        CarregarLista(Arquivo);
+        return;
+    }
+}
+
+void Form1::List1_Delete()
+{
+    if (m_platform.dialogs.message(this, language::deleteQuestion(isPortuguese()),
+                                   Dialogs::Style::Question)
+        != Dialogs::Answer::Yes)
+        return;
+
+    const lists::CurrentList::RemoveResult removed = m_list.remove();
+    if (!removed.ok) {
+        m_platform.dialogs.message(
+            this, language::notDeletedMessage(isPortuguese(), Arquivo, removed.error),
+            Dialogs::Style::Error);
+        return;
+    }
+    Arquivo = m_list.fileName();
+    Text3->clear();
+    setEditingEnabled(false);
+
+    rebuildCatalogue();
+    platform::yieldToPendingEvents();
+    List1->setCurrentRow(-1); // raises no Click: the catalogue ignores an empty selection
+}
+
+// ---- Item editing ----
+
+void Form1::Command1_Click()
+{
+    if (!m_items->add()) {
+        m_platform.dialogs.message(this, language::listFullMessage(isPortuguese()),
+                                   Dialogs::Style::Exclamation);
+    }
+}
+
+void Form1::Command2_Click()
+{
+    m_items->remove();
+}
+
+void Form1::Command3_Click()
+{
+    m_items->clear();
+}
+
+void Form1::Command8_Click()
+{
+    if (Arquivo.size() < 3)
+        return;
+    const lists::CurrentList::Recovered recovered = m_list.recover();
+    uSo = recovered.loaded.counter;
+    Conteudo = m_list.text();
+    if (recovered.replaces)
+        m_items->showRecovered(recovered.loaded);
+}
+
+void Form1::Text1_Change()
+{
+    m_items->newItemChanged();
+}
+
+// ---- Language and help ----
+
+void Form1::PoRTugueS()
+{
+    const language::Captions &c = language::captions(isPortuguese());
+    Command1->setText(QString::fromUtf8(c.add));
+    Command2->setText(QString::fromUtf8(c.remove));
+    Command9->setText(QString::fromUtf8(c.print));
+    Command8->setText(QString::fromUtf8(c.recover));
+    Label1->setText(QString::fromUtf8(c.item));
+    Label1->adjustSize();
+    Label2->setText(QString::fromUtf8(c.tasks));
+    Label2->adjustSize();
+    setWindowTitle(QString::fromUtf8(c.window));
+    Command7->setText(QString::fromUtf8(c.toggle));
+    Command10->setText(QString::fromUtf8(c.newList));
+    m_platform.dialogs.setButtonTexts(language::buttonTexts(isPortuguese()));
+    accessibility::nameControls(*this, isPortuguese());
+}
+
+void Form1::Command7_Click()
+{
+    Idioma = Idioma != 2 ? 2 : 1;
+    PoRTugueS();
+}
+
+void Form1::Command6_Click()
+{
+    if (Ajuda == 1) {
+        m_help->hide();
+        // With no list current there is nothing to edit: keep what Delete left.
+        setEditingEnabled(!Arquivo.isEmpty());
+        Ajuda = 0;
+        return;
+    }
+    m_help->show(isPortuguese());
+    setEditingEnabled(false);
+    Ajuda = 1;
+}
+
+// ---- The clock and printing ----
+
+void Form1::Timer1_Timer()
+{
+    DataHora = clocktext::clockText(m_platform.clock.now(), platform::systemLocale());
+    Label3->setText(DataHora);
+    Label3->adjustSize();
+}
+
+void Form1::Command9_Click()
+{
+    Conteudo = listText();
+    printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this,
+                              language::printTexts(isPortuguese()), lists::nameOfFile(Arquivo),
+                              QStringLiteral("MOLVANE 3   ") + DataHora, Conteudo);
+}
+
+// ---- The maker: the about window and the web link ----
+
+void Form1::Command5_Click()
+{
+    frmAbout about(m_platform.shell, m_platform.dialogs, this);
+    about.exec();
+}
+
+void Form1::Label6_Click()
+{
+    // A site that does not open is not worth a message here; the about window says why.
+    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+}

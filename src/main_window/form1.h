@@ -1,10 +1,12 @@
 #pragma once
 
 #include "lists/catalogue.h"
-#include "lists/encoding.h"
+#include "lists/currentlist.h"
 #include "platform/platform.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -12,11 +14,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class ItemCommands;
 class PictureButton;
+namespace help {
+class HelpPage;
+}
 
 /**
- * The working window. Controls and variables keep their designer names; each user action is
- * one handler below, and the handlers share state only through these members.
+ * The working window. Controls and variables keep their designer names (the controls as
+ * their objectName too); each user action is one handler below, which asks the current list,
+ * the item commands and the help page and shows their answers.
  */
 class Form1 : public QWidget
 {
@@ -37,7 +44,55 @@ public:
     void setListText(const QString &text);
     qsizetype listTextLength() const;
 
-    // Controls.
+    int uSo = 0;
+
+    // The other variables, to read.
+    int idioma() const { return Idioma; }
+    int ajuda() const { return Ajuda; }
+    const QString &conteudo() const { return Conteudo; }
+    const QString &dataHora() const { return DataHora; }
+    const QString &arquivo() const { return Arquivo; }
+    int carregando() const { return Carregando; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // Handlers.
+    void Form_Load();
+    void Command4_Click();  // exit
+    void Command1_Click();  // add
+    void Command2_Click();  // remove
+    void Command3_Click();  // clear
+    void Command8_Click();  // recover
+    void Command7_Click();  // language
+    void Command6_Click();  // help
+    void Command9_Click();  // print
+    void Command5_Click();  // about
+    void Command10_Click(); // new list
+    void List1_Click();     // switch
+    void List1_Delete();    // delete
+    void Label6_Click();    // web link
+    void Text1_Change();
+    void Timer1_Timer();
+
+private:
+    void buildControls();
+    void placeOnScreen();
+    void setEditingEnabled(bool enabled);
+    /** Fills the catalogue from the list directory and returns its entries. */
+    QStringList rebuildCatalogue();
+    QStringList shownEntries() const;
+    void selectEntryOf(const QStringList &entries, const QString &fileName);
+    void setCurrentFile(const QString &fileName);
+    /** Writes the list if one is current; on failure asks whether to go on without it. */
+    bool saveBeforeQuit();
+    void showSaveFailure(const QString &error);
+    void storePlace();
+    bool isPortuguese() const { return Idioma == 2; }
+
+    // Controls, by their designer names.
     QListWidget *List1 = nullptr;
     lists::FileList File1;
     QPushButton *Command10 = nullptr;
@@ -62,8 +117,7 @@ public:
     QFrame *Line1[2] = {};
     QTimer *Timer1 = nullptr;
 
-    // Variables.
-    int uSo = 0;
+    // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
     int Ajuda = 0;
     QString Conteudo;
@@ -71,45 +125,10 @@ public:
     QString Arquivo;
     int Carregando = 0;
 
-    // Handlers.
-    void Form_Load();
-    void Command4_Click();       // exit
-    void Command1_Click();       // add
-    void Command2_Click();       // remove
-    void Command3_Click();       // clear
-    void Command8_Click();       // recover
-    void Command7_Click();       // language
-    void Command6_Click();       // help
-    void Command9_Click();       // print
-    void Command5_Click();       // about
-    void Command10_Click();      // new list
-    void List1_Click();          // switch
-    void List1_Delete();         // delete
-    void Label6_Click();         // web link
-    void Text1_Change();
-    void Timer1_Timer();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildControls();
-    void placeOnScreen();
-    void setEditingEnabled(bool enabled);
-    /** Fills the catalogue from the list directory and returns its entries. */
-    QStringList rebuildCatalogue();
-    QStringList shownEntries() const;
-    void selectEntryOf(const QStringList &entries, const QString &fileName);
-    QString listPath(const QString &fileName) const;
-    /** Writes the list if one is current; on failure asks whether to go on without it. */
-    bool saveBeforeQuit();
-    void showSaveFailure(const QString &error);
-    void storePlace();
-    bool isPortuguese() const { return Idioma == 2; }
-
     platform::Platform m_platform;
-    lists::Encoding m_encoding = lists::Encoding::Utf8;
+    lists::CurrentList m_list;
+    std::unique_ptr<ItemCommands> m_items;
+    std::unique_ptr<help::HelpPage> m_help;
     QString m_newListAnswer;
     bool m_ended = false;
 };

@@ -1,20 +1,13 @@
 #include "main_window/language.h"
 
-#include "main_window/accessibility.h"
-#include "main_window/form1.h"
-#include "platform/dialogs.h"
-
-#include <QLabel>
-#include <QPushButton>
-
 namespace language {
 
 namespace {
 
-constexpr Captions english = {"&Add", "&Del", "Pr&int", "Re&cover", "Item",
+constexpr Captions english = {"&Add",    "&Del",    "Pr&int",     "Re&cover", "Item",
                               "- Tasks", "Molvane", "&Português", "New List"};
 constexpr Captions portuguese = {"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar", "Ítem",
-                                 "- Tarefas", "Molvane", "&English", "Nova Lista"};
+                                 "- Tarefas", "Molvane", "&English",  "Nova Lista"};
 
 QString pick(bool inPortuguese, const char *en, const char *pt)
 {
@@ -90,28 +83,28 @@ QString notDeletedMessage(bool inPortuguese, const QString &fileName, const QStr
         .arg(fileName, reason);
 }
 
+platform::Dialogs::ButtonTexts buttonTexts(bool inPortuguese)
+{
+    if (!inPortuguese)
+        return {};
+    return {QStringLiteral("OK"), QStringLiteral("&Sim"), QString::fromUtf8("&Não"),
+            QStringLiteral("Cancelar")};
+}
+
+PrintTexts printTexts(bool inPortuguese)
+{
+    if (inPortuguese) {
+        return {QString::fromUtf8("Nenhuma impressora está instalada."),
+                QString::fromUtf8("A impressora não conseguiu imprimir a lista."),
+                QStringLiteral("Deseja salvar a lista num arquivo PDF?"),
+                QStringLiteral("Salvar a lista como PDF"),
+                QString::fromUtf8("Não foi possível gravar o arquivo PDF:")};
+    }
+    return {QStringLiteral("No printer is installed."),
+            QStringLiteral("The printer could not print the list."),
+            QStringLiteral("Save the list as a PDF file instead?"),
+            QStringLiteral("Save the list as PDF"),
+            QStringLiteral("The PDF file could not be written:")};
+}
+
 } // namespace language
-
-void Form1::PoRTugueS()
-{
-    const language::Captions &c = language::captions(isPortuguese());
-    Command1->setText(QString::fromUtf8(c.add));
-    Command2->setText(QString::fromUtf8(c.remove));
-    Command9->setText(QString::fromUtf8(c.print));
-    Command8->setText(QString::fromUtf8(c.recover));
-    Label1->setText(QString::fromUtf8(c.item));
-    Label1->adjustSize();
-    Label2->setText(QString::fromUtf8(c.tasks));
-    Label2->adjustSize();
-    setWindowTitle(QString::fromUtf8(c.window));
-    Command7->setText(QString::fromUtf8(c.toggle));
-    Command10->setText(QString::fromUtf8(c.newList));
-    m_platform.dialogs.setPortuguese(isPortuguese());
-    accessibility::nameControls(*this, isPortuguese());
-}
-
-void Form1::Command7_Click()
-{
-    Idioma = Idioma != 2 ? 2 : 1;
-    PoRTugueS();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QString>
 
 // The window's texts in its two languages.
@@ -31,5 +33,19 @@ QString unsavedMessage(bool portuguese, const QString &fileName, const QString &
 QString quitUnsavedMessage(bool portuguese, const QString &fileName, const QString &reason);
 QString notCreatedMessage(bool portuguese, const QString &name, const QString &reason);
 QString notDeletedMessage(bool portuguese, const QString &fileName, const QString &reason);
+
+/** The captions of the message boxes' standard buttons. */
+platform::Dialogs::ButtonTexts buttonTexts(bool portuguese);
+
+struct PrintTexts
+{
+    QString noPrinter;
+    QString printerFailed;
+    QString offerPdf;
+    QString saveCaption;
+    QString pdfFailed;
+};
+
+PrintTexts printTexts(bool portuguese);
 
 } // namespace language

@@ -4,6 +4,26 @@
 
 namespace platform {
 
+QString AppInfo::name()
+{
+    return QString::fromUtf8(buildinfo::name);
+}
+
+QString AppInfo::id()
+{
+    return QString::fromUtf8(buildinfo::appId);
+}
+
+QString AppInfo::maker()
+{
+    return QString::fromUtf8(buildinfo::maker);
+}
+
+QString AppInfo::version()
+{
+    return QString::fromUtf8(buildinfo::version);
+}
+
 QString AppInfo::title()
 {
     return QString::fromUtf8(buildinfo::title);

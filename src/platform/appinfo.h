@@ -4,9 +4,13 @@
 
 namespace platform {
 
-/** The application's title and version as the build carries them. */
+/** The application's name, id, maker, title and version as the build carries them. */
 struct AppInfo
 {
+    static QString name();
+    static QString id();
+    static QString maker();
+    static QString version();
     static QString title();
     static int major();
     static int minor();

@@ -16,20 +16,6 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? AppInfo::title() : title;
 }
 
-struct ButtonText
-{
-    QMessageBox::StandardButton button;
-    const char *english;
-    const char *portuguese;
-};
-
-constexpr ButtonText buttonTexts[] = {
-    {QMessageBox::Ok, "OK", "OK"},
-    {QMessageBox::Yes, "&Yes", "&Sim"},
-    {QMessageBox::No, "&No", "&Não"},
-    {QMessageBox::Cancel, "Cancel", "Cancelar"},
-};
-
 } // namespace
 
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style style,
@@ -61,9 +47,15 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style s
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
-    for (const ButtonText &b : buttonTexts) {
-        if (QAbstractButton *button = box.button(b.button))
-            button->setText(QString::fromUtf8(m_portuguese ? b.portuguese : b.english));
+    const std::pair<QMessageBox::StandardButton, const QString *> captions[] = {
+        {QMessageBox::Ok, &m_buttons.ok},
+        {QMessageBox::Yes, &m_buttons.yes},
+        {QMessageBox::No, &m_buttons.no},
+        {QMessageBox::Cancel, &m_buttons.cancel},
+    };
+    for (const auto &[standard, caption] : captions) {
+        if (QAbstractButton *button = box.button(standard))
+            button->setText(*caption);
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -84,8 +76,8 @@ QString QtDialogs::input(QWidget *parent, const QString &prompt, const QString &
     box.setWindowTitle(titleOr(title));
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(m_portuguese ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
+    box.setOkButtonText(m_buttons.ok);
+    box.setCancelButtonText(m_buttons.cancel);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue();

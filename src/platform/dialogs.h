@@ -11,27 +11,38 @@ class Dialogs
 {
 public:
     enum class Style {
-        Error,       // error icon, OK
-        Exclamation, // exclamation icon, OK
-        Question,    // question icon, Yes, No and Cancel
-        YesNoError,  // error icon, Yes and No
+        Error,            // error icon, OK
+        Exclamation,      // exclamation icon, OK
+        Question,         // question icon, Yes, No and Cancel
+        YesNoError,       // error icon, Yes and No
         YesNoExclamation, // exclamation icon, Yes and No
     };
     enum class Answer { Ok, Yes, No, Cancel };
+    /** The captions of the standard buttons, in the language the window shows. */
+    struct ButtonTexts
+    {
+        QString ok = QStringLiteral("OK");
+        QString yes = QStringLiteral("&Yes");
+        QString no = QStringLiteral("&No");
+        QString cancel = QStringLiteral("Cancel");
+    };
 
     virtual ~Dialogs() = default;
 
     /** Shows text and returns the button pressed; an empty title shows the application title. */
     virtual Answer message(QWidget *parent, const QString &text, Style style,
-                           const QString &title = {}) = 0;
+                           const QString &title = {})
+        = 0;
     /** Returns the text typed, or an empty text when the user cancels. */
     virtual QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
-                          const QString &title = {}) = 0;
+                          const QString &title = {})
+        = 0;
     /** Asks where to save a file; an empty result means the user cancelled. */
     virtual QString saveFileName(QWidget *parent, const QString &caption,
-                                 const QString &suggestedPath, const QString &filter) = 0;
-    /** The standard buttons speak Portuguese while this is true. */
-    virtual void setPortuguese(bool portuguese) = 0;
+                                 const QString &suggestedPath, const QString &filter)
+        = 0;
+    /** The standard buttons carry these captions from now on. */
+    virtual void setButtonTexts(const ButtonTexts &texts) = 0;
 };
 
 class QtDialogs final : public Dialogs
@@ -43,10 +54,10 @@ public:
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
-    void setPortuguese(bool portuguese) override { m_portuguese = portuguese; }
+    void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
 
 private:
-    bool m_portuguese = false;
+    ButtonTexts m_buttons;
 };
 
 } // namespace platform

@@ -16,9 +16,9 @@ namespace {
 bool isInstalledLocation(const QString &dir)
 {
     const QString canonical = QFileInfo(dir).canonicalFilePath();
-    for (const QString &binDir : {QString::fromUtf8(buildinfo::installBinDir),
-                                  QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
-                                  QStringLiteral("/bin")}) {
+    for (const QString &binDir :
+         {QString::fromUtf8(buildinfo::installBinDir), QStringLiteral("/usr/bin"),
+          QStringLiteral("/usr/local/bin"), QStringLiteral("/bin")}) {
         if (canonical == QFileInfo(binDir).canonicalFilePath())
             return true;
     }
@@ -29,10 +29,10 @@ bool isInstalledLocation(const QString &dir)
 
 QString listDirectory()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
+    QString programDir = QCoreApplication::applicationDirPath();
     if (QFileInfo(programDir).isWritable() && !isInstalledLocation(programDir))
         return programDir;
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataDir);
     return dataDir;
 }

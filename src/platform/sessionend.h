@@ -30,7 +30,7 @@ public:
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
-    void setPortuguese(bool portuguese) override { m_desktop.setPortuguese(portuguese); }
+    void setButtonTexts(const ButtonTexts &texts) override { m_desktop.setButtonTexts(texts); }
 
 private:
     Dialogs &m_desktop;

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <cmath>
@@ -22,7 +23,8 @@ std::optional<double> parsePlace(const QString &text)
 std::optional<int> parseLanguage(const QString &text)
 {
     bool ok = false;
-    // Halves round to even, as the 8-bit conversion of old did: -0.5 is 0, 255.5 overflows.
+    // The language is a byte: halves round to even (-0.5 is 0), and a value that rounds to
+    // outside 0 to 255 (255.5) is none.
     const double value = std::nearbyint(text.trimmed().toDouble(&ok));
     if (!ok || !(value >= 0 && value <= 255))
         return std::nullopt;
@@ -30,7 +32,8 @@ std::optional<int> parseLanguage(const QString &text)
 }
 
 Settings::Settings()
-    : m_store(std::make_unique<QSettings>(QStringLiteral("Harvolt"), QStringLiteral("Molvane")))
+    : m_store(std::make_unique<QSettings>(QCoreApplication::organizationName(),
+                                          QCoreApplication::applicationName()))
 {
 }
 

@@ -15,7 +15,8 @@ std::optional<double> parsePlace(const QString &text);
 std::optional<int> parseLanguage(const QString &text);
 
 /**
- * The per-user settings store of application "Harvolt", section "Molvane 3".
+ * The per-user settings store of the application as it is named (maker "Harvolt",
+ * application "Molvane", both from the build), section "Molvane 3".
  * A key that is missing or does not convert reads as nothing.
  */
 class Settings

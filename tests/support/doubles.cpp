@@ -34,7 +34,7 @@ bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, Style style,
                                                    const QString &title)
 {
-    asked.append({Asked::Message, text, style, title, {}, m_portuguese});
+    asked.append({Asked::Message, text, style, title, {}, m_buttons});
     Step step;
     return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
 }
@@ -42,7 +42,7 @@ platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &tex
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
                                const QString &title)
 {
-    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_portuguese});
+    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons});
     Step step;
     return next(Asked::Input, &step) ? step.text : QString();
 }
@@ -50,7 +50,7 @@ QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
                                       const QString &suggestedPath, const QString &)
 {
-    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_portuguese});
+    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons});
     Step step;
     return next(Asked::SaveFile, &step) ? step.text : QString();
 }

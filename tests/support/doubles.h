@@ -17,7 +17,7 @@ struct Asked
     platform::Dialogs::Style style = platform::Dialogs::Style::Error;
     QString title;
     QString defaultText;
-    bool portuguese = false;
+    platform::Dialogs::ButtonTexts buttons; // the captions of the box's standard buttons
 };
 
 /**
@@ -39,7 +39,7 @@ public:
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
-    void setPortuguese(bool portuguese) override { m_portuguese = portuguese; }
+    void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
 
     QList<Asked> asked;
 
@@ -53,7 +53,7 @@ private:
     bool next(Asked::Kind kind, Step *step);
 
     QQueue<Step> m_script;
-    bool m_portuguese = false;
+    ButtonTexts m_buttons;
 };
 
 class FakeClock final : public platform::Clock

@@ -82,22 +82,23 @@ QString Harness::storedSetting(const QString &key) const
 QStringList Harness::entries() const
 {
     QStringList result;
-    for (int i = 0; i < window->List1->count(); ++i)
-        result.append(window->List1->item(i)->text());
+    const QListWidget *list = named<QListWidget>(*window, "List1");
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
     return result;
 }
 
 QString Harness::selectedEntry() const
 {
-    const QListWidgetItem *item = window->List1->currentItem();
+    const QListWidgetItem *item = named<QListWidget>(*window, "List1")->currentItem();
     return item ? item->text() : QString();
 }
 
 void Harness::clickEntry(const QString &entry)
 {
-    const QList<QListWidgetItem *> found = window->List1->findItems(entry, Qt::MatchExactly);
+    QListWidget *list = named<QListWidget>(*window, "List1");
+    const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(entry));
-    QListWidget *list = window->List1;
     const QRect place = list->visualItemRect(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
 }

@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "platform/settings.h"
 #include "support/doubles.h"
+#include "support/named.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "lists/encoding.h"
+#include "lists/listfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lists {
+
+/**
+ * The list shown: the list directory, the current file in it, the encoding that file keeps,
+ * and the text and bytes last read from or written to it. The window shows what each
+ * operation answers; nothing here touches a widget.
+ */
+class CurrentList
+{
+public:
+    /** A recovered text replaces the shown one only from this length on. */
+    static constexpr qsizetype minRecoveredLength = 8;
+
+    struct Recovered
+    {
+        LoadedText loaded;
+        bool replaces = false; // long enough to replace the shown text
+    };
+
+    struct RemoveResult
+    {
+        bool ok = false;
+        QString error; // the system's reason when not ok
+    };
+
+    explicit CurrentList(const QString &directory = {});
+
+    const QString &directory() const { return m_directory; }
+    void setDirectory(const QString &directory) { m_directory = directory; }
+    /** The current list's file name; empty while no list is current. */
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    /** The path of a file in the list directory. */
+    QString pathOf(const QString &fileName) const;
+    Encoding encoding() const { return m_encoding; }
+    /** The list text as last loaded, recovered or written. */
+    const QString &text() const { return m_text; }
+    /** The bytes last read from or written to the file. */
+    const QByteArray &bytes() const { return m_bytes; }
+
+    /** Reads a list file by the load rule; its text, bytes and encoding become current. */
+    LoadedText load(const QString &fileName);
+    /** Reads the current file again by the recover rule, every line kept. */
+    Recovered recover();
+    /** Writes the text to the current file, keeping its encoding where the text fits. */
+    WriteResult write(const QString &text);
+    /** Creates an empty list file; the current list stays as it is. */
+    CreateResult create(const QString &fileName) const;
+    /** Deletes the current file (a missing one is no failure); then no list is current. */
+    RemoveResult remove();
+
+private:
+    void keepBytesOf(const QString &path);
+
+    QString m_directory;
+    QString m_fileName;
+    Encoding m_encoding = Encoding::Utf8;
+    QString m_text;
+    QByteArray m_bytes;
+};
+
+} // namespace lists

@@ -1,0 +1,139 @@
+#include "main_window/itemcommands.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+bool hasLongUnbrokenRun(const QString &text)
+{
+    constexpr qsizetype longRun = 10000;
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longRun)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ItemCommands::ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QLabel *counterLabel,
+                           int &counter)
+    : m_listText(listText)
+    , m_newItem(newItem)
+    , m_counterLabel(counterLabel)
+    , m_counter(counter)
+{
+}
+
+QString ItemCommands::listText() const
+{
+    QString text;
+    text.reserve(listTextLength());
+    const QTextDocument *document = m_listText->document();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document->firstBlock())
+            text += u"\r\n";
+        text += block.text();
+    }
+    return text;
+}
+
+void ItemCommands::setListText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Wrapping at word boundaries costs the square of a run without a blank; a list that
+    // holds a long one (binary or minified data) wraps anywhere instead.
+    m_listText->setWordWrapMode(hasLongUnbrokenRun(lines)
+                                    ? QTextOption::WrapAnywhere
+                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_listText->setPlainText(lines);
+}
+
+qsizetype ItemCommands::listTextLength() const
+{
+    const QTextDocument *document = m_listText->document();
+    // Each line break counts two, as CR LF.
+    return document->characterCount() - 1 + (document->blockCount() - 1);
+}
+
+void ItemCommands::showCounter()
+{
+    m_counterLabel->setText(QString::number(m_counter));
+}
+
+void ItemCommands::show(const lists::LoadedText &loaded)
+{
+    m_counter = loaded.counter;
+    setListText(loaded.text);
+    showCounter();
+}
+
+bool ItemCommands::add()
+{
+    if (listTextLength() > maxListLength)
+        return false;
+    ++m_counter;
+    showCounter();
+
+    // Appended at the end rather than re-set whole, so a long list costs no more to add to.
+    const bool empty = m_listText->document()->isEmpty();
+    QString addition = (!empty && m_counter != 1) ? QStringLiteral("\n#  ") : QStringLiteral("#  ");
+    addition += m_newItem->toPlainText();
+    QTextCursor cursor(m_listText->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(addition);
+    m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
+
+    m_newItem->clear();
+    m_newItem->setFocus();
+    return true;
+}
+
+void ItemCommands::remove()
+{
+    QTextCursor cursor = m_listText->textCursor();
+    if (cursor.hasSelection()) {
+        const int scroll = m_listText->verticalScrollBar()->value();
+        cursor.removeSelectedText();
+        m_listText->setTextCursor(cursor);
+        m_listText->verticalScrollBar()->setValue(scroll);
+    }
+    m_newItem->setFocus();
+}
+
+void ItemCommands::clear()
+{
+    m_listText->clear();
+    m_counter = 0;
+    showCounter();
+}
+
+void ItemCommands::showRecovered(const lists::LoadedText &recovered)
+{
+    const int scroll = m_listText->verticalScrollBar()->value();
+    setListText(recovered.text);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    showCounter();
+}
+
+void ItemCommands::newItemChanged()
+{
+    const QString text = m_newItem->toPlainText();
+    if (text == u"\n") {
+        m_newItem->clear();
+        return;
+    }
+    if (text.size() > maxItemLength) {
+        QTextCursor cursor(m_newItem->document());
+        cursor.setPosition(maxItemLength);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
