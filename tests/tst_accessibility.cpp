@@ -58,9 +58,9 @@ void TestAccessibility::names_data()
     row("item caption", "Label1", "Item", "Ítem");
     row("tasks caption", "Label2", "- Tasks", "- Tarefas");
     row("help", "Command6", "Help", "Ajuda", "Help (F1)", "Ajuda (F1)");
-    row("about", "Command5", "About", "Sobre", "About", "Sobre");
+    row("about", "Command5", "About", "Sobre", "About (Alt+B)", "Sobre (Alt+B)");
     row("exit", "Command4", "Exit", "Sair", "Exit (Ctrl+Q)", "Sair (Ctrl+Q)");
-    row("clear", "Command3", "Clear", "Limpar", "Clear", "Limpar");
+    row("clear", "Command3", "Clear", "Limpar", "Clear (Alt+L)", "Limpar (Alt+L)");
 }
 
 void TestAccessibility::names()

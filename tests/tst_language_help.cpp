@@ -70,6 +70,9 @@ void TestLanguageHelp::accessKeys()
     named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("pão"));
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(form.listText(), QString::fromUtf8("#  milk\r\n#  pão"));
+    // The picture buttons without a standard key have an access key of their own.
+    QTest::keyClick(form.windowHandle(), Qt::Key_L, Qt::AltModifier); // Limpar
+    QTRY_COMPARE(form.listText(), QString());
 }
 
 void TestLanguageHelp::helpShowsAndHides()

@@ -236,20 +236,26 @@ void TestTranslations::captions()
     QCOMPARE(shown, captions);
 }
 
-// Within each language no two controls of the main window answer to the same access key.
+// Within each language no two controls of the main window answer to the same access key,
+// and every button without a standard key has one.
 void TestTranslations::accessKeysDoNotClash()
 {
     Harness h;
     Form1 &form = h.open();
+    const QStringList standardKeyed{u"Command4"_s, u"Command6"_s, u"Command10"_s};
     for (const char *language : {"English", "Portuguese"}) {
         std::map<QKeySequence, QString> owners;
         for (QWidget *w : form.findChildren<QWidget *>()) {
-            QString caption;
+            QKeySequence key;
             if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
-                caption = label->text();
+                key = QKeySequence::mnemonic(label->text());
             else if (auto *button = qobject_cast<QAbstractButton *>(w))
-                caption = button->text();
-            const QKeySequence key = QKeySequence::mnemonic(caption);
+                key = button->shortcut();
+            // Exit, Help and New List have the desktop's standard keys instead.
+            if (key.isEmpty() && qobject_cast<QAbstractButton *>(w)) {
+                QVERIFY2(standardKeyed.contains(w->objectName()), qPrintable(w->objectName()));
+                continue;
+            }
             if (key.isEmpty())
                 continue;
             const auto [it, added] = owners.emplace(key, w->objectName());
@@ -257,7 +263,7 @@ void TestTranslations::accessKeysDoNotClash()
                      qPrintable(QString::fromUtf8(language) + u": "_s + it->second + u" and "_s
                                 + w->objectName() + u" share "_s + key.toString()));
         }
-        QVERIFY(owners.size() >= 6);
+        QVERIFY(owners.size() >= 8);
         QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     }
 }

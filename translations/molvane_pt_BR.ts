@@ -22,18 +22,8 @@
         <translation>Ajuda</translation>
     </message>
     <message>
-        <source>About</source>
-        <extracomment>The about button, a picture of the maker&apos;s signature.</extracomment>
-        <translation>Sobre</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Sair</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <extracomment>The button that clears the whole list, a picture of a toilet.</extracomment>
-        <translation>Limpar</translation>
     </message>
     <message>
         <source>Number of tasks</source>
@@ -54,6 +44,16 @@
     <message>
         <source>Decoration</source>
         <translation>Decoração</translation>
+    </message>
+    <message>
+        <source>A&amp;bout</source>
+        <extracomment>The about button, a picture of the maker&apos;s signature; the letter after &amp; is its key.</extracomment>
+        <translation>So&amp;bre</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <extracomment>The button that clears the whole list, a picture of a toilet; the letter after &amp; is its key.</extracomment>
+        <translation>&amp;Limpar</translation>
     </message>
 </context>
 <context>

@@ -59,10 +59,18 @@ void nameByCaption(QPushButton *button)
     button->setToolTip(toolTip(name, keys));
 }
 
-void namePicture(PictureButton *button, const QString &name)
+// A picture button is spoken by what its picture stands for. One without a standard key
+// answers to the access key its translated name marks, as a captioned button does.
+void namePicture(PictureButton *button, const QString &markedName)
 {
+    const QString name = withoutMnemonic(markedName);
     button->setAccessibleName(name);
-    button->setToolTip(toolTip(name, standardKey(button)));
+    QKeySequence keys = standardKey(button);
+    if (keys.isEmpty()) {
+        keys = QKeySequence::mnemonic(markedName);
+        button->setShortcut(keys);
+    }
+    button->setToolTip(toolTip(name, keys));
 }
 
 } // namespace
@@ -88,11 +96,12 @@ void nameControls(QWidget &window)
         nameByCaption(button(captioned));
     //: The help button, a picture of a question mark.
     namePicture(picture("Command6"), Accessibility::tr("Help"));
-    //: The about button, a picture of the maker's signature.
-    namePicture(picture("Command5"), Accessibility::tr("About"));
+    //: The about button, a picture of the maker's signature; the letter after & is its key.
+    namePicture(picture("Command5"), Accessibility::tr("A&bout"));
     namePicture(picture("Command4"), Accessibility::tr("Exit"));
-    //: The button that clears the whole list, a picture of a toilet.
-    namePicture(picture("Command3"), Accessibility::tr("Clear"));
+    //: The button that clears the whole list, a picture of a toilet; the letter after & is
+    //: its key.
+    namePicture(picture("Command3"), Accessibility::tr("C&lear"));
     for (QLabel *caption : {label("Label1"), label("Label2")})
         caption->setAccessibleName(withoutMnemonic(caption->text()).trimmed());
     // The item box is spoken by its caption, the label that leads into it.

@@ -60,11 +60,6 @@ void use(int idioma)
         QCoreApplication::installTranslator(&t.qt);
 }
 
-QString localeInUse()
-{
-    return translators().locale;
-}
-
 Captions captions()
 {
     return {

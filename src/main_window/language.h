@@ -26,8 +26,6 @@ inline constexpr Language languages[] = {
  * is told through a LanguageChange event, a moment later.
  */
 void use(int idioma);
-/** The locale of the texts in place; empty for English. */
-QString localeInUse();
 
 struct Captions
 {
