@@ -90,6 +90,8 @@ ends, so there is nothing to save. The window speaks English and Portuguese
 and runs on X11 and Wayland.")
 # Qt loads the Wayland plugin only when asked for it, so no library dependency names it.
 set(MOLVANE_DEB_EXTRA_DEPENDS "qt6-wayland")
+# Qt's own translations give the standard buttons of the message boxes in Portuguese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 find_program(MOLVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(MOLVANE_DPKG_SHLIBDEPS)
     # Reads the libraries the program links and names the Debian packages that hold them; the

@@ -24,5 +24,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tool
                 libgl-dev fonts-dejavu-core)
 # Qt loads its Wayland plugin from this package when the desktop is a Wayland session.
 BUILD_PACKAGES+=(qt6-wayland)
+# lupdate and lrelease for the translations; Qt's own Portuguese for its standard buttons.
+BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # The format and static checks of scripts/test.
 CHECK_PACKAGES=(clang-format-14 clang-tidy-14 git)

@@ -36,45 +36,48 @@ private slots:
 void TestAccessibility::names_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QStringList>("names"); // English, Portuguese
-    QTest::addColumn<bool>("tooltip");      // picture buttons say their name when hovered
+    QTest::addColumn<QStringList>("names");    // English, Portuguese
+    QTest::addColumn<QStringList>("tooltips"); // buttons show their keys
     const auto row = [](const char *name, const char *control, const char *english,
-                        const char *portuguese, bool tooltip = false) {
+                        const char *portuguese, const char *englishTip = "",
+                        const char *portugueseTip = "") {
         const QStringList names{QString::fromUtf8(english), QString::fromUtf8(portuguese)};
-        QTest::newRow(name) << QString::fromUtf8(control) << names << tooltip;
+        const QStringList tips{QString::fromUtf8(englishTip), QString::fromUtf8(portugueseTip)};
+        QTest::newRow(name) << QString::fromUtf8(control) << names << tips;
     };
     row("catalogue", "List1", "Lists", "Listas");
     row("list text", "Text3", "List text", "Texto da lista");
-    row("new item", "Text1", "New item", "Novo ítem");
-    row("add", "Command1", "Add", "Adiciona");
-    row("remove, not Del", "Command2", "Remove", "Remove");
-    row("toggle, no &", "Command7", "Português", "English");
-    row("recover", "Command8", "Recover", "Recuperar");
-    row("print", "Command9", "Print", "Imprimir");
-    row("new list", "Command10", "New List", "Nova Lista");
+    row("new item, by its caption", "Text1", "Item", "Ítem");
+    row("add", "Command1", "Add", "Adiciona", "Add (Alt+A)", "Adiciona (Alt+A)");
+    row("Del, as it reads", "Command2", "Del", "Remove", "Del (Alt+D)", "Remove (Alt+R)");
+    row("toggle, no &", "Command7", "Português", "English", "Português (Alt+P)", "English (Alt+E)");
+    row("recover", "Command8", "Recover", "Recuperar", "Recover (Alt+C)", "Recuperar (Alt+C)");
+    row("print", "Command9", "Print", "Imprimir", "Print (Ctrl+P)", "Imprimir (Ctrl+P)");
+    row("new list", "Command10", "New List", "Nova Lista", "New List (Ctrl+N)",
+        "Nova Lista (Ctrl+N)");
     row("item caption", "Label1", "Item", "Ítem");
     row("tasks caption", "Label2", "- Tasks", "- Tarefas");
-    row("help", "Command6", "Help", "Ajuda", true);
-    row("about", "Command5", "About", "Sobre", true);
-    row("exit", "Command4", "Exit", "Sair", true);
-    row("clear", "Command3", "Clear", "Limpar", true);
+    row("help", "Command6", "Help", "Ajuda", "Help (F1)", "Ajuda (F1)");
+    row("about", "Command5", "About", "Sobre", "About (Alt+B)", "Sobre (Alt+B)");
+    row("exit", "Command4", "Exit", "Sair", "Exit (Ctrl+Q)", "Sair (Ctrl+Q)");
+    row("clear", "Command3", "Clear", "Limpar", "Clear (Alt+L)", "Limpar (Alt+L)");
 }
 
 void TestAccessibility::names()
 {
     QFETCH(QString, control);
     QFETCH(QStringList, names);
-    QFETCH(bool, tooltip);
+    QFETCH(QStringList, tooltips);
     Harness h;
     Form1 &form = h.open();
     QWidget *widget = form.findChild<QWidget *>(control);
     QCOMPARE(spoken(widget, QAccessible::Name), names[0]);
-    QCOMPARE(widget->toolTip(), tooltip ? names[0] : QString());
+    QCOMPARE(widget->toolTip(), tooltips[0]);
 
     // The names follow the language when it is switched, not only at start-up.
     QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(widget, QAccessible::Name), names[1]);
-    QCOMPARE(widget->toolTip(), tooltip ? names[1] : QString());
+    QCOMPARE(widget->toolTip(), tooltips[1]);
 }
 
 void TestAccessibility::labelsKeepTheirText_data()

@@ -17,8 +17,6 @@ class TestLanguageHelp : public QObject
     Q_OBJECT
 
 private slots:
-    void captions_data();
-    void captions();
     void toggleTwice();
     void accessKeys();
     void helpShowsAndHides();
@@ -27,40 +25,6 @@ private slots:
     void helpKeepsOldLanguageUntilShownAgain();
     void helpAfterDeleteKeepsEditingBlocked();
 };
-
-void TestLanguageHelp::captions_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QStringList>("captions"); // Add, Remove, Print, Recover, item, tasks,
-                                               // window, toggle, New List
-    QTest::newRow("English") << u"1"_s
-                             << QStringList{u"&Add"_s,     u"&Del"_s,       u"Pr&int"_s,
-                                            u"Re&cover"_s, u"Item"_s,       u"- Tasks"_s,
-                                            u"Molvane"_s,  u"&Português"_s, u"New List"_s};
-    QTest::newRow("Portuguese") << u"2"_s
-                                << QStringList{u"&Adiciona"_s,  u"&Remove"_s,  u"&Imprimir"_s,
-                                               u"Re&cuperar"_s, u"Ítem"_s,     u"- Tarefas"_s,
-                                               u"Molvane"_s,    u"&English"_s, u"Nova Lista"_s};
-}
-
-void TestLanguageHelp::captions()
-{
-    QFETCH(QString, stored);
-    QFETCH(QStringList, captions);
-    Harness h;
-    h.storeSetting(QStringLiteral("Idioma"), stored);
-    Form1 &form = h.open();
-    const QStringList shown{named<QPushButton>(form, "Command1")->text(),
-                            named<QPushButton>(form, "Command2")->text(),
-                            named<QPushButton>(form, "Command9")->text(),
-                            named<QPushButton>(form, "Command8")->text(),
-                            named<QLabel>(form, "Label1")->text(),
-                            named<QLabel>(form, "Label2")->text(),
-                            form.windowTitle(),
-                            named<QPushButton>(form, "Command7")->text(),
-                            named<QPushButton>(form, "Command10")->text()};
-    QCOMPARE(shown, captions);
-}
 
 void TestLanguageHelp::toggleTwice()
 {
@@ -106,6 +70,9 @@ void TestLanguageHelp::accessKeys()
     named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("pão"));
     QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(form.listText(), QString::fromUtf8("#  milk\r\n#  pão"));
+    // The picture buttons without a standard key have an access key of their own.
+    QTest::keyClick(form.windowHandle(), Qt::Key_L, Qt::AltModifier); // Limpar
+    QTRY_COMPARE(form.listText(), QString());
 }
 
 void TestLanguageHelp::helpShowsAndHides()

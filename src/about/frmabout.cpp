@@ -71,7 +71,25 @@ frmAbout::frmAbout(platform::Shell &shell, platform::Dialogs &dialogs, QWidget *
     , m_dialogs(dialogs)
 {
     buildControls();
+    retranslate();
     Form_Load();
+}
+
+// The credits and the link messages are the same in every language; the button and what the
+// links are called follow the main window's.
+void frmAbout::retranslate()
+{
+    cmdOK->setText(tr("OK"));
+    lblWeb[0]->setAccessibleDescription(tr("Maker's web site"));
+    lblWeb[1]->setAccessibleDescription(tr("Mail to the maker"));
+    lblWeb[2]->setAccessibleDescription(tr("The maker's other programs"));
+}
+
+void frmAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
 }
 
 void frmAbout::buildControls()
@@ -154,7 +172,7 @@ void frmAbout::buildControls()
         lblWeb[i]->installEventFilter(this);
     }
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(this);
     cmdOK->setGeometry(twipsRect(3600, 4710, 1320, 360));
     cmdOK->setFont(designFont("MS Sans Serif", 8.25, true));
     cmdOK->setDefault(true); // Enter; Esc closes the dialog as cmdOK does

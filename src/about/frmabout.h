@@ -29,6 +29,7 @@ protected:
     bool event(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     // Handlers.
@@ -42,6 +43,8 @@ private slots:
 private:
     void buildControls();
     int linkIndex(const QObject *watched) const;
+    /** The texts that follow the main window's language. */
+    void retranslate();
 
     // Controls, by their designer names.
     QLabel *img1 = nullptr;

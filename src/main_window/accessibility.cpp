@@ -2,50 +2,81 @@
 
 #include "main_window/picturebutton.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace accessibility {
 
 namespace {
 
-QString pick(bool portuguese, const char *english, const char *inPortuguese)
+// The context of these texts in the translation files.
+class Accessibility
 {
-    return QString::fromUtf8(portuguese ? inPortuguese : english);
+    Q_DECLARE_TR_FUNCTIONS(Accessibility)
+};
+
+// The desktop's standard keys of the buttons that have one.
+QKeySequence standardKey(const QWidget *button)
+{
+    const QString name = button->objectName();
+    if (name == QLatin1String("Command4"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    if (name == QLatin1String("Command10"))
+        return QKeySequence(Qt::CTRL | Qt::Key_N);
+    if (name == QLatin1String("Command9"))
+        return QKeySequence(Qt::CTRL | Qt::Key_P);
+    if (name == QLatin1String("Command6"))
+        return QKeySequence(Qt::Key_F1);
+    return {};
 }
 
-void name(QWidget *widget, const QString &text)
+QString withoutMnemonic(const QString &caption)
 {
-    widget->setAccessibleName(text);
+    QString text = caption;
+    return text.remove(u'&');
 }
 
-// A button is named by its caption, less the mnemonic mark.
+// "Print (Ctrl+P)": the standard key where there is one, else the caption's access key.
+QString toolTip(const QString &name, const QKeySequence &keys)
+{
+    if (keys.isEmpty())
+        return name;
+    //: A button's tooltip: %1 is its name, %2 its keys, e.g. "Exit (Ctrl+Q)".
+    return Accessibility::tr("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText));
+}
+
+// A captioned button is spoken as its caption reads, less the access key's mark.
 void nameByCaption(QPushButton *button)
 {
-    button->setAccessibleName(button->text().remove(u'&'));
+    const QString name = withoutMnemonic(button->text());
+    button->setAccessibleName(name);
+    QKeySequence keys = standardKey(button);
+    if (keys.isEmpty())
+        keys = QKeySequence::mnemonic(button->text());
+    button->setToolTip(toolTip(name, keys));
 }
 
-void namePicture(PictureButton *button, const QString &text)
+// A picture button is spoken by what its picture stands for. One without a standard key
+// answers to the access key its translated name marks, as a captioned button does.
+void namePicture(PictureButton *button, const QString &markedName)
 {
-    name(button, text);
-    button->setToolTip(text);
-}
-
-// Labels whose text is what they say (the counter, the clock, the link, the help page) keep
-// their text as the name; the description says what the text is.
-void describe(QLabel *label, const QString &text)
-{
-    label->setAccessibleDescription(text);
+    const QString name = withoutMnemonic(markedName);
+    button->setAccessibleName(name);
+    QKeySequence keys = standardKey(button);
+    if (keys.isEmpty()) {
+        keys = QKeySequence::mnemonic(markedName);
+        button->setShortcut(keys);
+    }
+    button->setToolTip(toolTip(name, keys));
 }
 
 } // namespace
 
-void nameControls(QWidget &window, bool portuguese)
+void nameControls(QWidget &window)
 {
-    const bool pt = portuguese;
     const auto control = [&window](const char *designName) {
         return window.findChild<QWidget *>(QLatin1String(designName));
     };
@@ -58,28 +89,34 @@ void nameControls(QWidget &window, bool portuguese)
     const auto label = [&window](const char *designName) {
         return window.findChild<QLabel *>(QLatin1String(designName));
     };
-    name(control("List1"), pick(pt, "Lists", "Listas"));
-    name(control("Text3"), pick(pt, "List text", "Texto da lista"));
-    name(control("Text1"), pick(pt, "New item", "Novo ítem"));
-    name(control("Command1"), pick(pt, "Add", "Adiciona"));
-    name(control("Command2"), pick(pt, "Remove", "Remove"));
-    for (const char *captioned : {"Command7", "Command8", "Command9", "Command10"})
+    control("List1")->setAccessibleName(Accessibility::tr("Lists"));
+    control("Text3")->setAccessibleName(Accessibility::tr("List text"));
+    for (const char *captioned :
+         {"Command1", "Command2", "Command7", "Command8", "Command9", "Command10"})
         nameByCaption(button(captioned));
-    namePicture(picture("Command6"), pick(pt, "Help", "Ajuda"));
-    namePicture(picture("Command5"), pick(pt, "About", "Sobre"));
-    namePicture(picture("Command4"), pick(pt, "Exit", "Sair"));
-    namePicture(picture("Command3"), pick(pt, "Clear", "Limpar"));
+    //: The help button, a picture of a question mark.
+    namePicture(picture("Command6"), Accessibility::tr("Help"));
+    //: The about button, a picture of the maker's signature; the letter after & is its key.
+    namePicture(picture("Command5"), Accessibility::tr("A&bout"));
+    namePicture(picture("Command4"), Accessibility::tr("Exit"));
+    //: The button that clears the whole list, a picture of a toilet; the letter after & is
+    //: its key.
+    namePicture(picture("Command3"), Accessibility::tr("C&lear"));
     for (QLabel *caption : {label("Label1"), label("Label2")})
-        caption->setAccessibleName(caption->text().trimmed());
-    describe(label("Label4"), pick(pt, "Number of tasks", "Número de tarefas"));
-    describe(label("Label3"), pick(pt, "Date and time", "Data e hora"));
-    describe(label("Label5"), pick(pt, "Help page", "Página de ajuda"));
-    describe(label("Label6"), pick(pt, "Maker's web site", "Site do fabricante"));
+        caption->setAccessibleName(withoutMnemonic(caption->text()).trimmed());
+    // The item box is spoken by its caption, the label that leads into it.
+    control("Text1")->setAccessibleName(label("Label1")->accessibleName());
+    // Labels whose text is what they say (the counter, the clock, the help page, the link)
+    // keep it as their name; the description says what the text is.
+    label("Label4")->setAccessibleDescription(Accessibility::tr("Number of tasks"));
+    label("Label3")->setAccessibleDescription(Accessibility::tr("Date and time"));
+    label("Label5")->setAccessibleDescription(Accessibility::tr("Help page"));
+    label("Label6")->setAccessibleDescription(Accessibility::tr("Maker's web site"));
     QList<QFrame *> decorations
         = window.findChildren<QFrame *>(QStringLiteral("Line1"), Qt::FindDirectChildrenOnly);
     decorations.append(window.findChild<QFrame *>(QStringLiteral("Shape1")));
     for (QFrame *decoration : decorations)
-        name(decoration, pick(pt, "Decoration", "Decoração"));
+        decoration->setAccessibleName(Accessibility::tr("Decoration"));
 }
 
 } // namespace accessibility

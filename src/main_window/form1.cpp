@@ -167,6 +167,7 @@ void Form1::buildControls()
     Text1->installEventFilter(this);
 
     Label1 = captionLabel(this, 5010, 3510, verdana(8.25, true), QStringLiteral("ítem"));
+    Label1->setBuddy(Text1); // its access key moves into the item box
 
     Shape1 = new QFrame(this);
     Shape1->setGeometry(twipsRect(5520, 3465, 2100, 435));
@@ -299,15 +300,14 @@ bool Form1::saveBeforeQuit()
     QString error;
     if (GravarLista(&error))
         return true;
-    return m_platform.dialogs.message(this,
-                                      language::quitUnsavedMessage(isPortuguese(), Arquivo, error),
+    return m_platform.dialogs.message(this, language::quitUnsavedMessage(Arquivo, error),
                                       platform::Dialogs::Style::YesNoError)
            == platform::Dialogs::Answer::Yes;
 }
 
 void Form1::showSaveFailure(const QString &error)
 {
-    m_platform.dialogs.message(this, language::unsavedMessage(isPortuguese(), Arquivo, error),
+    m_platform.dialogs.message(this, language::unsavedMessage(Arquivo, error),
                                platform::Dialogs::Style::Error);
 }
 
@@ -488,8 +488,8 @@ void Form1::List1_Click()
 void Form1::Command10_Click()
 {
     for (;;) {
-        const QString answer = m_platform.dialogs.input(
-            this, language::newListPrompt(isPortuguese()), m_newListAnswer);
+        const QString answer
+            = m_platform.dialogs.input(this, language::newListPrompt(), m_newListAnswer);
         m_newListAnswer = answer;
 
         switch (lists::checkNewListName(answer, shownEntries())) {
@@ -523,9 +523,8 @@ void Form1::Command10_Click()
             continue;
         }
         if (created.status == lists::CreateResult::Failed) {
-            m_platform.dialogs.message(
-                this, language::notCreatedMessage(isPortuguese(), answer, created.error),
-                Dialogs::Style::Error);
+            m_platform.dialogs.message(this, language::notCreatedMessage(answer, created.error),
+                                       Dialogs::Style::Error);
             return;
         }
         setCurrentFile(fileName);
@@ -536,16 +535,14 @@ void Form1::Command10_Click()
 
 void Form1::List1_Delete()
 {
-    if (m_platform.dialogs.message(this, language::deleteQuestion(isPortuguese()),
-                                   Dialogs::Style::Question)
+    if (m_platform.dialogs.message(this, language::deleteQuestion(), Dialogs::Style::Question)
         != Dialogs::Answer::Yes)
         return;
 
     const lists::CurrentList::RemoveResult removed = m_list.remove();
     if (!removed.ok) {
-        m_platform.dialogs.message(
-            this, language::notDeletedMessage(isPortuguese(), Arquivo, removed.error),
-            Dialogs::Style::Error);
+        m_platform.dialogs.message(this, language::notDeletedMessage(Arquivo, removed.error),
+                                   Dialogs::Style::Error);
         return;
     }
     Arquivo = m_list.fileName();
@@ -562,8 +559,7 @@ void Form1::List1_Delete()
 void Form1::Command1_Click()
 {
     if (!m_items->add()) {
-        m_platform.dialogs.message(this, language::listFullMessage(isPortuguese()),
-                                   Dialogs::Style::Exclamation);
+        m_platform.dialogs.message(this, language::listFullMessage(), Dialogs::Style::Exclamation);
     }
 }
 
@@ -597,20 +593,34 @@ void Form1::Text1_Change()
 
 void Form1::PoRTugueS()
 {
-    const language::Captions &c = language::captions(isPortuguese());
-    Command1->setText(QString::fromUtf8(c.add));
-    Command2->setText(QString::fromUtf8(c.remove));
-    Command9->setText(QString::fromUtf8(c.print));
-    Command8->setText(QString::fromUtf8(c.recover));
-    Label1->setText(QString::fromUtf8(c.item));
+    language::use(Idioma);
+    retranslate();
+}
+
+// Also run on each LanguageChange, which follows PoRTugueS a moment later.
+void Form1::retranslate()
+{
+    const language::Captions c = language::captions();
+    Command1->setText(c.add);
+    Command2->setText(c.remove);
+    Command9->setText(c.print);
+    Command8->setText(c.recover);
+    Label1->setText(c.item);
     Label1->adjustSize();
-    Label2->setText(QString::fromUtf8(c.tasks));
+    Label2->setText(c.tasks);
     Label2->adjustSize();
-    setWindowTitle(QString::fromUtf8(c.window));
-    Command7->setText(QString::fromUtf8(c.toggle));
-    Command10->setText(QString::fromUtf8(c.newList));
-    m_platform.dialogs.setButtonTexts(language::buttonTexts(isPortuguese()));
-    accessibility::nameControls(*this, isPortuguese());
+    setWindowTitle(c.window);
+    Command7->setText(c.toggle);
+    Command10->setText(c.newList);
+    m_platform.dialogs.setButtonTexts(language::buttonTexts());
+    accessibility::nameControls(*this);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void Form1::Command7_Click()
@@ -628,7 +638,7 @@ void Form1::Command6_Click()
         Ajuda = 0;
         return;
     }
-    m_help->show(isPortuguese());
+    m_help->show();
     setEditingEnabled(false);
     Ajuda = 1;
 }
@@ -645,9 +655,9 @@ void Form1::Timer1_Timer()
 void Form1::Command9_Click()
 {
     Conteudo = listText();
-    printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this,
-                              language::printTexts(isPortuguese()), lists::nameOfFile(Arquivo),
-                              QStringLiteral("MOLVANE 3   ") + DataHora, Conteudo);
+    printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this, language::printTexts(),
+                              lists::nameOfFile(Arquivo), QStringLiteral("MOLVANE 3   ") + DataHora,
+                              Conteudo);
 }
 
 // ---- The maker: the about window and the web link ----

@@ -57,6 +57,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     // Handlers.
@@ -90,7 +91,8 @@ private:
     bool saveBeforeQuit();
     void showSaveFailure(const QString &error);
     void storePlace();
-    bool isPortuguese() const { return Idioma == 2; }
+    /** The captions, spoken names and tooltips in the language in place. */
+    void retranslate();
 
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;

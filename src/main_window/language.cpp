@@ -1,46 +1,98 @@
 #include "main_window/language.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTranslator>
+
 namespace language {
 
 namespace {
 
-constexpr Captions english = {"&Add",    "&Del",    "Pr&int",     "Re&cover", "Item",
-                              "- Tasks", "Molvane", "&Português", "New List"};
-constexpr Captions portuguese = {"&Adiciona", "&Remove", "&Imprimir", "Re&cuperar", "Ítem",
-                                 "- Tarefas", "Molvane", "&English",  "Nova Lista"};
-
-QString pick(bool inPortuguese, const char *en, const char *pt)
+// The context of the main window's texts in the translation files.
+class MainWindow
 {
-    return QString::fromUtf8(inPortuguese ? pt : en);
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+};
+
+QString localeOf(int idioma)
+{
+    for (const auto &[value, locale] : languages) {
+        if (value == idioma)
+            return QString::fromLatin1(locale);
+    }
+    return {};
+}
+
+struct Translators
+{
+    QTranslator program;
+    QTranslator qt;
+    QString locale;
+};
+
+Translators &translators()
+{
+    static Translators installed;
+    return installed;
 }
 
 } // namespace
 
-const Captions &captions(bool inPortuguese)
+void use(int idioma)
 {
-    return inPortuguese ? portuguese : english;
+    Translators &t = translators();
+    const QString locale = localeOf(idioma);
+    if (locale == t.locale)
+        return;
+    QCoreApplication::removeTranslator(&t.program);
+    QCoreApplication::removeTranslator(&t.qt);
+    t.locale = locale;
+    if (locale.isEmpty())
+        return;
+    if (t.program.load(QStringLiteral(":/i18n/molvane_") + locale))
+        QCoreApplication::installTranslator(&t.program);
+    // Without Qt's own translations the standard buttons stay in English; the rest still
+    // speaks the language.
+    if (t.qt.load(QStringLiteral("qtbase_") + locale,
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&t.qt);
 }
 
-QString listFullMessage(bool inPortuguese)
+Captions captions()
 {
-    return pick(inPortuguese, "The list is full. Please, put your new task in another list.",
-                "Foi atingido o tamanho máximo para o texto desta lista, por favor, coloque "
-                "seu novo texto em outra lista!");
+    return {
+        MainWindow::tr("&Add"),
+        //: The button that removes the selected text from the list.
+        MainWindow::tr("&Del"),
+        MainWindow::tr("Pr&int"),
+        MainWindow::tr("Re&cover"),
+        //: The caption of the new item's box; the letter after & moves into the box.
+        MainWindow::tr("I&tem"),
+        //: Beside the number of tasks in the list.
+        MainWindow::tr("- Tasks"),
+        MainWindow::tr("Molvane"),
+        //: The language button names the language a click switches to.
+        MainWindow::tr("&Português"),
+        MainWindow::tr("New List"),
+    };
 }
 
-QString newListPrompt(bool inPortuguese)
+QString listFullMessage()
 {
-    return pick(inPortuguese,
-                "Put the name of the new list. Names witch less than 2 characters or matched "
-                "to an existing list will not be accepted.",
-                "Coloque o nome da lista a ser gerada, nomes com menos de 2 caracteres não "
-                "serão aceitos nem nomes que sejam iguais a algum já existente.");
+    return MainWindow::tr("The list is full. Please, put your new task in another list.");
 }
 
-QString deleteQuestion(bool inPortuguese)
+QString newListPrompt()
 {
-    return pick(inPortuguese, "Proceed to delete the selected list.\nAre you sure?",
-                "Tem certeza que deseja apagar essa lista?");
+    return MainWindow::tr("Put the name of the new list. Names witch less than 2 characters or "
+                          "matched to an existing list will not be accepted.");
+}
+
+QString deleteQuestion()
+{
+    return MainWindow::tr("Proceed to delete the selected list.\nAre you sure?");
 }
 
 QString invalidNameMessage()
@@ -55,56 +107,45 @@ QString sameNameMessage()
                              "Lista de nome igual encontrada, tente outro nome");
 }
 
-QString unsavedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+QString unsavedMessage(const QString &fileName, const QString &reason)
 {
-    return pick(inPortuguese, "The list \"%1\" could not be saved: %2.",
-                "Não foi possível gravar a lista \"%1\": %2.")
-        .arg(fileName, reason);
+    //: %1 is the list's file name, %2 why it could not be written.
+    return MainWindow::tr("The list \"%1\" could not be saved: %2.").arg(fileName, reason);
 }
 
-QString quitUnsavedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+QString quitUnsavedMessage(const QString &fileName, const QString &reason)
 {
-    return unsavedMessage(inPortuguese, fileName, reason) + QStringLiteral("\n\n")
-           + pick(inPortuguese, "Quit anyway? The changes to this list will be lost.",
-                  "Sair mesmo assim? As alterações desta lista serão perdidas.");
+    return unsavedMessage(fileName, reason) + QStringLiteral("\n\n")
+           + MainWindow::tr("Quit anyway? The changes to this list will be lost.");
 }
 
-QString notCreatedMessage(bool inPortuguese, const QString &name, const QString &reason)
+QString notCreatedMessage(const QString &name, const QString &reason)
 {
-    return pick(inPortuguese, "The list \"%1\" could not be created: %2.",
-                "Não foi possível criar a lista \"%1\": %2.")
-        .arg(name, reason);
+    //: %1 is the name typed for the new list, %2 why it could not be made.
+    return MainWindow::tr("The list \"%1\" could not be created: %2.").arg(name, reason);
 }
 
-QString notDeletedMessage(bool inPortuguese, const QString &fileName, const QString &reason)
+QString notDeletedMessage(const QString &fileName, const QString &reason)
 {
-    return pick(inPortuguese, "The list \"%1\" could not be deleted: %2.",
-                "Não foi possível apagar a lista \"%1\": %2.")
-        .arg(fileName, reason);
+    //: %1 is the list's file name, %2 why it could not be deleted.
+    return MainWindow::tr("The list \"%1\" could not be deleted: %2.").arg(fileName, reason);
 }
 
-platform::Dialogs::ButtonTexts buttonTexts(bool inPortuguese)
+platform::Dialogs::ButtonTexts buttonTexts()
 {
-    if (!inPortuguese)
-        return {};
-    return {QStringLiteral("OK"), QStringLiteral("&Sim"), QString::fromUtf8("&Não"),
-            QStringLiteral("Cancelar")};
+    const QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No
+                               | QDialogButtonBox::Cancel);
+    return {box.button(QDialogButtonBox::Ok)->text(), box.button(QDialogButtonBox::Yes)->text(),
+            box.button(QDialogButtonBox::No)->text(), box.button(QDialogButtonBox::Cancel)->text()};
 }
 
-PrintTexts printTexts(bool inPortuguese)
+PrintTexts printTexts()
 {
-    if (inPortuguese) {
-        return {QString::fromUtf8("Nenhuma impressora está instalada."),
-                QString::fromUtf8("A impressora não conseguiu imprimir a lista."),
-                QStringLiteral("Deseja salvar a lista num arquivo PDF?"),
-                QStringLiteral("Salvar a lista como PDF"),
-                QString::fromUtf8("Não foi possível gravar o arquivo PDF:")};
-    }
-    return {QStringLiteral("No printer is installed."),
-            QStringLiteral("The printer could not print the list."),
-            QStringLiteral("Save the list as a PDF file instead?"),
-            QStringLiteral("Save the list as PDF"),
-            QStringLiteral("The PDF file could not be written:")};
+    return {MainWindow::tr("No printer is installed."),
+            MainWindow::tr("The printer could not print the list."),
+            MainWindow::tr("Save the list as a PDF file instead?"),
+            MainWindow::tr("Save the list as PDF"),
+            MainWindow::tr("The PDF file could not be written:")};
 }
 
 } // namespace language

@@ -4,38 +4,59 @@
 
 #include <QString>
 
-// The window's texts in its two languages.
+// The window's texts, written in English and translated through Qt's translation files
+// (translations/molvane_<locale>.ts, compiled into the program).
 namespace language {
+
+/** A language besides English: the `Idioma` that chooses it and the locale of its texts. */
+struct Language
+{
+    int idioma;
+    const char *locale;
+};
+
+/** Adding a language is one entry here and its translations/molvane_<locale>.ts. */
+inline constexpr Language languages[] = {
+    {2, "pt_BR"},
+};
+
+/**
+ * Puts the translations that `idioma` chooses in place for the whole program, Qt's own for
+ * the standard buttons and dialogs included; every other value means English. Each window
+ * is told through a LanguageChange event, a moment later.
+ */
+void use(int idioma);
 
 struct Captions
 {
-    const char *add;
-    const char *remove;
-    const char *print;
-    const char *recover;
-    const char *item;
-    const char *tasks;
-    const char *window;
-    const char *toggle;
-    const char *newList;
+    QString add;
+    QString remove;
+    QString print;
+    QString recover;
+    QString item;
+    QString tasks;
+    QString window;
+    QString toggle;
+    QString newList;
 };
 
-const Captions &captions(bool portuguese);
+/** The main window's captions in the language in place. */
+Captions captions();
 
-QString listFullMessage(bool portuguese);
-QString newListPrompt(bool portuguese);
-QString deleteQuestion(bool portuguese);
+QString listFullMessage();
+QString newListPrompt();
+QString deleteQuestion();
 // Both languages at once, whatever the choice.
 QString invalidNameMessage();
 QString sameNameMessage();
 
-QString unsavedMessage(bool portuguese, const QString &fileName, const QString &reason);
-QString quitUnsavedMessage(bool portuguese, const QString &fileName, const QString &reason);
-QString notCreatedMessage(bool portuguese, const QString &name, const QString &reason);
-QString notDeletedMessage(bool portuguese, const QString &fileName, const QString &reason);
+QString unsavedMessage(const QString &fileName, const QString &reason);
+QString quitUnsavedMessage(const QString &fileName, const QString &reason);
+QString notCreatedMessage(const QString &name, const QString &reason);
+QString notDeletedMessage(const QString &fileName, const QString &reason);
 
-/** The captions of the message boxes' standard buttons. */
-platform::Dialogs::ButtonTexts buttonTexts(bool portuguese);
+/** The captions of the message boxes' standard buttons, as Qt's translations give them. */
+platform::Dialogs::ButtonTexts buttonTexts();
 
 struct PrintTexts
 {
@@ -46,6 +67,6 @@ struct PrintTexts
     QString pdfFailed;
 };
 
-PrintTexts printTexts(bool portuguese);
+PrintTexts printTexts();
 
 } // namespace language

@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>Accessibility</name>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A button&apos;s tooltip: %1 is its name, %2 its keys, e.g. &quot;Exit (Ctrl+Q)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <translation>Listas</translation>
+    </message>
+    <message>
+        <source>List text</source>
+        <translation>Texto da lista</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <extracomment>The help button, a picture of a question mark.</extracomment>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Number of tasks</source>
+        <translation>Número de tarefas</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Data e hora</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Página de ajuda</translation>
+    </message>
+    <message>
+        <source>Maker&apos;s web site</source>
+        <translation>Site do fabricante</translation>
+    </message>
+    <message>
+        <source>Decoration</source>
+        <translation>Decoração</translation>
+    </message>
+    <message>
+        <source>A&amp;bout</source>
+        <extracomment>The about button, a picture of the maker&apos;s signature; the letter after &amp; is its key.</extracomment>
+        <translation>So&amp;bre</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <extracomment>The button that clears the whole list, a picture of a toilet; the letter after &amp; is its key.</extracomment>
+        <translation>&amp;Limpar</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>GENERAL PROCEDURES</source>
+        <translation>PROCEDIMENTOS GERAIS</translation>
+    </message>
+    <message>
+        <source>Digit the work, reminder or anotation in box &apos;New item&apos;, after click in &apos;Add&apos; or simply press Enter. If you want to add a blank line then press &apos;Enter&apos;.   For remove an invalid item, use the mouse to select ( you can select many itens in same time or passages ) and click in &apos;Del&apos;. Those itens are removed immediately. If you want to clear completely the list, click in sanitary icon. If you want to print your list click in &quot;Print&quot;. For recover the saved list eliminating any changes click in &apos;Recover&apos;.</source>
+        <extracomment>The three blanks after &apos;Enter&apos;. belong to the text.</extracomment>
+        <translation>Digite a tarefa, lembrete ou anotação na caixa &quot;Novo item&quot;, clique em &apos;Adiciona&apos; ou apenas tecle Enter. Se quiser adicionar uma linha em branco apenas tecle enter.  Para remover um item já atendido, selecione-o por meio do mouse ( podem ser selecionados vários ítens ao mesmo tempo ou trechos de ítens ) e clique em &apos;remove&apos; ou tecle &quot;Delete&quot;. Os ítens serão removidos da lista. Se você quiser limpar a lista completa clique no ícone de sanitário. Se você quiser imprimír sua lista acione &quot;Imprimir&quot;. Para recuperar a lista gravada eliminando qualquer alteração feita clique em &apos;recuperar&apos;.</translation>
+    </message>
+    <message>
+        <source>To create new lists click in &quot;New List&quot; and type the name of the list. You can select a list clicking over the name. To remove a list select it and press &quot;Delete&quot;.</source>
+        <translation>Para criar uma nova lista clique em &quot;Nova lista&quot; e digite o nome que ela terá. Para selecionar uma lista clique sobre as disponíveis. Pagar apagar uma lista, selecione-a e tecle &quot;Delete&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Adiciona</translation>
+    </message>
+    <message>
+        <source>&amp;Del</source>
+        <extracomment>The button that removes the selected text from the list.</extracomment>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Pr&amp;int</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Re&amp;cover</source>
+        <translation>Re&amp;cuperar</translation>
+    </message>
+    <message>
+        <source>I&amp;tem</source>
+        <extracomment>The caption of the new item&apos;s box; the letter after &amp; moves into the box.</extracomment>
+        <translation>Í&amp;tem</translation>
+    </message>
+    <message>
+        <source>- Tasks</source>
+        <extracomment>Beside the number of tasks in the list.</extracomment>
+        <translation>- Tarefas</translation>
+    </message>
+    <message>
+        <source>Molvane</source>
+        <translation>Molvane</translation>
+    </message>
+    <message>
+        <source>&amp;Português</source>
+        <extracomment>The language button names the language a click switches to.</extracomment>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>New List</source>
+        <translation>Nova Lista</translation>
+    </message>
+    <message>
+        <source>The list is full. Please, put your new task in another list.</source>
+        <translation>Foi atingido o tamanho máximo para o texto desta lista, por favor, coloque seu novo texto em outra lista!</translation>
+    </message>
+    <message>
+        <source>Put the name of the new list. Names witch less than 2 characters or matched to an existing list will not be accepted.</source>
+        <translation>Coloque o nome da lista a ser gerada, nomes com menos de 2 caracteres não serão aceitos nem nomes que sejam iguais a algum já existente.</translation>
+    </message>
+    <message>
+        <source>Proceed to delete the selected list.
+Are you sure?</source>
+        <translation>Tem certeza que deseja apagar essa lista?</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be saved: %2.</source>
+        <extracomment>%1 is the list&apos;s file name, %2 why it could not be written.</extracomment>
+        <translation>Não foi possível gravar a lista &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Quit anyway? The changes to this list will be lost.</source>
+        <translation>Sair mesmo assim? As alterações desta lista serão perdidas.</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be created: %2.</source>
+        <extracomment>%1 is the name typed for the new list, %2 why it could not be made.</extracomment>
+        <translation>Não foi possível criar a lista &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be deleted: %2.</source>
+        <extracomment>%1 is the list&apos;s file name, %2 why it could not be deleted.</extracomment>
+        <translation>Não foi possível apagar a lista &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>No printer is installed.</source>
+        <translation>Nenhuma impressora está instalada.</translation>
+    </message>
+    <message>
+        <source>The printer could not print the list.</source>
+        <translation>A impressora não conseguiu imprimir a lista.</translation>
+    </message>
+    <message>
+        <source>Save the list as a PDF file instead?</source>
+        <translation>Deseja salvar a lista num arquivo PDF?</translation>
+    </message>
+    <message>
+        <source>Save the list as PDF</source>
+        <translation>Salvar a lista como PDF</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be written:</source>
+        <translation>Não foi possível gravar o arquivo PDF:</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Maker&apos;s web site</source>
+        <translation>Site do fabricante</translation>
+    </message>
+    <message>
+        <source>Mail to the maker</source>
+        <translation>E-mail do fabricante</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s other programs</source>
+        <translation>Outros programas do fabricante</translation>
+    </message>
+</context>
+</TS>
