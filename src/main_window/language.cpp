@@ -39,8 +39,9 @@ QString newListPrompt(bool inPortuguese)
 
 QString deleteQuestion(bool inPortuguese)
 {
-    return pick(inPortuguese, "Proceed to delete the selected list.\nAre you sure?",
-                "Tem certeza que deseja apagar essa lista?");
+    return pick(inPortuguese,
+                "Move the selected list to the trash?\nIt can be restored from there.",
+                "Mover a lista selecionada para a lixeira?\nEla pode ser restaurada de lá.");
 }
 
 QString invalidNameMessage()

@@ -9,6 +9,7 @@
 Harness::Harness()
     : settingsFile(settingsDir.filePath(QStringLiteral("settings.ini")))
 {
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
 }
 
 Harness::~Harness()

@@ -44,6 +44,8 @@ public:
 
     QTemporaryDir dir;
     QTemporaryDir settingsDir;
+    /** XDG_STATE_HOME while the harness lives: the window's recovery copies go there. */
+    QTemporaryDir stateDir;
     QString settingsFile;
     ScriptedDialogs dialogs;
     FakeClock clock;
