@@ -56,7 +56,6 @@ class TestNothingLost : public QObject
 
 private slots:
     void initTestCase();
-    void init();
 
     void deleteAsks_data();
     void deleteAsks();
@@ -76,10 +75,6 @@ private slots:
     void childKilled_data();
     void childKilled();
     void termWhileWriteFails();
-
-private:
-    QString dataHome() const { return m_data.path(); }
-    QTemporaryDir m_data;
 };
 
 void TestNothingLost::initTestCase()
@@ -87,14 +82,6 @@ void TestNothingLost::initTestCase()
     // The names the child gives itself, so both find the same recovery folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Harvolt"));
     QCoreApplication::setApplicationName(QStringLiteral("Molvane"));
-}
-
-void TestNothingLost::init()
-{
-    QVERIFY(m_data.isValid());
-    QDir(dataHome()).removeRecursively();
-    QVERIFY(QDir().mkpath(dataHome()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
 }
 
 void TestNothingLost::deleteAsks_data()
@@ -121,6 +108,7 @@ void TestNothingLost::deleteAsks()
     QFETCH(QString, question);
     QFETCH(bool, trashed);
     Harness h;
+    const QString dataHome = h.dataDir.path();
     h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
     h.writeFile(QStringLiteral("work.mv3"), twoItems);
     Form1 &form = h.show();
@@ -136,7 +124,7 @@ void TestNothingLost::deleteAsks()
     QCOMPARE(h.dialogs.asked.size(), 1); // the trash takes it without a word more
 
     QCOMPARE(h.exists(QStringLiteral("work.mv3")), !trashed);
-    const QString inTrash = dataHome() + QStringLiteral("/Trash/files/work.mv3");
+    const QString inTrash = dataHome + QStringLiteral("/Trash/files/work.mv3");
     QCOMPARE(QFile::exists(inTrash), trashed);
     if (!trashed) {
         QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
@@ -145,7 +133,7 @@ void TestNothingLost::deleteAsks()
     QFile file(inTrash);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), twoItems);
-    QFile info(dataHome() + QStringLiteral("/Trash/info/work.mv3.trashinfo"));
+    QFile info(dataHome + QStringLiteral("/Trash/info/work.mv3.trashinfo"));
     QVERIFY(info.open(QIODevice::ReadOnly));
     const QByteArray said = info.readAll();
     QVERIFY(said.startsWith("[Trash Info]\n"));
@@ -158,11 +146,11 @@ void TestNothingLost::deleteAsks()
 
 void TestNothingLost::deleteKeepsInBackup()
 {
+    Harness h;
     // A trash folder that cannot be made: a file stands where it would be.
-    QFile blocker(dataHome() + QStringLiteral("/Trash"));
+    QFile blocker(h.dataDir.filePath(QStringLiteral("Trash")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Harness h;
     h.writeFile(QStringLiteral("work.mv3"), twoItems);
     Form1 &form = h.show();
     h.clickEntry(QStringLiteral("work"));
