@@ -38,7 +38,8 @@ void TestLanguageHelp::toggleTwice()
     QCOMPARE(named<QPushButton>(form, "Command2")->text(), QStringLiteral("&Remove"));
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.last().text,
-             QStringLiteral("Tem certeza que deseja apagar essa lista?"));
+             QString::fromUtf8(
+                 "Mover a lista selecionada para a lixeira?\nEla pode ser restaurada de lá."));
     // Its buttons speak Portuguese too.
     QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Sim"_s);
     QCOMPARE(h.dialogs.asked.last().buttons.no, u"&Não"_s);
@@ -48,8 +49,9 @@ void TestLanguageHelp::toggleTwice()
     QCOMPARE(form.idioma(), 1);
     QCOMPARE(named<QPushButton>(form, "Command2")->text(), QStringLiteral("&Del"));
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
-    QCOMPARE(h.dialogs.asked.last().text,
-             QStringLiteral("Proceed to delete the selected list.\nAre you sure?"));
+    QCOMPARE(
+        h.dialogs.asked.last().text,
+        QStringLiteral("Move the selected list to the trash?\nIt can be restored from there."));
     QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Yes"_s);
     QCOMPARE(h.dialogs.asked.last().buttons.no, u"&No"_s);
     QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancel"_s);

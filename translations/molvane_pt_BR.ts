@@ -57,6 +57,28 @@
     </message>
 </context>
 <context>
+    <name>Form1</name>
+    <message>
+        <source>The trash could not take the list &quot;%1&quot; (%2). It is kept in %3.</source>
+        <extracomment>pt_BR: A lixeira não pôde receber a lista &quot;%1&quot; (%2). Ela foi guardada em %3.</extracomment>
+        <translation>A lixeira não pôde receber a lista &quot;%1&quot; (%2). Ela foi guardada em %3.</translation>
+    </message>
+    <message>
+        <source>Recovery copies cannot be written in %1: %2.
+Molvane works on, but a crash would lose the changes not yet saved.</source>
+        <extracomment>pt_BR: Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</extracomment>
+        <translation>Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</translation>
+    </message>
+    <message>
+        <source>Molvane ended last time without saving the list &quot;%1&quot;. A recovery copy kept the changes.
+Restore them?</source>
+        <extracomment>pt_BR: O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
+Restaurá-las?</extracomment>
+        <translation>O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
+Restaurá-las?</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>GENERAL PROCEDURES</source>
@@ -123,11 +145,6 @@
         <translation>Coloque o nome da lista a ser gerada, nomes com menos de 2 caracteres não serão aceitos nem nomes que sejam iguais a algum já existente.</translation>
     </message>
     <message>
-        <source>Proceed to delete the selected list.
-Are you sure?</source>
-        <translation>Tem certeza que deseja apagar essa lista?</translation>
-    </message>
-    <message>
         <source>The list &quot;%1&quot; could not be saved: %2.</source>
         <extracomment>%1 is the list&apos;s file name, %2 why it could not be written.</extracomment>
         <translation>Não foi possível gravar a lista &quot;%1&quot;: %2.</translation>
@@ -165,6 +182,12 @@ Are you sure?</source>
     <message>
         <source>The PDF file could not be written:</source>
         <translation>Não foi possível gravar o arquivo PDF:</translation>
+    </message>
+    <message>
+        <source>Move the selected list to the trash?
+It can be restored from there.</source>
+        <translation>Mover a lista selecionada para a lixeira?
+Ela pode ser restaurada de lá.</translation>
     </message>
 </context>
 <context>

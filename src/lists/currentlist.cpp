@@ -51,9 +51,10 @@ CurrentList::Recovered CurrentList::recover()
 
 WriteResult CurrentList::write(const QString &text)
 {
-    m_text = text;
     WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding);
+    // A text that did not reach the file is not what the file holds.
     if (result.ok) {
+        m_text = text;
         m_encoding = result.written;
         m_bytes = encode(text + QStringLiteral("\r\n"), m_encoding).value_or(QByteArray());
     }

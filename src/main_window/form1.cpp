@@ -10,12 +10,15 @@
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
+#include "main_window/recoverykeeper.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/statedirectory.h"
+#include "platform/trash.h"
 #include "platform/twips.h"
 #include "platform/windowplace.h"
 #include "platform/yield.h"
@@ -23,12 +26,15 @@
 #include "buildinfo.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -104,7 +110,9 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent)
     buildControls();
     m_items = std::make_unique<ItemCommands>(Text3, Text1, Label4, uSo);
     m_help = std::make_unique<help::HelpPage>(Text3, Label5);
+    connectHistory();
     Form_Load();
+    offerRecoveryAtStart();
 }
 
 Form1::~Form1() = default;
@@ -345,6 +353,8 @@ void Form1::closeEvent(QCloseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Text1 && textBoxHistoryKey(event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -420,6 +430,8 @@ bool Form1::GravarLista(QString *error)
 {
     const lists::WriteResult result = m_list.write(listText());
     Conteudo = m_list.text();
+    // Written, the copy goes; not written, the text is kept in it now, for a quit may follow.
+    m_recovery->settle();
     if (!result.ok && error)
         *error = result.error;
     return result.ok;
@@ -535,18 +547,34 @@ void Form1::Command10_Click()
 
 void Form1::List1_Delete()
 {
-    if (m_platform.dialogs.message(this, language::deleteQuestion(), Dialogs::Style::Question)
+    if (m_platform.dialogs.ask(this, language::deleteQuestion(), Dialogs::Style::Question,
+                               Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
         return;
 
-    const lists::CurrentList::RemoveResult removed = m_list.remove();
-    if (!removed.ok) {
-        m_platform.dialogs.message(this, language::notDeletedMessage(Arquivo, removed.error),
-                                   Dialogs::Style::Error);
-        return;
+    // Never deleted for good: the trash, or the program's backup folder, keeps the file.
+    const QString path = listPath(Arquivo);
+    const QFileInfo file(path);
+    if (file.exists() || file.isSymLink()) {
+        const platform::TrashResult trashed = platform::moveListToTrash(path);
+        if (trashed.status == platform::TrashResult::Failed) {
+            m_platform.dialogs.message(this, language::notDeletedMessage(Arquivo, trashed.error),
+                                       Dialogs::Style::Error);
+            return;
+        }
+        if (trashed.status == platform::TrashResult::KeptInBackup) {
+            //: pt_BR: A lixeira não pôde receber a lista "%1" (%2). Ela foi guardada em %3.
+            m_platform.dialogs.message(
+                this,
+                tr("The trash could not take the list \"%1\" (%2). It is kept in %3.")
+                    .arg(Arquivo, trashed.error, trashed.location),
+                Dialogs::Style::Exclamation);
+        }
     }
-    Arquivo = m_list.fileName();
+    m_recovery->drop(path);
+    setCurrentFile(QString());
     Text3->clear();
+    m_items->clearHistory();
     setEditingEnabled(false);
 
     rebuildCatalogue();
@@ -578,15 +606,132 @@ void Form1::Command8_Click()
     if (Arquivo.size() < 3)
         return;
     const lists::CurrentList::Recovered recovered = m_list.recover();
-    uSo = recovered.loaded.counter;
     Conteudo = m_list.text();
-    if (recovered.replaces)
-        m_items->showRecovered(recovered.loaded);
+    m_items->recover(recovered);
 }
 
 void Form1::Text1_Change()
 {
     m_items->newItemChanged();
+}
+
+// ---- Undo, redo and the recovery copies ----
+
+void Form1::connectHistory()
+{
+    const std::pair<QKeySequence, void (Form1::*)()> keys[]
+        = {{QKeySequence(Qt::CTRL | Qt::Key_Z), &Form1::undoList},
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::redoList},
+           {QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::redoList}};
+    for (const auto &[key, handler] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+
+    m_recovery = std::make_unique<RecoveryKeeper>(platform::recoveryDirectory(), [this] {
+        if (Arquivo.isEmpty())
+            return RecoveryKeeper::Shown{};
+        return RecoveryKeeper::Shown{listPath(Arquivo), listText(), m_list.text()};
+    });
+    m_items->setOnChange([this] { m_recovery->changed(); });
+    connect(m_recovery.get(), &RecoveryKeeper::failed, this,
+            [this](const QString &folder, const QString &reason) {
+                //: pt_BR: Não é possível gravar cópias de recuperação em %1: %2.
+                //: O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.
+                m_platform.dialogs.message(
+                    this,
+                    tr("Recovery copies cannot be written in %1: %2.\nMolvane works on, but a "
+                       "crash would lose the changes not yet saved.")
+                        .arg(folder, reason),
+                    Dialogs::Style::Exclamation);
+            });
+}
+
+bool Form1::textBoxHistoryKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    const HistoryKey key = historyKeyOf(*static_cast<QKeyEvent *>(event));
+    if (key == HistoryKey::None)
+        return false;
+    // Taken from the window's shortcuts, so that the box decides.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    const QTextDocument *box = Text1->document();
+    if (key == HistoryKey::Undo) {
+        if (!Text1->isReadOnly() && box->isUndoAvailable())
+            Text1->undo();
+        else
+            undoList();
+    } else {
+        if (!Text1->isReadOnly() && box->isRedoAvailable())
+            Text1->redo();
+        else
+            redoList();
+    }
+    return true;
+}
+
+void Form1::undoList()
+{
+    // Nothing to step through while the help page covers the list or no list is current.
+    if (Ajuda == 1 || Arquivo.isEmpty() || Carregando == -1)
+        return;
+    m_items->undo();
+}
+
+void Form1::redoList()
+{
+    if (Ajuda == 1 || Arquivo.isEmpty() || Carregando == -1)
+        return;
+    m_items->redo();
+}
+
+QString Form1::listPath(const QString &fileName) const
+{
+    return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
+}
+
+void Form1::offerRecoveryAtStart()
+{
+    for (const lists::RecoveryCopy &copy : m_recovery->store().pending()) {
+        const QString fileName = QFileInfo(copy.listPath).fileName();
+        // A copy of another folder's list waits for a run on that folder.
+        if (copy.listPath != listPath(fileName))
+            continue;
+        // A list removed since has nothing to restore into; the copy stays where it is.
+        const QFileInfo file(copy.listPath);
+        if (!file.exists() && !lists::isDefaultFile(fileName))
+            continue;
+        lists::CurrentList onDisk(m_list.directory());
+        if (onDisk.load(fileName).text == copy.text) {
+            m_recovery->drop(copy.listPath); // written after all
+            continue;
+        }
+        //: pt_BR: O Molvane terminou da última vez sem gravar a lista "%1". Uma cópia de
+        //: recuperação guardou as alterações.\nRestaurá-las?
+        const QString question = tr("Molvane ended last time without saving the list \"%1\". "
+                                    "A recovery copy kept the changes.\nRestore them?")
+                                     .arg(fileName);
+        if (m_platform.dialogs.ask(this, question, Dialogs::Style::YesNoExclamation,
+                                   Dialogs::Answer::Yes)
+            != Dialogs::Answer::Yes) {
+            m_recovery->drop(copy.listPath);
+            continue;
+        }
+        if (fileName != Arquivo) {
+            QString error;
+            if (!GravarLista(&error)) {
+                showSaveFailure(error);
+                return;
+            }
+            setCurrentFile(fileName);
+            CarregarLista(Arquivo);
+        }
+        m_items->restore(copy.text);
+        // One list is shown at a time: any other copy is offered at the next start.
+        return;
+    }
 }
 
 // ---- Language and help ----

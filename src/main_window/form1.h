@@ -16,6 +16,7 @@ class QPushButton;
 class QTimer;
 class ItemCommands;
 class PictureButton;
+class RecoveryKeeper;
 namespace help {
 class HelpPage;
 }
@@ -94,6 +95,17 @@ private:
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
 
+    // Undo, redo and the recovery copies.
+    void connectHistory();
+    /** Ctrl+Z and redo in the item box: its own typing first, then the list. */
+    bool textBoxHistoryKey(QEvent *event);
+    void undoList();
+    void redoList();
+    /** The absolute path of a list file, by which its recovery copy is kept. */
+    QString listPath(const QString &fileName) const;
+    /** At start: offers to restore a list whose changes the last run left unwritten. */
+    void offerRecoveryAtStart();
+
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
     lists::FileList File1;
@@ -131,6 +143,7 @@ private:
     lists::CurrentList m_list;
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     QString m_newListAnswer;
     bool m_ended = false;
 };

@@ -1,5 +1,6 @@
 #include "main_window/itemcommands.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -21,6 +22,20 @@ bool hasLongUnbrokenRun(const QString &text)
 }
 
 } // namespace
+
+HistoryKey historyKeyOf(const QKeyEvent &event)
+{
+    // Compared by hand: which keys QKeySequence::Redo holds depends on the desktop.
+    const Qt::KeyboardModifiers modifiers
+        = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier)
+        return HistoryKey::Undo;
+    if (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return HistoryKey::Redo;
+    if (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier)
+        return HistoryKey::Redo;
+    return HistoryKey::None;
+}
 
 ItemCommands::ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QLabel *counterLabel,
                            int &counter)
@@ -68,8 +83,33 @@ void ItemCommands::showCounter()
     m_counterLabel->setText(QString::number(m_counter));
 }
 
+lists::ListState ItemCommands::state() const
+{
+    return {listText(), m_counter};
+}
+
+void ItemCommands::showState(const lists::ListState &state)
+{
+    const int scroll = m_listText->verticalScrollBar()->value();
+    m_counter = state.counter;
+    setListText(state.text);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    showCounter();
+}
+
+void ItemCommands::done(const lists::ListState &before)
+{
+    lists::ListState after = state();
+    if (after == before)
+        return;
+    m_history.push(before, after);
+    if (m_onChange)
+        m_onChange();
+}
+
 void ItemCommands::show(const lists::LoadedText &loaded)
 {
+    m_history.clear();
     m_counter = loaded.counter;
     setListText(loaded.text);
     showCounter();
@@ -79,6 +119,7 @@ bool ItemCommands::add()
 {
     if (listTextLength() > maxListLength)
         return false;
+    const lists::ListState before = state();
     ++m_counter;
     showCounter();
 
@@ -91,8 +132,10 @@ bool ItemCommands::add()
     cursor.insertText(addition);
     m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
 
+    // Clearing the box also empties its own history: Ctrl+Z there now reaches the list.
     m_newItem->clear();
     m_newItem->setFocus();
+    done(before);
     return true;
 }
 
@@ -100,19 +143,62 @@ void ItemCommands::remove()
 {
     QTextCursor cursor = m_listText->textCursor();
     if (cursor.hasSelection()) {
+        const lists::ListState before = state();
         const int scroll = m_listText->verticalScrollBar()->value();
         cursor.removeSelectedText();
         m_listText->setTextCursor(cursor);
         m_listText->verticalScrollBar()->setValue(scroll);
+        done(before);
     }
     m_newItem->setFocus();
 }
 
 void ItemCommands::clear()
 {
+    const lists::ListState before = state();
     m_listText->clear();
     m_counter = 0;
     showCounter();
+    done(before);
+}
+
+void ItemCommands::recover(const lists::CurrentList::Recovered &recovered)
+{
+    const lists::ListState before = state();
+    m_counter = recovered.loaded.counter;
+    if (recovered.replaces)
+        showRecovered(recovered.loaded);
+    done(before);
+}
+
+void ItemCommands::restore(const QString &text)
+{
+    const lists::ListState before = state();
+    // Counted as the next load of the file written from it will count it.
+    showState({text, lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter});
+    done(before);
+}
+
+bool ItemCommands::undo()
+{
+    const std::optional<lists::ListState> before = m_history.undo();
+    if (!before)
+        return false;
+    showState(*before);
+    if (m_onChange)
+        m_onChange();
+    return true;
+}
+
+bool ItemCommands::redo()
+{
+    const std::optional<lists::ListState> after = m_history.redo();
+    if (!after)
+        return false;
+    showState(*after);
+    if (m_onChange)
+        m_onChange();
+    return true;
 }
 
 void ItemCommands::showRecovered(const lists::LoadedText &recovered)

@@ -1,15 +1,28 @@
 #pragma once
 
+#include "lists/currentlist.h"
 #include "lists/listfile.h"
+#include "lists/undohistory.h"
 
 #include <QString>
 
+#include <functional>
+
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
+
+/** What an undo or redo key asks for; Ctrl+Shift+Z and Ctrl+Y both redo. */
+enum class HistoryKey { None, Undo, Redo };
+HistoryKey historyKeyOf(const QKeyEvent &event);
 
 /**
  * The list text shown and the commands on its items: Add, Remove, Clear and Recover, the item
  * counter and the size rules. The widget holds lines; the list text joins them with CR LF.
+ *
+ * Each command can be undone and redone, counter included, as long as the list stays shown:
+ * showing a list (a switch, New List, an outside reload) starts its history afresh, so an undo
+ * never brings back text of another list or from before a reload.
  */
 class ItemCommands
 {
@@ -27,7 +40,7 @@ public:
     /** The length of listText(), without building it. */
     qsizetype listTextLength() const;
 
-    /** Shows a loaded list text and its counter. */
+    /** Shows a loaded list text and its counter, with no history. */
     void show(const lists::LoadedText &loaded);
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
     bool add();
@@ -36,14 +49,33 @@ public:
     void clear();
     /** Shows a recovered text where the shown one was scrolled to. */
     void showRecovered(const lists::LoadedText &recovered);
+    /** Recover: takes the counter read back and, when long enough, the text. */
+    void recover(const lists::CurrentList::Recovered &recovered);
+    /** Shows a text that a recovery copy kept, as one command that can be undone. */
+    void restore(const QString &text);
+
+    /** Steps back over the last command; false when there is none. */
+    bool undo();
+    /** Does again the last command undone; false when there is none. */
+    bool redo();
+    /** Forgets every step: the list was reloaded from outside or another list is shown. */
+    void clearHistory() { m_history.clear(); }
+    /** Called after every change of the list text by a command, an undo or a redo. */
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
     /** Keeps the new item box to one item of at most maxItemLength characters. */
     void newItemChanged();
 
 private:
     void showCounter();
+    lists::ListState state() const;
+    void showState(const lists::ListState &state);
+    /** Records the command that led from before to what is shown now. */
+    void done(const lists::ListState &before);
 
     QPlainTextEdit *m_listText;
     QPlainTextEdit *m_newItem;
     QLabel *m_counterLabel;
     int &m_counter;
+    lists::UndoHistory m_history;
+    std::function<void()> m_onChange;
 };

@@ -92,7 +92,7 @@ QString newListPrompt()
 
 QString deleteQuestion()
 {
-    return MainWindow::tr("Proceed to delete the selected list.\nAre you sure?");
+    return MainWindow::tr("Move the selected list to the trash?\nIt can be restored from there.");
 }
 
 QString invalidNameMessage()

@@ -21,6 +21,18 @@ QString titleOr(const QString &title)
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style style,
                                    const QString &title)
 {
+    return show(parent, text, style, title, nullptr);
+}
+
+Dialogs::Answer QtDialogs::ask(QWidget *parent, const QString &text, Style style,
+                               Answer defaultAnswer)
+{
+    return show(parent, text, style, {}, &defaultAnswer);
+}
+
+Dialogs::Answer QtDialogs::show(QWidget *parent, const QString &text, Style style,
+                                const QString &title, const Answer *defaultAnswer)
+{
     QMessageBox box(parent);
     box.setWindowTitle(titleOr(title));
     box.setText(text);
@@ -56,6 +68,14 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style s
     for (const auto &[standard, caption] : captions) {
         if (QAbstractButton *button = box.button(standard))
             button->setText(*caption);
+    }
+    if (defaultAnswer) {
+        const QMessageBox::StandardButton standard
+            = *defaultAnswer == Answer::Yes      ? QMessageBox::Yes
+              : *defaultAnswer == Answer::No     ? QMessageBox::No
+              : *defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                 : QMessageBox::Ok;
+        box.setDefaultButton(standard);
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

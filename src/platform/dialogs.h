@@ -33,6 +33,15 @@ public:
     virtual Answer message(QWidget *parent, const QString &text, Style style,
                            const QString &title = {})
         = 0;
+    /**
+     * As message(), with the button that Enter presses chosen by the caller: a question whose
+     * Yes cannot be taken back defaults to No.
+     */
+    virtual Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer)
+    {
+        (void)defaultAnswer;
+        return message(parent, text, style);
+    }
     /** Returns the text typed, or an empty text when the user cancels. */
     virtual QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                           const QString &title = {})
@@ -50,6 +59,7 @@ class QtDialogs final : public Dialogs
 public:
     Answer message(QWidget *parent, const QString &text, Style style,
                    const QString &title = {}) override;
+    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
@@ -57,6 +67,9 @@ public:
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
 
 private:
+    Answer show(QWidget *parent, const QString &text, Style style, const QString &title,
+                const Answer *defaultAnswer);
+
     ButtonTexts m_buttons;
 };
 

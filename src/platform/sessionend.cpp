@@ -26,6 +26,14 @@ Dialogs::Answer UnattendedDialogs::message(QWidget *parent, const QString &text,
     return Answer::Ok;
 }
 
+Dialogs::Answer UnattendedDialogs::ask(QWidget *parent, const QString &text, Style style,
+                                       Answer defaultAnswer)
+{
+    if (!m_unattended)
+        return m_desktop.ask(parent, text, style, defaultAnswer);
+    return message(parent, text, style);
+}
+
 QString UnattendedDialogs::input(QWidget *parent, const QString &prompt, const QString &defaultText,
                                  const QString &title)
 {

@@ -26,6 +26,7 @@ public:
 
     Answer message(QWidget *parent, const QString &text, Style style,
                    const QString &title = {}) override;
+    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,

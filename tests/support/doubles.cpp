@@ -34,15 +34,23 @@ bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, Style style,
                                                    const QString &title)
 {
-    asked.append({Asked::Message, text, style, title, {}, m_buttons});
+    asked.append({Asked::Message, text, style, title, {}, m_buttons, {}});
     Step step;
     return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
+}
+
+platform::Dialogs::Answer ScriptedDialogs::ask(QWidget *parent, const QString &text, Style style,
+                                               Answer defaultAnswer)
+{
+    const Answer answer = message(parent, text, style);
+    asked.last().defaultAnswer = defaultAnswer;
+    return answer;
 }
 
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
                                const QString &title)
 {
-    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons});
+    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons, {}});
     Step step;
     return next(Asked::Input, &step) ? step.text : QString();
 }
@@ -50,7 +58,7 @@ QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
                                       const QString &suggestedPath, const QString &)
 {
-    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons});
+    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons, {}});
     Step step;
     return next(Asked::SaveFile, &step) ? step.text : QString();
 }

@@ -9,6 +9,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <optional>
+
 /** What a window asked the user. */
 struct Asked
 {
@@ -18,6 +20,8 @@ struct Asked
     QString title;
     QString defaultText;
     platform::Dialogs::ButtonTexts buttons; // the captions of the box's standard buttons
+    /** The button Enter presses, where the window chose one. */
+    std::optional<platform::Dialogs::Answer> defaultAnswer;
 };
 
 /**
@@ -35,6 +39,7 @@ public:
 
     Answer message(QWidget *parent, const QString &text, Style style,
                    const QString &title = {}) override;
+    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,

@@ -9,6 +9,8 @@
 Harness::Harness()
     : settingsFile(settingsDir.filePath(QStringLiteral("settings.ini")))
 {
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir.path()));
 }
 
 Harness::~Harness()

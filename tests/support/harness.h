@@ -44,6 +44,10 @@ public:
 
     QTemporaryDir dir;
     QTemporaryDir settingsDir;
+    /** XDG_STATE_HOME while the harness lives: the window's recovery copies go there. */
+    QTemporaryDir stateDir;
+    /** XDG_DATA_HOME likewise: a deleted list goes to the trash in there. */
+    QTemporaryDir dataDir;
     QString settingsFile;
     ScriptedDialogs dialogs;
     FakeClock clock;

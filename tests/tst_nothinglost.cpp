@@ -1,0 +1,470 @@
+// Nothing typed is lost: Delete moves a list to the trash, and the text not yet written is
+// kept in a recovery copy that the next start offers back, also after a kill.
+
+#include "support/harness.h"
+
+#include "lists/listname.h"
+#include "lists/recoverystore.h"
+#include "main_window/recoverykeeper.h"
+#include "platform/statedirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using Answer = platform::Dialogs::Answer;
+using Style = platform::Dialogs::Style;
+
+namespace {
+
+const QByteArray twoItems("#  a\r\n#  b\r\n");
+const QString twoItemsText = QStringLiteral("#  a\r\n#  b");
+constexpr int copyWait = 10000; // the copy is due two seconds after the change
+
+QList<lists::RecoveryCopy> copies()
+{
+    return lists::RecoveryStore(platform::recoveryDirectory()).pending();
+}
+
+void addItem(Form1 &form, const QString &item)
+{
+    auto *box = named<QPlainTextEdit>(form, "Text1");
+    QTest::keyClicks(box, item);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void pressDelete(Form1 &form)
+{
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+}
+
+bool isRecoveryQuestion(const Asked &asked)
+{
+    return asked.text.contains(QStringLiteral("recovery copy"))
+           || asked.text.contains(QStringLiteral("cópia de recuperação"));
+}
+
+} // namespace
+
+class TestNothingLost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void deleteAsks_data();
+    void deleteAsks();
+    void deleteKeepsInBackup();
+    void deleteMissingFile();
+
+    void copyFollowsChanges();
+    void copyGoesWhenWritten_data();
+    void copyGoesWhenWritten();
+    void restartOffersCopy_data();
+    void restartOffersCopy();
+    void unsoundCopiesIgnored_data();
+    void unsoundCopiesIgnored();
+    void unwritableFolderToldOnce();
+    void failedWriteKeptAtQuit();
+
+    void childKilled_data();
+    void childKilled();
+    void termWhileWriteFails();
+};
+
+void TestNothingLost::initTestCase()
+{
+    // The names the child gives itself, so both find the same recovery folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Harvolt"));
+    QCoreApplication::setApplicationName(QStringLiteral("Molvane"));
+}
+
+void TestNothingLost::deleteAsks_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("trashed");
+
+    const QString english = QStringLiteral("Move the selected list to the trash?\n"
+                                           "It can be restored from there.");
+    const QString portuguese = QString::fromUtf8("Mover a lista selecionada para a lixeira?\n"
+                                                 "Ela pode ser restaurada de lá.");
+    QTest::newRow("yes") << 1 << Answer::Yes << english << true;
+    QTest::newRow("no") << 1 << Answer::No << english << false;
+    QTest::newRow("cancel") << 1 << Answer::Cancel << english << false;
+    QTest::newRow("sim") << 2 << Answer::Yes << portuguese << true;
+}
+
+void TestNothingLost::deleteAsks()
+{
+    QFETCH(int, language);
+    QFETCH(Answer, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, trashed);
+    Harness h;
+    const QString dataHome = h.dataDir.path();
+    h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
+    h.writeFile(QStringLiteral("work.mv3"), twoItems);
+    Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("work"));
+    addItem(form, QStringLiteral("unwritten"));
+
+    h.dialogs.answerMessage(answer);
+    pressDelete(form);
+    const Asked &asked = h.dialogs.asked.last();
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.style, Style::Question);
+    QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::No));
+    QCOMPARE(h.dialogs.asked.size(), 1); // the trash takes it without a word more
+
+    QCOMPARE(h.exists(QStringLiteral("work.mv3")), !trashed);
+    const QString inTrash = dataHome + QStringLiteral("/Trash/files/work.mv3");
+    QCOMPARE(QFile::exists(inTrash), trashed);
+    if (!trashed) {
+        QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
+        return;
+    }
+    QFile file(inTrash);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), twoItems);
+    QFile info(dataHome + QStringLiteral("/Trash/info/work.mv3.trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QByteArray said = info.readAll();
+    QVERIFY(said.startsWith("[Trash Info]\n"));
+    QVERIFY(
+        said.contains(QByteArray("Path=") + QFile::encodeName(QDir(h.dir.path()).canonicalPath())));
+    QVERIFY(form.arquivo().isEmpty());
+    QVERIFY(!h.entries().contains(QStringLiteral("work")));
+    QVERIFY(copies().isEmpty());
+}
+
+void TestNothingLost::deleteKeepsInBackup()
+{
+    Harness h;
+    // A trash folder that cannot be made: a file stands where it would be.
+    QFile blocker(h.dataDir.filePath(QStringLiteral("Trash")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    h.writeFile(QStringLiteral("work.mv3"), twoItems);
+    Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("work"));
+
+    h.dialogs.answerMessage(Answer::Yes);
+    h.dialogs.answerMessage(Answer::Ok);
+    pressDelete(form);
+    QCOMPARE(h.dialogs.asked.size(), 2);
+    const QString kept = platform::deletedListsDirectory() + QStringLiteral("/work.mv3");
+    const Asked &told = h.dialogs.asked.last();
+    QCOMPARE(told.style, Style::Exclamation);
+    QVERIFY2(told.text.contains(kept), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("trash")), qPrintable(told.text));
+    QVERIFY(!h.exists(QStringLiteral("work.mv3")));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), twoItems);
+}
+
+void TestNothingLost::deleteMissingFile()
+{
+    // The default list before its first write has no file: Delete just leaves it.
+    Harness h;
+    Form1 &form = h.show();
+    h.dialogs.answerMessage(Answer::Yes);
+    pressDelete(form);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QVERIFY(form.arquivo().isEmpty());
+}
+
+void TestNothingLost::copyFollowsChanges()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    Form1 &form = h.show();
+    addItem(form, QStringLiteral("c"));
+    QVERIFY(copies().isEmpty()); // not at once: after a pause in the typing
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    QCOMPARE(copies().first().listPath,
+             QFileInfo(h.path(QStringLiteral("Molvane3.mv3"))).absoluteFilePath());
+    QCOMPARE(copies().first().text, twoItemsText + QStringLiteral("\r\n#  c"));
+
+    addItem(form, QStringLiteral("d"));
+    QTRY_COMPARE_WITH_TIMEOUT(copies().value(0).text,
+                              twoItemsText + QStringLiteral("\r\n#  c\r\n#  d"), copyWait);
+    // Undone back to what the file holds: no copy is needed.
+    auto *list = named<QPlainTextEdit>(form, "Text3");
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), twoItemsText);
+    QTRY_VERIFY_WITH_TIMEOUT(copies().isEmpty(), copyWait);
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), twoItems);
+}
+
+void TestNothingLost::copyGoesWhenWritten_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("switch") << "switch";
+    QTest::newRow("close") << "close";
+}
+
+void TestNothingLost::copyGoesWhenWritten()
+{
+    QFETCH(QString, how);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    h.writeFile(QStringLiteral("other.mv3"), "#  o\r\n");
+    Form1 &form = h.show();
+    addItem(form, QStringLiteral("c"));
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    if (how == u"switch")
+        h.clickEntry(QStringLiteral("other"));
+    else
+        QVERIFY(form.close());
+    QVERIFY(copies().isEmpty());
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), twoItems + "#  c\r\n");
+
+    // And the next start asks nothing.
+    h.open();
+    QCOMPARE(h.dialogs.asked.size(), 0);
+}
+
+void TestNothingLost::restartOffersCopy_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("language");
+
+    QTest::newRow("default list, restored") << "Molvane3.mv3" << Answer::Yes << 1;
+    QTest::newRow("another list, restored") << "other.mv3" << Answer::Yes << 1;
+    QTest::newRow("declined") << "other.mv3" << Answer::No << 1;
+    QTest::newRow("in Portuguese") << "Molvane3.mv3" << Answer::Yes << 2;
+}
+
+void TestNothingLost::restartOffersCopy()
+{
+    QFETCH(QString, list);
+    QFETCH(Answer, answer);
+    QFETCH(int, language);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    h.writeFile(QStringLiteral("other.mv3"), "#  o\r\n");
+    Form1 &first = h.show();
+    if (list != lists::defaultFileName())
+        h.clickEntry(QStringLiteral("other"));
+    addItem(first, QStringLiteral("typed"));
+    const QString typed = first.listText();
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    const QByteArray onDisk = h.readFile(list);
+    h.discard(); // as a crash: nothing written
+
+    h.dialogs.answerMessage(answer);
+    Form1 &form = h.open();
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    const Asked &asked = h.dialogs.asked.first();
+    QVERIFY2(isRecoveryQuestion(asked), qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(list), qPrintable(asked.text));
+    QCOMPARE(asked.style, Style::YesNoExclamation);
+    QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::Yes));
+    QCOMPARE(h.readFile(list), onDisk); // restoring writes nothing yet
+
+    if (answer != Answer::Yes) {
+        QCOMPARE(form.arquivo(), lists::defaultFileName());
+        QVERIFY(copies().isEmpty());
+        return;
+    }
+    QCOMPARE(form.arquivo(), list);
+    QCOMPARE(h.selectedEntry(), lists::nameOfFile(list) == QStringLiteral("Molvane3")
+                                    ? lists::defaultEntry()
+                                    : lists::nameOfFile(list));
+    QCOMPARE(form.listText(), typed);
+    QCOMPARE(form.uSo, int(typed.count(QStringLiteral("\r\n")) + 1));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The restore is a step of its own: undone, the file's text is back.
+    QTest::keyClick(named<QPlainTextEdit>(form, "Text3"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), QString::fromUtf8(onDisk).chopped(2));
+    QTest::keyClick(named<QPlainTextEdit>(form, "Text3"), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(form.listText(), typed);
+    // It reaches the file at the next write, and the copy goes.
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(list), typed.toUtf8() + "\r\n");
+    QVERIFY(copies().isEmpty());
+}
+
+void TestNothingLost::unsoundCopiesIgnored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("damaged") << "damaged";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("same as the file") << "same";
+    QTest::newRow("list removed since") << "removed";
+    QTest::newRow("another folder's list") << "elsewhere";
+}
+
+void TestNothingLost::unsoundCopiesIgnored()
+{
+    QFETCH(QString, kind);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    h.writeFile(QStringLiteral("gone.mv3"), twoItems);
+    lists::RecoveryStore store(platform::recoveryDirectory());
+    const QString listPath = QFileInfo(h.path(QStringLiteral("Molvane3.mv3"))).absoluteFilePath();
+    QTemporaryDir elsewhere;
+    if (kind == u"same") {
+        QVERIFY(store.save(listPath, twoItemsText).ok);
+    } else if (kind == u"removed") {
+        QVERIFY(store.save(h.path(QStringLiteral("gone.mv3")), QStringLiteral("#  lost")).ok);
+        QVERIFY(QFile::remove(h.path(QStringLiteral("gone.mv3"))));
+    } else if (kind == u"elsewhere") {
+        QVERIFY(
+            store.save(elsewhere.filePath(QStringLiteral("Molvane3.mv3")), QStringLiteral("#  x"))
+                .ok);
+    } else {
+        QVERIFY(store.save(listPath, QStringLiteral("#  a\r\n#  b\r\n#  c")).ok);
+        const QStringList files = QDir(store.folder()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile copy(QDir(store.folder()).filePath(files.first()));
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QByteArray bytes = copy.readAll();
+        if (kind == u"damaged")
+            bytes[bytes.size() - 3] = bytes.at(bytes.size() - 3) ^ 0x20;
+        else
+            bytes.clear();
+        QVERIFY(copy.resize(0));
+        copy.write(bytes);
+    }
+    Form1 &form = h.open();
+    QCOMPARE(h.dialogs.asked.size(), 0);
+    QCOMPARE(form.listText(), twoItemsText);
+    QCOMPARE(form.arquivo(), lists::defaultFileName());
+}
+
+void TestNothingLost::unwritableFolderToldOnce()
+{
+    Harness h;
+    // A file where the recovery folder would be.
+    QVERIFY(QDir().mkpath(platform::stateDirectory()));
+    QFile blocker(platform::recoveryDirectory());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    Form1 &form = h.show();
+
+    h.dialogs.answerMessage(Answer::Ok);
+    addItem(form, QStringLiteral("c"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.asked.size(), 1, copyWait);
+    const Asked &told = h.dialogs.asked.first();
+    QCOMPARE(told.style, Style::Exclamation);
+    QVERIFY2(told.text.contains(platform::recoveryDirectory()), qPrintable(told.text));
+    // Once: the next copy that fails says nothing, and the window works as before.
+    addItem(form, QStringLiteral("d"));
+    QTest::qWait(RecoveryKeeper::delayMilliseconds + 1000);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), twoItems + "#  c\r\n#  d\r\n");
+}
+
+void TestNothingLost::failedWriteKeptAtQuit()
+{
+    // The list cannot be written: quitting anyway leaves its text in a copy at once.
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    Form1 &form = h.show();
+    addItem(form, QStringLiteral("c"));
+    const QString typed = form.listText();
+    QVERIFY(QFile::remove(h.path(QStringLiteral("Molvane3.mv3"))));
+    QVERIFY(QDir().mkdir(h.path(QStringLiteral("Molvane3.mv3"))));
+    h.dialogs.answerMessage(Answer::Yes);
+    QVERIFY(form.close());
+    QCOMPARE(copies().size(), 1);
+    QCOMPARE(copies().first().text, typed);
+}
+
+void TestNothingLost::childKilled_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("killed") << true;
+    QTest::newRow("clean exit") << false;
+}
+
+void TestNothingLost::childKilled()
+{
+    QFETCH(bool, killed);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), h.stateDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(WINDOWCHILD_BINARY),
+                {h.dir.path(), QStringLiteral("from the child"),
+                 killed ? QStringLiteral("wait") : QStringLiteral("exit")});
+    QVERIFY(child.waitForStarted(10000));
+    if (killed) {
+        QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    } else {
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+    QVERIFY(child.readAllStandardOutput().contains("added"));
+    const QString typed = twoItemsText + QStringLiteral("\r\n#  from the child");
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")),
+             killed ? twoItems : typed.toUtf8() + "\r\n");
+
+    if (killed)
+        h.dialogs.answerMessage(Answer::Yes);
+    Form1 &form = h.open();
+    QCOMPARE(h.dialogs.asked.size(), killed ? 1 : 0);
+    QCOMPARE(form.listText(), typed);
+}
+
+void TestNothingLost::termWhileWriteFails()
+{
+    Harness h;
+    const QString folder = h.path(QStringLiteral("lists"));
+    QVERIFY(QDir().mkdir(folder));
+    QFile list(folder + QStringLiteral("/Molvane3.mv3"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(twoItems);
+    list.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), h.stateDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(WINDOWCHILD_BINARY),
+                {folder, QStringLiteral("typed"), QStringLiteral("wait")});
+    QVERIFY(child.waitForStarted(10000));
+    QVERIFY(child.waitForReadyRead(20000));
+    QVERIFY(child.readAllStandardOutput().contains("added"));
+    // The list's place is taken by a folder: no write can succeed.
+    QVERIFY(list.remove());
+    QVERIFY(QDir().mkdir(list.fileName()));
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+
+    const QList<lists::RecoveryCopy> left = copies();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().listPath, QFileInfo(list.fileName()).absoluteFilePath());
+    QCOMPARE(left.first().text, twoItemsText + QStringLiteral("\r\n#  typed"));
+}
+
+QTEST_MAIN(TestNothingLost)
+#include "tst_nothinglost.moc"
