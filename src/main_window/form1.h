@@ -57,6 +57,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private slots:
     // Handlers.
@@ -90,6 +92,11 @@ private:
     bool saveBeforeQuit();
     void showSaveFailure(const QString &error);
     void storePlace();
+    void keepWholeOnScreen();
+    // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
+    void addShortcuts();
+    void orderTabs();
+    void focusItemBox();
     bool isPortuguese() const { return Idioma == 2; }
 
     // Controls, by their designer names.
@@ -130,5 +137,8 @@ private:
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
     QString m_newListAnswer;
+    // The place read at start, and where the window went to be wholly on its screen.
+    QPoint m_requestedPlace;
+    QPoint m_shiftedPlace;
     bool m_ended = false;
 };

@@ -19,7 +19,7 @@ QString titleOr(const QString &title)
 } // namespace
 
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style style,
-                                   const QString &title)
+                                   const QString &title, std::optional<Answer> defaultButton)
 {
     QMessageBox box(parent);
     box.setWindowTitle(titleOr(title));
@@ -56,6 +56,12 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style s
     for (const auto &[standard, caption] : captions) {
         if (QAbstractButton *button = box.button(standard))
             button->setText(*caption);
+    }
+    if (defaultButton) {
+        const QMessageBox::StandardButton standard[]
+            = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        if (box.button(standard[int(*defaultButton)]))
+            box.setDefaultButton(standard[int(*defaultButton)]);
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -29,9 +31,12 @@ public:
 
     virtual ~Dialogs() = default;
 
-    /** Shows text and returns the button pressed; an empty title shows the application title. */
+    /**
+     * Shows text and returns the button pressed; an empty title shows the application title.
+     * Enter presses defaultButton where given (No, so that a stray Enter destroys nothing).
+     */
     virtual Answer message(QWidget *parent, const QString &text, Style style,
-                           const QString &title = {})
+                           const QString &title = {}, std::optional<Answer> defaultButton = {})
         = 0;
     /** Returns the text typed, or an empty text when the user cancels. */
     virtual QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
@@ -48,8 +53,8 @@ public:
 class QtDialogs final : public Dialogs
 {
 public:
-    Answer message(QWidget *parent, const QString &text, Style style,
-                   const QString &title = {}) override;
+    Answer message(QWidget *parent, const QString &text, Style style, const QString &title = {},
+                   std::optional<Answer> defaultButton = {}) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <utility>
+
 void ScriptedDialogs::answerMessage(Answer answer)
 {
     m_script.enqueue({Asked::Message, answer, {}});
@@ -32,9 +34,10 @@ bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 }
 
 platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, Style style,
-                                                   const QString &title)
+                                                   const QString &title,
+                                                   std::optional<Answer> defaultButton)
 {
-    asked.append({Asked::Message, text, style, title, {}, m_buttons});
+    asked.append({Asked::Message, text, style, title, {}, m_buttons, defaultButton});
     Step step;
     return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
 }
@@ -42,7 +45,7 @@ platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &tex
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
                                const QString &title)
 {
-    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons});
+    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons, {}});
     Step step;
     return next(Asked::Input, &step) ? step.text : QString();
 }
@@ -50,7 +53,7 @@ QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
                                       const QString &suggestedPath, const QString &)
 {
-    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons});
+    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons, {}});
     Step step;
     return next(Asked::SaveFile, &step) ? step.text : QString();
 }
@@ -67,9 +70,22 @@ std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()
     return printer;
 }
 
-platform::ShellAnswer RecordingShell::open(QWidget *owner, const QString &target)
+void RecordingShell::open(QWidget *owner, const QString &target, Answered answered)
 {
     opened.append(target);
     owners.append(owner);
-    return {answer, error, errorText};
+    if (hold)
+        m_held.append(std::move(answered));
+    else if (answered)
+        answered({answer, error, errorText});
+}
+
+int RecordingShell::answerHeld()
+{
+    const QList<Answered> held = std::exchange(m_held, {});
+    for (const Answered &answered : held) {
+        if (answered)
+            answered({answer, error, errorText});
+    }
+    return int(held.size());
 }
