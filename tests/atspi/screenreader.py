@@ -55,9 +55,9 @@ def outside_bus(program):
     sys.exit(done.returncode)
 
 
-def start_xvfb():
+def start_xvfb(screen="1024x768x24"):
     read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", screen,
                              "-nolisten", "tcp"], pass_fds=(write,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
@@ -94,18 +94,32 @@ def inside_bus(program):
         script.write('#!/bin/sh\nprintf %s "$1" > "' + opened + '"\n')
     os.chmod(os.path.join(fake, "xdg-open"), 0o755)
 
-    xvfb, display = start_xvfb()
+    try:
+        run(pyatspi, program, work, lists, fake, "1024x768x24", {},
+            lambda molvane: check(pyatspi, molvane, opened))
+        # At a scale factor of 2 on a 1280 x 1024 screen the window, placed where it was
+        # designed to be, would hang off the right edge.
+        run(pyatspi, program, work, lists, fake, "1280x1024x24", {"QT_SCALE_FACTOR": "2"},
+            lambda molvane: check_on_screen(pyatspi, molvane, 1280 // 2, 1024 // 2))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASS: the accessible tree reads as a window of named controls, wholly on the screen")
+
+
+def run(pyatspi, program, work, lists, fake, screen, extra, checks):
+    xvfb, display = start_xvfb(screen)
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_DATA_HOME=os.path.join(work, "data"),
                XDG_RUNTIME_DIR=work, PATH=fake + ":" + os.environ.get("PATH", ""),
                LC_ALL="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+    env.update(extra)
     env.pop("WAYLAND_DISPLAY", None)
     molvane = subprocess.Popen([program, "--lists", lists], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        check(pyatspi, molvane, opened)
+        checks(molvane)
     finally:
         molvane.send_signal(signal.SIGTERM)
         try:
@@ -114,11 +128,9 @@ def inside_bus(program):
             molvane.kill()
         xvfb.kill()
         xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)
-    print("PASS: the accessible tree reads as a window of named controls")
 
 
-def check(pyatspi, molvane, opened):
+def main_window(pyatspi, molvane):
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
@@ -137,7 +149,30 @@ def check(pyatspi, molvane, opened):
     frames = [w for w in windows if w.getRole() == pyatspi.ROLE_FRAME]
     if len(frames) != 1:
         fail("expected one frame, found roles %s" % [w.getRoleName() for w in windows])
-    window = frames[0]
+    return frames[0]
+
+
+def check_on_screen(pyatspi, molvane, width, height):
+    window = main_window(pyatspi, molvane)
+
+    def extents():
+        box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box if box.width > 0 else None
+
+    box = until(extents, 10)
+    if box is None:
+        fail("the window has no extents")
+    print("window at %d, %d, %d x %d" % (box.x, box.y, box.width, box.height))
+    if box.x < 0 or box.y < 0 or box.x + box.width > width or box.y + box.height > height:
+        fail("the window (%d, %d, %d x %d) hangs off the %d x %d screen"
+             % (box.x, box.y, box.width, box.height, width, height))
+    # Shifted, not squeezed (Qt's bridge speaks in the scaled pixels the window is laid out in).
+    if (box.width, box.height) != (512, 361):
+        fail("the window is %d x %d, not its designed 512 x 361" % (box.width, box.height))
+
+
+def check(pyatspi, molvane, opened):
+    window = main_window(pyatspi, molvane)
     if window.name != "Molvane":
         fail("the window is named %r, not by its title" % window.name)
 
