@@ -1,5 +1,6 @@
 // What a screen reader hears for each control of the main window, in both languages.
 
+#include "about/frmabout.h"
 #include "main_window/picturebutton.h"
 #include "support/harness.h"
 
@@ -34,6 +35,7 @@ private slots:
     void windowWithoutDecorations();
     void linksAreLinks_data();
     void linksAreLinks();
+    void aboutWindowReadOnce();
 };
 
 void TestAccessibility::names_data()
@@ -183,6 +185,30 @@ void TestAccessibility::linksAreLinks()
     QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(h.shell.opened.size(), 1);
+}
+
+// The about window: its links are links, the maker's name is read once, the bands not at all.
+void TestAccessibility::aboutWindowReadOnce()
+{
+    Harness h;
+    Form1 &form = h.show();
+    frmAbout about(h.shell, h.dialogs, &form);
+    about.show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QStringList children;
+    int links = 0;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        const QObject *object = child->object();
+        children.append(object->objectName() + QString::number(object->property("index").toInt()));
+        if (child->role() == QAccessible::Link)
+            ++links;
+    }
+    QCOMPARE(links, 3);
+    QVERIFY(children.contains(QStringLiteral("Label12")));
+    for (const char *drawing : {"Label13", "shpAbout0", "shpAbout1", "lneShad0", "lneHigh0"})
+        QVERIFY2(!children.contains(QLatin1String(drawing)), drawing);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -2,6 +2,7 @@
 
 #include "about/linklabel.h"
 #include "about/links.h"
+#include "platform/accessibletree.h"
 #include "platform/appinfo.h"
 #include "platform/contrast.h"
 #include "platform/desktop.h"
@@ -193,6 +194,16 @@ void frmAbout::buildControls()
     nameArray(lblWeb, "lblWeb");
     nameArray(shpAbout, "shpAbout");
     nameArray(lneShad, "lneShad");
+
+    // A screen reader reads the maker's name once: its shadow and the bands only draw.
+    platform::exposeWindow("frmAbout", QAccessible::Dialog, [](const QWidget *child) {
+        const QString name = child->objectName();
+        for (const char *drawing : {"shpAbout", "lneShad", "lneHigh"}) {
+            if (name == QLatin1String(drawing))
+                return true;
+        }
+        return name == QLatin1String("Label1") && child->property("index").toInt() == 3;
+    });
 }
 
 QString frmAbout::tag(const QLabel *link)

@@ -219,6 +219,28 @@ def check(pyatspi, molvane, opened):
     if target != "https://www.harvolt.example/":
         fail("pressing the link opened %r" % target)
 
+    # The about window, opened as a screen reader user would: a dialog whose links are links.
+    about = names[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction()
+    about.doAction([i for i in range(about.nActions) if about.getName(i).lower() == "press"][0])
+    app = window.parent
+
+    def dialog():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.getRole() == pyatspi.ROLE_DIALOG:
+                return child
+        return None
+
+    shown = until(dialog, 10)
+    if shown is None:
+        fail("the about window did not show as a dialog")
+    inside = list(descendants(shown))
+    about_links = sorted(n.name for n in inside if n.getRole() == pyatspi.ROLE_LINK)
+    if about_links != ["contato@harvolt.example", "programs.harvolt.example", "www.harvolt.example"]:
+        fail("the about window's links are %s" % about_links)
+    if [n.name for n in inside].count("Harvolt") != 1:
+        fail("the maker's name is not read exactly once")
+
 
 if __name__ == "__main__":
     if len(sys.argv) != 2:
