@@ -31,7 +31,8 @@ namespace {
 class SilentDialogs final : public platform::Dialogs
 {
 public:
-    Answer message(QWidget *, const QString &, Style, const QString &) override
+    Answer message(QWidget *, const QString &, Style, const QString &,
+                   std::optional<Answer>) override
     {
         return Answer::Ok;
     }
@@ -55,7 +56,7 @@ public:
 class NoShell final : public platform::Shell
 {
 public:
-    platform::ShellAnswer open(QWidget *, const QString &) override { return {42, 0, {}}; }
+    void open(QWidget *, const QString &, Answered) override {}
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // Runs `inside` on the about window while the about button's modal loop waits, then closes
@@ -109,6 +111,12 @@ private slots:
     void desktopShellReadsXdgOpen_data();
     void desktopShellReadsXdgOpen();
     void desktopShellLeavesASlowBrowserRunning();
+    void desktopShellNeverWaits();
+    void answerAfterTheWindowClosedIsDropped();
+    void failureShownWhenTheAnswerArrives();
+    void onlyTheLeftButtonOrTheKeyboardOpensLinks_data();
+    void onlyTheLeftButtonOrTheKeyboardOpensLinks();
+    void linksReachedByTab();
 };
 
 void TestAbout::everyShowingBuildsTheWindowAnew()
@@ -313,7 +321,10 @@ void TestAbout::desktopShellReadsXdgOpen()
     QFETCH(QString, handedOn);
     FakeXdgOpen xdgOpen(script);
     platform::DesktopShell shell;
-    const platform::ShellAnswer answer = shell.open(nullptr, target);
+    std::optional<platform::ShellAnswer> answered;
+    shell.open(nullptr, target, [&](const platform::ShellAnswer &a) { answered = a; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 10000);
+    const platform::ShellAnswer answer = *answered;
     QCOMPARE(answer.result, result);
     QCOMPARE(answer.error, error);
     QCOMPARE(answer.errorText.isEmpty(), error == 0);
@@ -324,10 +335,130 @@ void TestAbout::desktopShellLeavesASlowBrowserRunning()
 {
     FakeXdgOpen xdgOpen("sleep 1; touch \"$(dirname \"$0\")/done\"");
     platform::DesktopShell shell(100);
-    const platform::ShellAnswer answer
-        = shell.open(nullptr, QString::fromUtf8(buildinfo::webAddress));
-    QCOMPARE(answer.result, 42);
+    QList<int> answers;
+    shell.open(nullptr, QString::fromUtf8(buildinfo::webAddress),
+               [&](const platform::ShellAnswer &a) { answers.append(a.result); });
+    QTRY_COMPARE_WITH_TIMEOUT(answers, QList<int>{42}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(xdgOpen.dir.filePath(QStringLiteral("done"))), 5000);
+    // Its ending later is no second answer.
+    QTest::qWait(100);
+    QCOMPARE(answers, QList<int>{42});
+}
+
+void TestAbout::desktopShellNeverWaits()
+{
+    // xdg-open ends only when the test lets it (or after ten seconds at most).
+    FakeXdgOpen xdgOpen("d=$(dirname \"$0\"); i=0\n"
+                        "while [ ! -e \"$d/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); "
+                        "done\nexit 3");
+    platform::DesktopShell shell(60000);
+    std::optional<platform::ShellAnswer> answered;
+    shell.open(nullptr, mailTarget(), [&](const platform::ShellAnswer &a) { answered = a; });
+    // Back before xdg-open could end: the window's thread was never held.
+    QVERIFY(!answered);
+    QTest::qWait(50);
+    QVERIFY(!answered);
+    QFile go(xdgOpen.dir.filePath(QStringLiteral("go")));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 10000);
+    QCOMPARE(answered->result, 31);
+}
+
+void TestAbout::answerAfterTheWindowClosedIsDropped()
+{
+    FakeXdgOpen xdgOpen("exit 3");
+    platform::DesktopShell shell;
+    bool answered = false;
+    {
+        QWidget owner;
+        shell.open(&owner, mailTarget(), [&](const platform::ShellAnswer &) { answered = true; });
+    }
+    QTest::qWait(300);
+    QVERIFY(!answered);
+}
+
+void TestAbout::failureShownWhenTheAnswerArrives()
+{
+    Harness h;
+    Form1 &form = h.open();
+    h.shell.hold = true;
+    h.shell.answer = 31;
+    bool askedBefore = true;
+    bool stayedOpen = false;
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
+    QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+        QTest::mouseClick(named<QLabel>(about, "lblWeb", 1), Qt::LeftButton);
+        askedBefore = !h.dialogs.asked.isEmpty();
+        QCOMPARE(h.shell.answerHeld(), 1);
+        stayedOpen = about.isVisible();
+    }));
+    QVERIFY(!askedBefore);
+    QVERIFY(stayedOpen);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(h.dialogs.asked.first().text, QStringLiteral("Unable to open document (31)"));
+}
+
+void TestAbout::onlyTheLeftButtonOrTheKeyboardOpensLinks_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<int>("how"); // 0 left, 1 right, 2 middle button; 3 Enter, 4 Space
+    QTest::addColumn<bool>("opens");
+    for (const bool main : {true, false}) {
+        const char *where = main ? "main window, " : "about window, ";
+        const auto row = [&](const char *how, int code, bool opens) {
+            QTest::newRow((QByteArray(where) + how).constData()) << main << code << opens;
+        };
+        row("left button", 0, true);
+        row("right button", 1, false);
+        row("middle button", 2, false);
+        row("Enter", 3, true);
+        row("Space", 4, true);
+    }
+}
+
+void TestAbout::onlyTheLeftButtonOrTheKeyboardOpensLinks()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(int, how);
+    QFETCH(bool, opens);
+    const auto use = [how](QLabel *link) {
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        if (how < 3)
+            QTest::mouseClick(link, buttons[how]);
+        else
+            QTest::keyClick(link, how == 3 ? Qt::Key_Return : Qt::Key_Space);
+    };
+    Harness h;
+    Form1 &form = h.show();
+    if (mainWindow) {
+        use(named<QLabel>(form, "Label6"));
+    } else {
+        QVERIFY(whileAboutShown(form,
+                                [&](frmAbout &about) { use(named<QLabel>(about, "lblWeb", 2)); }));
+    }
+    QCOMPARE(h.shell.opened.size(), opens ? 1 : 0);
+}
+
+void TestAbout::linksReachedByTab()
+{
+    Harness h;
+    Form1 &form = h.show();
+    QStringList reached;
+    QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+        about.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), named<QPushButton>(about, "cmdOK"));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget *focused = QApplication::focusWidget();
+            reached.append(focused ? frmAbout::tag(qobject_cast<const QLabel *>(focused))
+                                   : QString());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }));
+    QCOMPARE(reached, QStringList({mailTarget(), QString::fromUtf8(buildinfo::secondWebAddress),
+                                   QString::fromUtf8(buildinfo::webAddress)}));
+    QCOMPARE(h.shell.opened, QStringList{QString::fromUtf8(buildinfo::webAddress)});
 }
 
 QTEST_MAIN(TestAbout)

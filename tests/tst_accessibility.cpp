@@ -1,5 +1,6 @@
 // What a screen reader hears for each control of the main window, in both languages.
 
+#include "about/frmabout.h"
 #include "main_window/picturebutton.h"
 #include "support/harness.h"
 
@@ -31,6 +32,10 @@ private slots:
     void labelsKeepTheirText_data();
     void labelsKeepTheirText();
     void everyControlNamed();
+    void windowWithoutDecorations();
+    void linksAreLinks_data();
+    void linksAreLinks();
+    void aboutWindowReadOnce();
 };
 
 void TestAccessibility::names_data()
@@ -124,6 +129,89 @@ void TestAccessibility::everyControlNamed()
         }
         QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     }
+}
+
+// The window is a window named by its title; what only draws, and the covered help page, are
+// not among its children.
+void TestAccessibility::windowWithoutDecorations()
+{
+    Harness h;
+    Form1 &form = h.show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Molvane"));
+    const auto children = [window] {
+        QStringList names;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface *child = window->child(i);
+            names.append(child->object()->objectName());
+            if (window->indexOfChild(child) != i)
+                names.append(QStringLiteral("(index mismatch)"));
+        }
+        return names;
+    };
+    const QStringList shown = children();
+    for (const char *drawing : {"Shape1", "Line1", "Label5"})
+        QVERIFY2(!shown.contains(QLatin1String(drawing)), drawing);
+    QVERIFY(shown.contains(QStringLiteral("Text3")));
+    QVERIFY(!shown.contains(QStringLiteral("(index mismatch)")));
+
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    const QStringList withHelp = children();
+    QVERIFY(withHelp.contains(QStringLiteral("Label5")));
+    QVERIFY(!withHelp.contains(QStringLiteral("Shape1")));
+}
+
+void TestAccessibility::linksAreLinks_data()
+{
+    QTest::addColumn<bool>("portuguese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Portuguese") << true;
+}
+
+void TestAccessibility::linksAreLinks()
+{
+    QFETCH(bool, portuguese);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(QStringLiteral("Idioma"), QStringLiteral("2"));
+    Form1 &form = h.show();
+    auto *link = named<QLabel>(form, "Label6");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(link);
+    QCOMPARE(accessible->role(), QAccessible::Link);
+    QCOMPARE(accessible->text(QAccessible::Name), link->text());
+    QVERIFY(accessible->state().focusable);
+    QVERIFY(link->focusPolicy() & Qt::TabFocus);
+    // A screen reader's press opens it as a click does.
+    QAccessibleActionInterface *action = accessible->actionInterface();
+    QVERIFY(action);
+    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(h.shell.opened.size(), 1);
+}
+
+// The about window: its links are links, the maker's name is read once, the bands not at all.
+void TestAccessibility::aboutWindowReadOnce()
+{
+    Harness h;
+    Form1 &form = h.show();
+    frmAbout about(h.shell, h.dialogs, &form);
+    about.show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QStringList children;
+    int links = 0;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        const QObject *object = child->object();
+        children.append(object->objectName() + QString::number(object->property("index").toInt()));
+        if (child->role() == QAccessible::Link)
+            ++links;
+    }
+    QCOMPARE(links, 3);
+    QVERIFY(children.contains(QStringLiteral("Label12")));
+    for (const char *drawing : {"Label13", "shpAbout0", "shpAbout1", "lneShad0", "lneHigh0"})
+        QVERIFY2(!children.contains(QLatin1String(drawing)), drawing);
 }
 
 QTEST_MAIN(TestAccessibility)

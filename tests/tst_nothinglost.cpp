@@ -121,7 +121,7 @@ void TestNothingLost::deleteAsks()
     const Asked &asked = h.dialogs.asked.last();
     QCOMPARE(asked.text, question);
     QCOMPARE(asked.style, Style::Question);
-    QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::No));
+    QCOMPARE(asked.defaultButton, std::optional<Answer>(Answer::No));
     QCOMPARE(h.dialogs.asked.size(), 1); // the trash takes it without a word more
 
     QCOMPARE(h.exists(QStringLiteral("work.mv3")), !trashed);
@@ -271,7 +271,7 @@ void TestNothingLost::restartOffersCopy()
     QVERIFY2(isRecoveryQuestion(asked), qPrintable(asked.text));
     QVERIFY2(asked.text.contains(list), qPrintable(asked.text));
     QCOMPARE(asked.style, Style::YesNoExclamation);
-    QCOMPARE(asked.defaultAnswer, std::optional<Answer>(Answer::Yes));
+    QCOMPARE(asked.defaultButton, std::optional<Answer>(Answer::Yes));
     QCOMPARE(h.readFile(list), onDisk); // restoring writes nothing yet
 
     if (answer != Answer::Yes) {

@@ -1,5 +1,6 @@
 // Start-up from the settings and the list directory, and what Exit and Close write.
 
+#include "platform/onscreen.h"
 #include "platform/twips.h"
 #include "support/harness.h"
 
@@ -22,6 +23,10 @@ private slots:
     void firstRun();
     void storedPlace_data();
     void storedPlace();
+    void wholeOnScreen_data();
+    void wholeOnScreen();
+    void shiftOnScreenIsNotStored_data();
+    void shiftOnScreenIsNotStored();
     void storedLanguage_data();
     void storedLanguage();
     void showsDefaultListAndCatalogue();
@@ -67,22 +72,25 @@ void TestStartup::storedPlace_data()
                                           << "1500" << QPoint(1500, 1000);
     QTest::newRow("left beyond the screen") << "3000"
                                             << "11850" << QPoint(1000, 3000);
-    // At 15 twips a pixel, 100 twips round to 7 pixels and 180 to 12.
-    QTest::newRow("top at the lowest place kept") << "11895"
-                                                  << "1500" << QPoint(1500, 11895);
+    // At 15 twips a pixel, 100 twips round to 7 pixels and 180 to 12. The window is 512 x 361
+    // pixels (7680 x 5415 twips): whatever of it would hang off the screen is shifted back on.
+    QTest::newRow("top at the lowest place, shifted up whole") << "11895"
+                                                               << "1500" << QPoint(1500, 6585);
     QTest::newRow("top a pixel lower moves up") << "11910"
                                                 << "1500" << QPoint(1500, 1000);
-    QTest::newRow("left at the rightmost place kept") << "3000"
-                                                      << "11820" << QPoint(11820, 3000);
+    QTest::newRow("left at the rightmost place, shifted back whole")
+        << "3000"
+        << "11820" << QPoint(4320, 3000);
     QTest::newRow("left a pixel further moves back") << "3000"
                                                      << "11835" << QPoint(1000, 3000);
-    // The window is 512 pixels wide: 7680 twips.
-    QTest::newRow("one column still on the screen kept") << "3000"
-                                                         << "-7665" << QPoint(-7665, 3000);
+    QTest::newRow("right edge just on the screen kept") << "3000"
+                                                        << "4320" << QPoint(4320, 3000);
+    QTest::newRow("one column still on the screen, shifted on") << "3000"
+                                                                << "-7665" << QPoint(0, 3000);
     QTest::newRow("just off the screen's left edge") << "3000"
                                                      << "-7680" << QPoint(2085, 1755);
-    QTest::newRow("negative place used unchanged") << "-300"
-                                                   << "-450" << QPoint(-450, -300);
+    QTest::newRow("negative place, shifted on") << "-300"
+                                                << "-450" << QPoint(0, 0);
     QTest::newRow("place on an unplugged monitor") << "-90000"
                                                    << "-90000" << QPoint(2085, 1755);
     QTest::newRow("not numbers") << "abc"
@@ -103,6 +111,81 @@ void TestStartup::storedPlace()
     h.storeSetting(QStringLiteral("Left"), left);
     Form1 &form = h.open();
     QCOMPARE(form.pos(), QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())));
+}
+
+void TestStartup::wholeOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("place");
+    const QPoint fallback(139, 117);
+    const QList<QRect> one{QRect(0, 0, 800, 600)};
+    // Side by side, the right one lower and smaller.
+    const QList<QRect> two{QRect(0, 0, 800, 600), QRect(800, 100, 640, 480)};
+    QTest::newRow("inside, kept") << QRect(100, 50, 500, 400) << one << QPoint(100, 50);
+    QTest::newRow("touching the corner, kept")
+        << QRect(300, 200, 500, 400) << one << QPoint(300, 200);
+    QTest::newRow("right edge off") << QRect(400, 50, 500, 400) << one << QPoint(300, 50);
+    QTest::newRow("bottom edge off") << QRect(100, 500, 500, 400) << one << QPoint(100, 200);
+    QTest::newRow("above and left") << QRect(-40, -25, 500, 400) << one << QPoint(0, 0);
+    // 1280 x 1024 at a scale factor of 2: the frame of 523 x 390 at the designed place.
+    QTest::newRow("scale factor 2") << QRect(fallback, QSize(523, 390))
+                                    << QList<QRect>{QRect(0, 0, 640, 512)} << QPoint(117, 117);
+    QTest::newRow("larger than the screen: title bar on it")
+        << QRect(50, 50, 900, 700) << one << QPoint(0, 0);
+    QTest::newRow("mostly on the second screen")
+        << QRect(700, 300, 500, 400) << two << QPoint(800, 180);
+    QTest::newRow("mostly on the first screen")
+        << QRect(500, 300, 500, 400) << two << QPoint(300, 200);
+    QTest::newRow("in the gap under the second screen, onto the first")
+        << QRect(790, 590, 500, 400) << two << QPoint(300, 200);
+    QTest::newRow("on no screen: the fallback place")
+        << QRect(-5000, -5000, 500, 400) << one << fallback;
+    QTest::newRow("the fallback off the screen too: the first screen")
+        << QRect(-5000, -5000, 500, 400) << QList<QRect>{QRect(1000, 1000, 640, 480)}
+        << QPoint(1000, 1000);
+    QTest::newRow("no screen at all: the fallback place")
+        << QRect(10, 20, 500, 400) << QList<QRect>() << QPoint(139, 117);
+}
+
+void TestStartup::wholeOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, place);
+    QCOMPARE(platform::wholeOnScreen(frame, screens, QPoint(139, 117)), place);
+}
+
+void TestStartup::shiftOnScreenIsNotStored_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("exit, not moved") << true << false;
+    QTest::newRow("close, not moved") << false << false;
+    QTest::newRow("exit, moved by the user") << true << true;
+    QTest::newRow("close, moved by the user") << false << true;
+}
+
+void TestStartup::shiftOnScreenIsNotStored()
+{
+    QFETCH(bool, byExit);
+    QFETCH(bool, moved);
+    Harness h;
+    // A place that half of the window would hang below the screen from.
+    h.storeSetting(QStringLiteral("Top"), QStringLiteral("10500"));
+    h.storeSetting(QStringLiteral("Left"), QStringLiteral("1500"));
+    Form1 &form = h.show();
+    QCOMPARE(form.y() + form.frameGeometry().height(), 800);
+    if (moved)
+        form.move(twipsToPixels(600), twipsToPixels(900));
+    if (byExit)
+        QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
+    else
+        QVERIFY(form.close());
+    QCOMPARE(h.storedSetting(QStringLiteral("Top")),
+             moved ? QStringLiteral("900") : QStringLiteral("10500"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Left")),
+             moved ? QStringLiteral("600") : QStringLiteral("1500"));
 }
 
 void TestStartup::storedLanguage_data()

@@ -1,7 +1,10 @@
 #include "about/frmabout.h"
 
+#include "about/linklabel.h"
 #include "about/links.h"
+#include "platform/accessibletree.h"
 #include "platform/appinfo.h"
+#include "platform/contrast.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -42,9 +45,10 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QLabel *label(QWidget *parent, int left, int top, const QString &text, const QColor &colour)
+QLabel *label(QWidget *parent, int left, int top, const QString &text, const QColor &colour,
+              QLabel *made = nullptr)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = made ? made : new QLabel(text, parent);
     l->move(twipsToPixels(left), twipsToPixels(top));
     setTextColour(l, colour);
     l->adjustSize();
@@ -131,26 +135,33 @@ void frmAbout::buildControls()
     lblApp->setFont(designFont("Arial", 8.25, true));
 
     const QString maker = QString::fromUtf8(buildinfo::maker);
-    Label1[0] = label(this, 0, 1335, QStringLiteral("Contato:"), black);
+    // Black and blue on the window's ground as designed, as long as they can be read on it:
+    // a dark theme lightens them. The name's shadow is then cast in the ground's direction.
+    const QColor ground = palette().color(QPalette::Window);
+    const QColor creditColour = platform::legibleOn(black, ground);
+    const QColor shadow = creditColour == black ? white : black;
+    const QColor linkColour = platform::legibleOn(linkBlue, ground);
+    Label1[0] = label(this, 0, 1335, QStringLiteral("Contato:"), creditColour);
     // Right-aligned so that it ends just before the mail link, whatever the font's width.
     Label1[0]->setGeometry(twipsToPixels(leftBandWidth), twipsToPixels(1335),
                            twipsToPixels(1605 - leftBandWidth), Label1[0]->height());
     Label1[0]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label1[1] = label(this, 930, 540, QStringLiteral("Software criado e escrito por:"), black);
+    Label1[1]
+        = label(this, 930, 540, QStringLiteral("Software criado e escrito por:"), creditColour);
     // The white copy lies under the black one, a little lower and to the right.
-    Label1[3] = label(this, 945, 795, maker, white);
-    Label1[2] = label(this, 930, 780, maker, black);
+    Label1[3] = label(this, 945, 795, maker, shadow);
+    Label1[2] = label(this, 930, 780, maker, creditColour);
     for (QLabel *name : {Label1[2], Label1[3]}) {
         name->setFont(designFont("Verdana", 11.25, true));
         name->adjustSize();
     }
-    Label1[4] = label(this, 930, 1740, QString::fromUtf8(buildinfo::creditEdition), black);
-    Label1[5] = label(this, 930, 1980, QString::fromUtf8(buildinfo::creditRights), black);
-    Label1[6] = label(this, 930, 2340, QString::fromUtf8(buildinfo::creditTerms), black);
+    Label1[4] = label(this, 930, 1740, QString::fromUtf8(buildinfo::creditEdition), creditColour);
+    Label1[5] = label(this, 930, 1980, QString::fromUtf8(buildinfo::creditRights), creditColour);
+    Label1[6] = label(this, 930, 2340, QString::fromUtf8(buildinfo::creditTerms), creditColour);
     Label1[6]->setWordWrap(true);
     Label1[6]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1[6]->setGeometry(twipsRect(930, 2340, windowWidth - 930 - 90, 1020));
-    Label1[7] = label(this, 930, 3420, QString::fromUtf8(buildinfo::creditOthers), black);
+    Label1[7] = label(this, 930, 3420, QString::fromUtf8(buildinfo::creditOthers), creditColour);
     for (QLabel *credit : Label1)
         credit->setMouseTracking(true);
 
@@ -163,13 +174,14 @@ void frmAbout::buildControls()
     QFont linkFont = font();
     linkFont.setBold(true);
     for (int i = 0; i < 3; ++i) {
-        lblWeb[i] = label(this, places[i].x(), places[i].y(), shownAddress(targets[i]), linkBlue);
+        auto *link = new LinkLabel(shownAddress(targets[i]), this);
+        lblWeb[i] = label(this, places[i].x(), places[i].y(), link->text(), linkColour, link);
         lblWeb[i]->setProperty(tagProperty, targets[i]);
         lblWeb[i]->setFont(linkFont);
         lblWeb[i]->adjustSize();
-        lblWeb[i]->setCursor(Qt::PointingHandCursor);
         lblWeb[i]->setMouseTracking(true);
         lblWeb[i]->installEventFilter(this);
+        connect(link, &LinkLabel::activated, this, [this, i] { lblWeb_Click(i); });
     }
 
     cmdOK = new QPushButton(this);
@@ -178,6 +190,10 @@ void frmAbout::buildControls()
     cmdOK->setDefault(true); // Enter; Esc closes the dialog as cmdOK does
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    // Tab from OK reaches the links as they are read: mail, other programs, site.
+    setTabOrder(cmdOK, lblWeb[1]);
+    setTabOrder(lblWeb[1], lblWeb[2]);
+    setTabOrder(lblWeb[2], lblWeb[0]);
 
     // The designer names, by which the controls are found; the parts of a control array
     // share theirs and tell themselves apart by their index.
@@ -196,6 +212,16 @@ void frmAbout::buildControls()
     nameArray(lblWeb, "lblWeb");
     nameArray(shpAbout, "shpAbout");
     nameArray(lneShad, "lneShad");
+
+    // A screen reader reads the maker's name once: its shadow and the bands only draw.
+    platform::exposeWindow("frmAbout", QAccessible::Dialog, [](const QWidget *child) {
+        const QString name = child->objectName();
+        for (const char *drawing : {"shpAbout", "lneShad", "lneHigh"}) {
+            if (name == QLatin1String(drawing))
+                return true;
+        }
+        return name == QLatin1String("Label1") && child->property("index").toInt() == 3;
+    });
 }
 
 QString frmAbout::tag(const QLabel *link)
@@ -262,7 +288,15 @@ void frmAbout::clearUnderlines()
 
 void frmAbout::lblWeb_Click(int index)
 {
-    const platform::ShellAnswer answer = m_shell.open(this, tag(lblWeb[index]));
+    // The answer comes when the opener ends; the window stays usable meanwhile, and one that
+    // was closed by then hears nothing (the shell asks after its owner).
+    m_shell.open(this, tag(lblWeb[index]),
+                 [this](const platform::ShellAnswer &answer) { lblWeb_Answered(answer); });
+    clearUnderlines();
+}
+
+void frmAbout::lblWeb_Answered(const platform::ShellAnswer &answer)
+{
     // The shell speaks English, so these messages do too, whatever the window's language.
     QString message;
     if (answer.error != 0)
@@ -273,7 +307,6 @@ void frmAbout::lblWeb_Click(int index)
         m_dialogs.message(this, message, platform::Dialogs::Style::Error,
                           QStringLiteral("Web Access"));
     }
-    clearUnderlines();
 }
 
 bool frmAbout::event(QEvent *event)
@@ -307,14 +340,6 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove) {
         lblWeb_MouseMove(index);
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton
-            && lblWeb[index]->rect().contains(mouse->position().toPoint())) {
-            lblWeb_Click(index);
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

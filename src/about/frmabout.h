@@ -9,6 +9,7 @@ class QPushButton;
 namespace platform {
 class Dialogs;
 class Shell;
+struct ShellAnswer;
 } // namespace platform
 
 /**
@@ -38,6 +39,7 @@ private slots:
     void cmdOK_Click();
     void lblWeb_MouseMove(int index);
     void lblWeb_Click(int index);
+    void lblWeb_Answered(const platform::ShellAnswer &answer);
     void clearUnderlines(); // MouseMove over the background and over each Label1
 
 private:

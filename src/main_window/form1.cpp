@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 
 #include "about/frmabout.h"
+#include "about/linklabel.h"
 #include "about/links.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
@@ -11,10 +12,13 @@
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
+#include "main_window/screenreader.h"
 #include "platform/clock.h"
+#include "platform/contrast.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/onscreen.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/statedirectory.h"
@@ -37,6 +41,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::designFont;
@@ -155,7 +160,8 @@ void Form1::buildControls()
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
     Label5->setMargin(twipsToPixels(60));
-    setColours(Label5, helpBackground, white);
+    // The page keeps its white text; its blue darkens as far as the text needs to be read.
+    setColours(Label5, platform::legibleOn(helpBackground, white), white);
 
     Text3 = new QPlainTextEdit(this);
     Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
@@ -211,16 +217,21 @@ void Form1::buildControls()
 
     Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
 
-    const QColor highlight3D = palette().color(QPalette::Light);
+    // The 3D highlight is barely lighter than a light window: where it cannot be read, the
+    // same colour made as much darker (or, on a dark theme, lighter) as reading needs.
+    const QColor highlight3D
+        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window));
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
-    Label6 = captionLabel(this, 5370, 4665, sansSerif(false),
-                          shownAddress(QString::fromUtf8(buildinfo::webAddress)));
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setCursor(Qt::PointingHandCursor);
-    setColours(Label6, {}, highlight3D);
-    Label6->installEventFilter(this);
+    auto *link = new LinkLabel(shownAddress(QString::fromUtf8(buildinfo::webAddress)), this);
+    link->setFont(sansSerif(false));
+    link->move(twipsToPixels(5370), twipsToPixels(4665));
+    link->adjustSize();
+    link->setAlignment(Qt::AlignCenter);
+    setColours(link, {}, highlight3D);
+    connect(link, &LinkLabel::activated, this, &Form1::Label6_Click);
+    Label6 = link;
 
     // Two decoration lines that run off the window's right edge.
     const QColor highlight = palette().color(QPalette::Highlight);
@@ -252,6 +263,10 @@ void Form1::buildControls()
            {Line1[1], "Line1"},    {Timer1, "Timer1"}};
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
+
+    addShortcuts();
+    orderTabs();
+    screenreader::exposeMainWindow();
 }
 
 // ---- Start-up and shut-down ----
@@ -276,6 +291,7 @@ void Form1::Form_Load()
 
     CarregarLista(Arquivo);
     PoRTugueS();
+    focusItemBox();
 }
 
 void Form1::placeOnScreen()
@@ -289,7 +305,38 @@ void Form1::placeOnScreen()
     // A place on a monitor that is gone would leave the window where nobody sees it.
     if (!platform::onSomeScreen(QRect(place, frameGeometry().size())))
         place = QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop));
+    m_requestedPlace = place;
+    // Then all of the window onto the screen that shows most of it, whatever the scale.
+    m_shiftedPlace
+        = platform::wholeOnScreen(QRect(place, frameGeometry().size()), platform::screenAreas(),
+                                  QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop)));
+    move(m_shiftedPlace);
+}
+
+// The frame's size is known only once the window is shown (on X11 only once the window
+// manager has framed it): until the user moves it, the window goes on fitting its screen.
+void Form1::keepWholeOnScreen()
+{
+    if (pos() != m_shiftedPlace)
+        return;
+    const QPoint place
+        = platform::wholeOnScreen(frameGeometry(), platform::screenAreas(), m_shiftedPlace);
+    if (place == m_shiftedPlace)
+        return;
+    m_shiftedPlace = place;
     move(place);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepWholeOnScreen();
+}
+
+void Form1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    keepWholeOnScreen();
 }
 
 void Form1::storePlace()
@@ -297,8 +344,10 @@ void Form1::storePlace()
     // Where the window cannot learn its place, the one remembered from another desktop stays.
     if (!platform::windowPlaceIsKnown())
         return;
-    m_platform.settings.setPlace(int(std::lround(platform::pixelsToTwips(pos().y()))),
-                                 int(std::lround(platform::pixelsToTwips(pos().x()))));
+    // Shifting the window onto a smaller screen is no move of the user's: the place stays.
+    const QPoint place = pos() == m_shiftedPlace ? m_requestedPlace : pos();
+    m_platform.settings.setPlace(int(std::lround(platform::pixelsToTwips(place.y()))),
+                                 int(std::lround(platform::pixelsToTwips(place.x()))));
 }
 
 bool Form1::saveBeforeQuit()
@@ -372,9 +421,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             List1_Delete();
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == Label6) {
-        Label6_Click();
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -402,7 +448,8 @@ void Form1::setEditingEnabled(bool enabled)
     Command2->setEnabled(enabled);
     Command3->setVisible(enabled);
     Text1->setReadOnly(!enabled);
-    setColours(Text1, enabled ? white : grey, {});
+    // Blue is not read on the locked box's grey; the blue as dark as it needs to be is.
+    setColours(Text1, enabled ? white : grey, enabled ? blue : platform::legibleOn(blue, grey));
 }
 
 void Form1::setCurrentFile(const QString &fileName)
@@ -495,6 +542,7 @@ void Form1::List1_Click()
     }
     setCurrentFile(target);
     CarregarLista(Arquivo);
+    focusItemBox();
 }
 
 void Form1::Command10_Click()
@@ -541,14 +589,15 @@ void Form1::Command10_Click()
         }
         setCurrentFile(fileName);
         CarregarLista(Arquivo);
+        focusItemBox();
         return;
     }
 }
 
 void Form1::List1_Delete()
 {
-    if (m_platform.dialogs.ask(this, language::deleteQuestion(), Dialogs::Style::Question,
-                               Dialogs::Answer::No)
+    if (m_platform.dialogs.message(this, language::deleteQuestion(), Dialogs::Style::Question, {},
+                                   Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
         return;
 
@@ -589,6 +638,7 @@ void Form1::Command1_Click()
     if (!m_items->add()) {
         m_platform.dialogs.message(this, language::listFullMessage(), Dialogs::Style::Exclamation);
     }
+    focusItemBox();
 }
 
 void Form1::Command2_Click()
@@ -599,6 +649,7 @@ void Form1::Command2_Click()
 void Form1::Command3_Click()
 {
     m_items->clear();
+    focusItemBox();
 }
 
 void Form1::Command8_Click()
@@ -608,6 +659,7 @@ void Form1::Command8_Click()
     const lists::CurrentList::Recovered recovered = m_list.recover();
     Conteudo = m_list.text();
     m_items->recover(recovered);
+    focusItemBox();
 }
 
 void Form1::Text1_Change()
@@ -713,8 +765,8 @@ void Form1::offerRecoveryAtStart()
         const QString question = tr("Molvane ended last time without saving the list \"%1\". "
                                     "A recovery copy kept the changes.\nRestore them?")
                                      .arg(fileName);
-        if (m_platform.dialogs.ask(this, question, Dialogs::Style::YesNoExclamation,
-                                   Dialogs::Answer::Yes)
+        if (m_platform.dialogs.message(this, question, Dialogs::Style::YesNoExclamation, {},
+                                       Dialogs::Answer::Yes)
             != Dialogs::Answer::Yes) {
             m_recovery->drop(copy.listPath);
             continue;
@@ -817,4 +869,42 @@ void Form1::Label6_Click()
 {
     // A site that does not open is not worth a message here; the about window says why.
     m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+}
+
+// ---- The keyboard ----
+
+void Form1::addShortcuts()
+{
+    const std::pair<QKeySequence, void (Form1::*)()> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), &Form1::Command4_Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::Command10_Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::Command9_Click},
+        {QKeySequence(Qt::Key_F1), &Form1::Command6_Click},
+    };
+    for (const auto &[keys, handler] : shortcuts) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    }
+}
+
+void Form1::orderTabs()
+{
+    // Tab goes as the eye reads the window: by rows from the top, each row from the left.
+    QList<QWidget *> reachable;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() & Qt::TabFocus)
+            reachable.append(child);
+    }
+    std::stable_sort(reachable.begin(), reachable.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 1; i < reachable.size(); ++i)
+        setTabOrder(reachable[i - 1], reachable[i]);
+}
+
+void Form1::focusItemBox()
+{
+    // Typing goes to the new item at once, whatever was clicked or asked before.
+    Text1->setFocus(Qt::OtherFocusReason);
 }

@@ -59,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private slots:
     // Handlers.
@@ -105,6 +107,11 @@ private:
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
     void offerRecoveryAtStart();
+    void keepWholeOnScreen();
+    // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
+    void addShortcuts();
+    void orderTabs();
+    void focusItemBox();
 
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
@@ -145,5 +152,8 @@ private:
     std::unique_ptr<help::HelpPage> m_help;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     QString m_newListAnswer;
+    // The place read at start, and where the window went to be wholly on its screen.
+    QPoint m_requestedPlace;
+    QPoint m_shiftedPlace;
     bool m_ended = false;
 };

@@ -19,19 +19,7 @@ QString titleOr(const QString &title)
 } // namespace
 
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, Style style,
-                                   const QString &title)
-{
-    return show(parent, text, style, title, nullptr);
-}
-
-Dialogs::Answer QtDialogs::ask(QWidget *parent, const QString &text, Style style,
-                               Answer defaultAnswer)
-{
-    return show(parent, text, style, {}, &defaultAnswer);
-}
-
-Dialogs::Answer QtDialogs::show(QWidget *parent, const QString &text, Style style,
-                                const QString &title, const Answer *defaultAnswer)
+                                   const QString &title, std::optional<Answer> defaultButton)
 {
     QMessageBox box(parent);
     box.setWindowTitle(titleOr(title));
@@ -69,13 +57,11 @@ Dialogs::Answer QtDialogs::show(QWidget *parent, const QString &text, Style styl
         if (QAbstractButton *button = box.button(standard))
             button->setText(*caption);
     }
-    if (defaultAnswer) {
-        const QMessageBox::StandardButton standard
-            = *defaultAnswer == Answer::Yes      ? QMessageBox::Yes
-              : *defaultAnswer == Answer::No     ? QMessageBox::No
-              : *defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
-                                                 : QMessageBox::Ok;
-        box.setDefaultButton(standard);
+    if (defaultButton) {
+        const QMessageBox::StandardButton standard[]
+            = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        if (box.button(standard[int(*defaultButton)]))
+            box.setDefaultButton(standard[int(*defaultButton)]);
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -29,19 +31,13 @@ public:
 
     virtual ~Dialogs() = default;
 
-    /** Shows text and returns the button pressed; an empty title shows the application title. */
-    virtual Answer message(QWidget *parent, const QString &text, Style style,
-                           const QString &title = {})
-        = 0;
     /**
-     * As message(), with the button that Enter presses chosen by the caller: a question whose
-     * Yes cannot be taken back defaults to No.
+     * Shows text and returns the button pressed; an empty title shows the application title.
+     * Enter presses defaultButton where given (No, so that a stray Enter destroys nothing).
      */
-    virtual Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer)
-    {
-        (void)defaultAnswer;
-        return message(parent, text, style);
-    }
+    virtual Answer message(QWidget *parent, const QString &text, Style style,
+                           const QString &title = {}, std::optional<Answer> defaultButton = {})
+        = 0;
     /** Returns the text typed, or an empty text when the user cancels. */
     virtual QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                           const QString &title = {})
@@ -57,9 +53,8 @@ public:
 class QtDialogs final : public Dialogs
 {
 public:
-    Answer message(QWidget *parent, const QString &text, Style style,
-                   const QString &title = {}) override;
-    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
+    Answer message(QWidget *parent, const QString &text, Style style, const QString &title = {},
+                   std::optional<Answer> defaultButton = {}) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
@@ -67,9 +62,6 @@ public:
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
 
 private:
-    Answer show(QWidget *parent, const QString &text, Style style, const QString &title,
-                const Answer *defaultAnswer);
-
     ButtonTexts m_buttons;
 };
 

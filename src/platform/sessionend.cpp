@@ -9,10 +9,11 @@
 namespace platform {
 
 Dialogs::Answer UnattendedDialogs::message(QWidget *parent, const QString &text, Style style,
-                                           const QString &title)
+                                           const QString &title,
+                                           std::optional<Answer> defaultButton)
 {
     if (!m_unattended)
-        return m_desktop.message(parent, text, style, title);
+        return m_desktop.message(parent, text, style, title, defaultButton);
     switch (style) {
     case Style::YesNoError:
     case Style::YesNoExclamation:
@@ -24,14 +25,6 @@ Dialogs::Answer UnattendedDialogs::message(QWidget *parent, const QString &text,
         break;
     }
     return Answer::Ok;
-}
-
-Dialogs::Answer UnattendedDialogs::ask(QWidget *parent, const QString &text, Style style,
-                                       Answer defaultAnswer)
-{
-    if (!m_unattended)
-        return m_desktop.ask(parent, text, style, defaultAnswer);
-    return message(parent, text, style);
 }
 
 QString UnattendedDialogs::input(QWidget *parent, const QString &prompt, const QString &defaultText,

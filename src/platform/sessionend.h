@@ -24,9 +24,8 @@ public:
 
     void setUnattended(bool unattended) { m_unattended = unattended; }
 
-    Answer message(QWidget *parent, const QString &text, Style style,
-                   const QString &title = {}) override;
-    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
+    Answer message(QWidget *parent, const QString &text, Style style, const QString &title = {},
+                   std::optional<Answer> defaultButton = {}) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,

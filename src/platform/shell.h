@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -19,24 +21,28 @@ struct ShellAnswer
 /**
  * Opens a web or mail address in the user's default program, answering in the old shell
  * convention (2: nothing can open it, 29: the program refused it, 31: no program for it).
+ * Opening never waits: the answer arrives later through the callback, or at once when there
+ * is nothing to wait for. With an owner, no answer arrives once the owner is gone.
  */
 class Shell
 {
 public:
+    using Answered = std::function<void(const ShellAnswer &)>;
+
     virtual ~Shell() = default;
-    virtual ShellAnswer open(QWidget *owner, const QString &target) = 0;
+    virtual void open(QWidget *owner, const QString &target, Answered answered = {}) = 0;
 };
 
 /** Hands the target to xdg-open, which reports why it failed; without it, to Qt's services. */
 class DesktopShell final : public Shell
 {
 public:
-    /** waitMs: how long xdg-open may take before the target counts as opened. */
+    /** waitMs: how long xdg-open may run before the target counts as opened. */
     explicit DesktopShell(int waitMs = 3000)
         : m_waitMs(waitMs)
     {
     }
-    ShellAnswer open(QWidget *owner, const QString &target) override;
+    void open(QWidget *owner, const QString &target, Answered answered = {}) override;
 
 private:
     int m_waitMs;

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <utility>
+
 void ScriptedDialogs::answerMessage(Answer answer)
 {
     m_script.enqueue({Asked::Message, answer, {}});
@@ -32,19 +34,12 @@ bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 }
 
 platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, Style style,
-                                                   const QString &title)
+                                                   const QString &title,
+                                                   std::optional<Answer> defaultButton)
 {
-    asked.append({Asked::Message, text, style, title, {}, m_buttons, {}});
+    asked.append({Asked::Message, text, style, title, {}, m_buttons, defaultButton});
     Step step;
     return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
-}
-
-platform::Dialogs::Answer ScriptedDialogs::ask(QWidget *parent, const QString &text, Style style,
-                                               Answer defaultAnswer)
-{
-    const Answer answer = message(parent, text, style);
-    asked.last().defaultAnswer = defaultAnswer;
-    return answer;
 }
 
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
@@ -75,9 +70,22 @@ std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()
     return printer;
 }
 
-platform::ShellAnswer RecordingShell::open(QWidget *owner, const QString &target)
+void RecordingShell::open(QWidget *owner, const QString &target, Answered answered)
 {
     opened.append(target);
     owners.append(owner);
-    return {answer, error, errorText};
+    if (hold)
+        m_held.append(std::move(answered));
+    else if (answered)
+        answered({answer, error, errorText});
+}
+
+int RecordingShell::answerHeld()
+{
+    const QList<Answered> held = std::exchange(m_held, {});
+    for (const Answered &answered : held) {
+        if (answered)
+            answered({answer, error, errorText});
+    }
+    return int(held.size());
 }

@@ -20,8 +20,7 @@ struct Asked
     QString title;
     QString defaultText;
     platform::Dialogs::ButtonTexts buttons; // the captions of the box's standard buttons
-    /** The button Enter presses, where the window chose one. */
-    std::optional<platform::Dialogs::Answer> defaultAnswer;
+    std::optional<platform::Dialogs::Answer> defaultButton; // the one Enter presses
 };
 
 /**
@@ -37,9 +36,8 @@ public:
     /** Answers still waiting for their question. */
     int pending() const { return int(m_script.size()); }
 
-    Answer message(QWidget *parent, const QString &text, Style style,
-                   const QString &title = {}) override;
-    Answer ask(QWidget *parent, const QString &text, Style style, Answer defaultAnswer) override;
+    Answer message(QWidget *parent, const QString &text, Style style, const QString &title = {},
+                   std::optional<Answer> defaultButton = {}) override;
     QString input(QWidget *parent, const QString &prompt, const QString &defaultText,
                   const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
@@ -77,15 +75,25 @@ public:
     int printersMade = 0;
 };
 
-/** Records the targets it is asked to open and answers with the number the test chose. */
+/**
+ * Records the targets it is asked to open and answers with the number the test chose: at
+ * once, or, when held, only at answerHeld(), as a slow opener would.
+ */
 class RecordingShell final : public platform::Shell
 {
 public:
-    platform::ShellAnswer open(QWidget *owner, const QString &target) override;
+    void open(QWidget *owner, const QString &target, Answered answered = {}) override;
+    /** Gives the held answers, in the order they were asked; returns how many there were. */
+    int answerHeld();
+
     QStringList opened;
     QList<QWidget *> owners;
     int answer = 42;
     /** When set, the shell breaks down with this number and text instead of answering. */
     int error = 0;
     QString errorText;
+    bool hold = false;
+
+private:
+    QList<Answered> m_held;
 };

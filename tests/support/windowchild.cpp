@@ -23,7 +23,8 @@ namespace {
 class AnsweringDialogs final : public platform::Dialogs
 {
 public:
-    Answer message(QWidget *, const QString &text, Style style, const QString & = {}) override
+    Answer message(QWidget *, const QString &text, Style style, const QString & = {},
+                   std::optional<Answer> = {}) override
     {
         std::fprintf(stderr, "asked: %s\n", qUtf8Printable(text));
         return style == Style::YesNoError || style == Style::YesNoExclamation ? Answer::Yes

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace screenreader {
+
+/**
+ * Shows the main window to screen readers as a window named by its title, without the
+ * decorations, and with the help page only while it is uncovered.
+ */
+void exposeMainWindow();
+
+} // namespace screenreader

@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""Reads the real program's accessible tree over AT-SPI, as a screen reader does.
+
+Runs the program on X11 under a private Xvfb and a private session bus, with Qt's AT-SPI
+bridge on, and checks roles and names: the window, the controls, the links (pressed through
+AT-SPI), and that decorations and the covered help page are not in the tree.
+Prints SKIPPED and exits 0 where the desktop pieces it needs are missing.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def skip(reason):
+    print("SKIPPED: " + reason)
+    sys.exit(0)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def until(what, seconds):
+    """Polls what() until it gives something true, for a bounded time."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def outside_bus(program):
+    for tool in ("dbus-run-session", "Xvfb"):
+        if not shutil.which(tool):
+            skip(tool + " is missing (packages dbus-daemon, xvfb)")
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        skip("the AT-SPI bus is missing (package at-spi2-core)")
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        skip("pyatspi is missing (package python3-pyatspi)")
+    env = dict(os.environ, MOLVANE_ATSPI_INSIDE="1")
+    try:
+        done = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program],
+                              env=env, timeout=90)
+    except subprocess.TimeoutExpired:
+        fail("the AT-SPI run took more than 90 seconds")
+    sys.exit(done.returncode)
+
+
+def start_xvfb(screen="1024x768x24"):
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", screen,
+                             "-nolisten", "tcp"], pass_fds=(write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        xvfb.kill()
+        skip("Xvfb did not start")
+    return xvfb, ":" + display
+
+
+def descendants(node, depth=0):
+    if depth > 12:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child, depth + 1)
+
+
+def inside_bus(program):
+    import pyatspi
+
+    work = tempfile.mkdtemp(prefix="molvane-atspi-")
+    lists = os.path.join(work, "lists")
+    os.mkdir(lists)
+    # A stand-in for xdg-open that notes what it was asked to open.
+    opened = os.path.join(work, "opened")
+    fake = os.path.join(work, "bin")
+    os.mkdir(fake)
+    with open(os.path.join(fake, "xdg-open"), "w") as script:
+        script.write('#!/bin/sh\nprintf %s "$1" > "' + opened + '"\n')
+    os.chmod(os.path.join(fake, "xdg-open"), 0o755)
+
+    try:
+        run(pyatspi, program, work, lists, fake, "1024x768x24", {},
+            lambda molvane: check(pyatspi, molvane, opened))
+        # At a scale factor of 2 on a 1280 x 1024 screen the window, placed where it was
+        # designed to be, would hang off the right edge.
+        run(pyatspi, program, work, lists, fake, "1280x1024x24", {"QT_SCALE_FACTOR": "2"},
+            lambda molvane: check_on_screen(pyatspi, molvane, 1280 // 2, 1024 // 2))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASS: the accessible tree reads as a window of named controls, wholly on the screen")
+
+
+def run(pyatspi, program, work, lists, fake, screen, extra, checks):
+    xvfb, display = start_xvfb(screen)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
+               XDG_DATA_HOME=os.path.join(work, "data"),
+               XDG_RUNTIME_DIR=work, PATH=fake + ":" + os.environ.get("PATH", ""),
+               LC_ALL="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+    env.update(extra)
+    env.pop("WAYLAND_DISPLAY", None)
+    molvane = subprocess.Popen([program, "--lists", lists], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        checks(molvane)
+    finally:
+        molvane.send_signal(signal.SIGTERM)
+        try:
+            molvane.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            molvane.kill()
+        xvfb.kill()
+        xvfb.wait()
+
+
+def main_window(pyatspi, molvane):
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def application():
+        if molvane.poll() is not None:
+            fail("the program ended: " + molvane.stderr.read().decode(errors="replace"))
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name.lower() == "molvane" and app.childCount > 0:
+                return app
+        return None
+
+    app = until(application, 30)
+    if app is None:
+        fail("the program never showed on the AT-SPI bus")
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    frames = [w for w in windows if w.getRole() == pyatspi.ROLE_FRAME]
+    if len(frames) != 1:
+        fail("expected one frame, found roles %s" % [w.getRoleName() for w in windows])
+    return frames[0]
+
+
+def check_on_screen(pyatspi, molvane, width, height):
+    window = main_window(pyatspi, molvane)
+
+    def extents():
+        box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box if box.width > 0 else None
+
+    box = until(extents, 10)
+    if box is None:
+        fail("the window has no extents")
+    print("window at %d, %d, %d x %d" % (box.x, box.y, box.width, box.height))
+    if box.x < 0 or box.y < 0 or box.x + box.width > width or box.y + box.height > height:
+        fail("the window (%d, %d, %d x %d) hangs off the %d x %d screen"
+             % (box.x, box.y, box.width, box.height, width, height))
+    # Shifted, not squeezed (Qt's bridge speaks in the scaled pixels the window is laid out in).
+    if (box.width, box.height) != (512, 361):
+        fail("the window is %d x %d, not its designed 512 x 361" % (box.width, box.height))
+
+
+def check(pyatspi, molvane, opened):
+    window = main_window(pyatspi, molvane)
+    if window.name != "Molvane":
+        fail("the window is named %r, not by its title" % window.name)
+
+    nodes = list(descendants(window))
+    names = {}
+    for node in nodes:
+        names.setdefault((node.getRole(), node.name), node)
+
+    # The controls, with the names that their captions show.
+    for role, name in [(pyatspi.ROLE_PUSH_BUTTON, "Add"),
+                       (pyatspi.ROLE_PUSH_BUTTON, "New List"),
+                       (pyatspi.ROLE_PUSH_BUTTON, "Help"),
+                       (pyatspi.ROLE_PUSH_BUTTON, "About"),
+                       (pyatspi.ROLE_PUSH_BUTTON, "Exit"),
+                       (pyatspi.ROLE_LIST, "Lists")]:
+        if (role, name) not in names:
+            fail("no %s named %r" % (pyatspi.Role(role).value_nick, name))
+
+    # Nothing that only draws: no decorations, no unnamed panels.
+    for node in nodes:
+        if node.name in ("Decoration", "Decoração", "Shape1", "Line1"):
+            fail("a decoration is in the tree: %r (%s)" % (node.name, node.getRoleName()))
+        if node.getRole() in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL) and not node.name \
+                and node.parent == window:
+            fail("an unnamed %s is in the tree" % node.getRoleName())
+    # The help page lies under the list text until Help is pressed.
+    for node in nodes:
+        if node.description in ("Help page", "Página de ajuda"):
+            fail("the covered help page is in the tree")
+
+    links = [n for n in nodes if n.getRole() == pyatspi.ROLE_LINK]
+    if [link.name for link in links] != ["www.harvolt.example"]:
+        fail("the web link is not a link: %s" % [(n.getRoleName(), n.name) for n in nodes
+                                                 if "harvolt" in (n.name or "")])
+    link = links[0]
+    if not link.getState().contains(pyatspi.STATE_FOCUSABLE):
+        fail("the web link cannot take the focus")
+    action = link.queryAction()
+    presses = [i for i in range(action.nActions) if action.getName(i).lower() == "press"]
+    if not presses:
+        fail("the web link has no press action: %s" % [action.getName(i) for i in range(action.nActions)])
+    action.doAction(presses[0])
+    target = until(lambda: os.path.exists(opened) and open(opened).read(), 10)
+    if target != "https://www.harvolt.example/":
+        fail("pressing the link opened %r" % target)
+
+    # The about window, opened as a screen reader user would: a dialog whose links are links.
+    about = names[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction()
+    about.doAction([i for i in range(about.nActions) if about.getName(i).lower() == "press"][0])
+    app = window.parent
+
+    def dialog():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.getRole() == pyatspi.ROLE_DIALOG:
+                return child
+        return None
+
+    shown = until(dialog, 10)
+    if shown is None:
+        fail("the about window did not show as a dialog")
+    inside = list(descendants(shown))
+    about_links = sorted(n.name for n in inside if n.getRole() == pyatspi.ROLE_LINK)
+    if about_links != ["contato@harvolt.example", "programs.harvolt.example", "www.harvolt.example"]:
+        fail("the about window's links are %s" % about_links)
+    if [n.name for n in inside].count("Harvolt") != 1:
+        fail("the maker's name is not read exactly once")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        fail("usage: screenreader.py PROGRAM")
+    if os.environ.get("MOLVANE_ATSPI_INSIDE"):
+        inside_bus(sys.argv[1])
+    else:
+        outside_bus(sys.argv[1])

@@ -1,0 +1,242 @@
+// The window used from the keyboard alone: where typing goes, where Tab goes, the standard
+// shortcuts, and the button that Enter presses in a question.
+
+#include "main_window/picturebutton.h"
+#include "platform/dialogs.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using Answer = platform::Dialogs::Answer;
+
+namespace {
+
+Form1 &shownAndActive(Harness &h)
+{
+    Form1 &form = h.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        QTest::qFail("the window never became active", __FILE__, __LINE__);
+    return form;
+}
+
+QString focusedName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void itemBoxHasTheFocus_data();
+    void itemBoxHasTheFocus();
+    void typingAtStartAddsAnItem();
+    void tabFollowsTheLayout();
+    void shortcuts_data();
+    void shortcuts();
+    void pictureButtonsBySpace_data();
+    void pictureButtonsBySpace();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
+};
+
+void TestKeyboard::itemBoxHasTheFocus_data()
+{
+    QTest::addColumn<QString>("after");
+    for (const char *after : {"start", "Add", "New List", "Ctrl+N", "switch", "Recover", "Clear"})
+        QTest::newRow(after) << QString::fromLatin1(after);
+}
+
+void TestKeyboard::itemBoxHasTheFocus()
+{
+    QFETCH(QString, after);
+    Harness h;
+    h.writeFile(QStringLiteral("work.mv3"), "#  one\r\n");
+    Form1 &form = shownAndActive(h);
+    if (after != QLatin1String("start")) {
+        // Somewhere else first, as the user's last click or Tab would leave it.
+        named<QListWidget>(form, "List1")->setFocus();
+        QTRY_COMPARE(focusedName(), QStringLiteral("List1"));
+    }
+    if (after == QLatin1String("Add")) {
+        QTest::keyClicks(named<QPlainTextEdit>(form, "Text1"), QStringLiteral("milk"));
+        QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+    } else if (after == QLatin1String("New List")) {
+        h.dialogs.answerInput(QStringLiteral("shop"));
+        QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
+        QCOMPARE(form.arquivo(), QStringLiteral("shop.mv3"));
+    } else if (after == QLatin1String("Ctrl+N")) {
+        h.dialogs.answerInput(QStringLiteral("shop"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(form.arquivo(), QStringLiteral("shop.mv3"));
+    } else if (after == QLatin1String("switch")) {
+        h.clickEntry(QStringLiteral("work"));
+        QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
+    } else if (after == QLatin1String("Recover")) {
+        QTest::mouseClick(named<QPushButton>(form, "Command8"), Qt::LeftButton);
+    } else if (after == QLatin1String("Clear")) {
+        QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    }
+    QCOMPARE(focusedName(), QStringLiteral("Text1"));
+}
+
+void TestKeyboard::typingAtStartAddsAnItem()
+{
+    Harness h;
+    shownAndActive(h);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("milk"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(h.window->listText().contains(QStringLiteral("milk")));
+}
+
+void TestKeyboard::tabFollowsTheLayout()
+{
+    Harness h;
+    shownAndActive(h);
+    // By rows from the top, each from the left: the catalogue, the list text, New List, the
+    // item box, Add and Remove, help, about and exit, the link, clear, the bottom row.
+    const QStringList layout{
+        QStringLiteral("Text1"),    QStringLiteral("Command1"),  QStringLiteral("Command2"),
+        QStringLiteral("Command6"), QStringLiteral("Command5"),  QStringLiteral("Command4"),
+        QStringLiteral("Label6"),   QStringLiteral("Command3"),  QStringLiteral("Command8"),
+        QStringLiteral("Command9"), QStringLiteral("Command7"),  QStringLiteral("List1"),
+        QStringLiteral("Text3"),    QStringLiteral("Command10"), QStringLiteral("Text1")};
+    QStringList forward{focusedName()};
+    for (qsizetype i = 1; i < layout.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.append(focusedName());
+    }
+    QCOMPARE(forward, layout);
+    QStringList backward{focusedName()};
+    for (qsizetype i = 1; i < layout.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.append(focusedName());
+    }
+    std::reverse(backward.begin(), backward.end());
+    QCOMPARE(backward, layout);
+}
+
+void TestKeyboard::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::newRow("Ctrl+Q exits") << int(Qt::Key_Q) << true;
+    QTest::newRow("Ctrl+N asks for a new list") << int(Qt::Key_N) << true;
+    QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << true;
+    QTest::newRow("F1 shows the help") << int(Qt::Key_F1) << false;
+}
+
+void TestKeyboard::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    Harness h;
+    h.printer.outputFile = h.path(QStringLiteral("print.pdf"));
+    Form1 &form = shownAndActive(h);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("milk"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (key == Qt::Key_N)
+        h.dialogs.answerInput(QString()); // the user thinks better of it
+    // From the catalogue too: the shortcuts belong to the whole window.
+    named<QListWidget>(form, "List1")->setFocus();
+    QTRY_COMPARE(focusedName(), QStringLiteral("List1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    control ? Qt::ControlModifier : Qt::NoModifier);
+    switch (key) {
+    case Qt::Key_Q:
+        // As the Exit button: the list and the settings written, the window gone.
+        QVERIFY(!form.isVisible());
+        QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("#  milk\r\n"));
+        QVERIFY(!h.storedSetting(QStringLiteral("Top")).isEmpty());
+        break;
+    case Qt::Key_N:
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.dialogs.asked.first().kind, Asked::Input);
+        break;
+    case Qt::Key_P:
+        QVERIFY(QFile(h.printer.outputFile).size() > 0);
+        break;
+    default:
+        QCOMPARE(form.ajuda(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(form.ajuda(), 0);
+    }
+    QCOMPARE(h.dialogs.pending(), 0);
+}
+
+void TestKeyboard::pictureButtonsBySpace_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("help") << QStringLiteral("Command6");
+    QTest::newRow("exit") << QStringLiteral("Command4");
+}
+
+void TestKeyboard::pictureButtonsBySpace()
+{
+    QFETCH(QString, button);
+    Harness h;
+    Form1 &form = shownAndActive(h);
+    auto *picture = form.findChild<PictureButton *>(button);
+    picture->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focusedName(), button);
+    QTest::keyClick(picture, Qt::Key_Space);
+    if (button == QLatin1String("Command6"))
+        QCOMPARE(form.ajuda(), 1);
+    else
+        QVERIFY(!form.isVisible());
+}
+
+void TestKeyboard::enterPressesTheDefaultButton_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("defaultButton"); // -1: none given
+    QTest::addColumn<int>("answer");
+    using Style = platform::Dialogs::Style;
+    QTest::newRow("a question defaulting to No")
+        << int(Style::Question) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("a question without a default: Yes")
+        << int(Style::Question) << -1 << int(Answer::Yes);
+    QTest::newRow("yes or no, defaulting to No")
+        << int(Style::YesNoExclamation) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("a default the box lacks is ignored")
+        << int(Style::Error) << int(Answer::No) << int(Answer::Ok);
+}
+
+void TestKeyboard::enterPressesTheDefaultButton()
+{
+    QFETCH(int, style);
+    QFETCH(int, defaultButton);
+    QFETCH(int, answer);
+    platform::QtDialogs dialogs;
+    bool found = false;
+    QTimer::singleShot(0, [&found] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            found = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        // Whatever is still open is closed, so that a failure cannot leave the test waiting.
+        if (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    const std::optional<Answer> given
+        = defaultButton < 0 ? std::nullopt : std::optional(Answer(defaultButton));
+    const Answer pressed = dialogs.message(nullptr, QStringLiteral("Delete the list?"),
+                                           platform::Dialogs::Style(style), {}, given);
+    QVERIFY(found);
+    QCOMPARE(int(pressed), answer);
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
