@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -18,6 +20,9 @@ class ItemCommands;
 class PictureButton;
 namespace help {
 class HelpPage;
+}
+namespace lists {
+class FolderWatcher;
 }
 
 /**
@@ -56,6 +61,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -91,6 +97,22 @@ private:
     void showSaveFailure(const QString &error);
     void storePlace();
     bool isPortuguese() const { return Idioma == 2; }
+
+    // The lists folder, and what other programs change in it.
+    void watchListsFolder();
+    void watchShownList();
+    void tellIfFolderCannotHoldLists();
+    void chooseListsFolder();
+    void nameFolderAction();
+    bool writeShownList(QString *error);
+    bool keepOutsideVersion(QString *error);
+    void followOutsideChange(const QString &fileName, const QByteArray &bytes);
+    void followOutsideDeletion(const QString &fileName);
+    void followOutsideCatalogue();
+    void closeShownList();
+    QString shownListName() const;
+    /** A text of this window's own in the language shown. */
+    QString inLanguage(const QString &english, const QString &portuguese) const;
 
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
@@ -131,4 +153,10 @@ private:
     std::unique_ptr<help::HelpPage> m_help;
     QString m_newListAnswer;
     bool m_ended = false;
+
+    lists::FolderWatcher *m_watcher = nullptr;
+    QAction *m_folderAction = nullptr;
+    std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
+    bool m_toldOutsideKept = false;            // once per list shown
+    bool m_toldWrittenBack = false;
 };

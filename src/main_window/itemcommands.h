@@ -38,6 +38,8 @@ public:
     void showRecovered(const lists::LoadedText &recovered);
     /** Keeps the new item box to one item of at most maxItemLength characters. */
     void newItemChanged();
+    /** Forgets what Undo could bring back: the list was read again from its file. */
+    void clearHistory() {}
 
 private:
     void showCounter();
