@@ -362,8 +362,10 @@ void TestSwitching::newListWritesShownListFirst()
 void TestSwitching::newListThatCannotBeCreated()
 {
     Harness h;
-    h.writeFile(defaultFile, "#  typed\r\n");
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(QStringLiteral("work.mv3"), "#  typed\r\n");
     Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("work"));
     // The folder went away under the window (an unmounted share); the list shown is unchanged.
     QVERIFY(QDir(h.dir.path()).removeRecursively());
 
@@ -373,9 +375,11 @@ void TestSwitching::newListThatCannotBeCreated()
     QCOMPARE(h.dialogs.asked.size(), 2);
     QCOMPARE(h.dialogs.asked.at(1).style, Style::Error);
     QVERIFY(h.dialogs.asked.at(1).text.contains(QStringLiteral("could not be created")));
-    QCOMPARE(form.arquivo(), defaultFile);
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  typed"));
-    QCOMPARE(h.selectedEntry(), defaultEntry);
+    // The catalogue follows the folder, which holds no entry of the list shown any more.
+    QCOMPARE(h.entries(), QStringList{defaultEntry});
+    QCOMPARE(h.selectedEntry(), QString());
     QVERIFY(editingEnabled(form));
 }
 

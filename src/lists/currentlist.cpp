@@ -33,6 +33,12 @@ LoadedText CurrentList::load(const QString &fileName)
     return loaded;
 }
 
+bool CurrentList::fileIsMissing() const
+{
+    const QFileInfo info(pathOf(m_fileName));
+    return !info.exists() && !info.isSymLink();
+}
+
 CurrentList::Recovered CurrentList::recover()
 {
     const QString path = pathOf(m_fileName);

@@ -60,6 +60,8 @@ public:
      * missing. Looking at a list is not writing it: an unchanged list keeps its file as it is.
      */
     bool needsWrite(const QString &shownText) const { return !m_exists || shownText != m_text; }
+    /** Whether nothing of the current file's name is in the folder now. */
+    bool fileIsMissing() const;
 
     /** Reads a list file by the load rule; its text, bytes and encoding become current. */
     LoadedText load(const QString &fileName);

@@ -432,7 +432,9 @@ bool Form1::GravarLista(QString *error)
     if (!keepOutsideVersion(error))
         return false;
     // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-    if (!m_list.needsWrite(listText())) {
+    // The default list gone from the folder is written again, as on a first run.
+    const bool defaultGone = lists::isDefaultFile(Arquivo) && m_list.fileIsMissing();
+    if (!m_list.needsWrite(listText()) && !defaultGone) {
         Conteudo = m_list.text();
         return true;
     }
@@ -466,8 +468,8 @@ void Form1::selectEntryOf(const QStringList &entries, const QString &fileName)
     // Only the list's own entry: one in another letter case is another list, and a list whose
     // file has left the catalogue has no entry to show.
     const qsizetype index = lists::entryIndexOf(entries, fileName);
-    const QString own = lists::isDefaultFile(fileName) ? lists::defaultEntry()
-                                                       : lists::nameOfFile(fileName);
+    const QString own
+        = lists::isDefaultFile(fileName) ? lists::defaultEntry() : lists::nameOfFile(fileName);
     List1->setCurrentRow(index >= 0 && entries.at(index) == own ? int(index) : -1);
 }
 
