@@ -38,8 +38,9 @@ int main(int argc, char *argv[])
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 
     platform::QtDialogs desktopDialogs;
+    platform::Settings settings;
     const QString listDirectory
-        = commandLine.listsFolder.isEmpty() ? platform::listDirectory() : commandLine.listsFolder;
+        = platform::listDirectory(commandLine.listsFolder, settings.folder());
     platform::SingleInstance instance(listDirectory);
     if (!instance.isFirst()) {
         terminationSignals.reset();
@@ -54,7 +55,6 @@ int main(int argc, char *argv[])
     }
 
     platform::UnattendedDialogs dialogs(desktopDialogs);
-    platform::Settings settings;
     platform::SystemClock clock;
     platform::SystemPrinter printer;
     platform::DesktopShell shell;

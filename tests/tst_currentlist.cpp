@@ -41,6 +41,7 @@ private slots:
     void remove_data();
     void remove();
     void createLeavesTheCurrentList();
+    void keepOutsideVersion();
 };
 
 void TestCurrentList::loadThenWrite_data()
@@ -87,12 +88,18 @@ void TestCurrentList::loadThenWrite()
     QCOMPARE(list.text(), loadedText);
     QCOMPARE(list.encoding(), loadedEncoding);
     QCOMPARE(list.bytes(), stored);
+    QCOMPARE(list.fileExists(), !stored.isEmpty());
+    // Shown as loaded, a list is written only where it has no file yet.
+    QCOMPARE(list.needsWrite(loadedText), stored.isEmpty());
+    QVERIFY(list.needsWrite(loadedText + u"\r\n#  more"_s));
 
     const WriteResult result = list.write(written);
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(list.text(), written);
     QCOMPARE(onDisk(dir), writtenBytes);
     QCOMPARE(list.bytes(), writtenBytes);
+    QVERIFY(list.fileExists());
+    QVERIFY(!list.needsWrite(written));
 }
 
 void TestCurrentList::recover_data()
@@ -177,6 +184,37 @@ void TestCurrentList::createLeavesTheCurrentList()
     QCOMPARE(list.fileName(), listName);
     QCOMPARE(list.text(), u"#  milk"_s);
     QVERIFY(QFileInfo(dir.filePath(u"New.mv3"_s)).isFile());
+}
+
+void TestCurrentList::keepOutsideVersion()
+{
+    QTemporaryDir dir;
+    put(dir, QByteArray("#  milk\r\n"));
+    CurrentList list(dir.path());
+    list.setFileName(listName);
+    list.load(listName);
+    const QDateTime when(QDate(2026, 12, 22), QTime(10, 15, 0));
+    // Taken already, in another letter case: the next name is used, that file left alone.
+    QFile taken(dir.filePath(u"shop (outside 2026-12-22 10-15-00).MV3"_s));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    // Bytes no list rule would keep as they are: a lone CR, Latin-1, no final line end.
+    const QByteArray outside("#  eggs\r#  caf\xe9", 15);
+
+    const CurrentList::KeptVersion kept = list.keepOutsideVersion(u"Shop"_s, outside, when);
+    QVERIFY2(kept.ok, qPrintable(kept.error));
+    QCOMPARE(kept.fileName, u"Shop (outside 2026-12-22 10-15-00) 2.mv3"_s);
+    QFile file(dir.filePath(kept.fileName));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), outside);
+    QCOMPARE(taken.size(), 0);
+    QCOMPARE(list.fileName(), listName);
+    QCOMPARE(onDisk(dir), QByteArray("#  milk\r\n"));
+
+    CurrentList nowhere(dir.filePath(u"gone"_s));
+    const CurrentList::KeptVersion failed = nowhere.keepOutsideVersion(u"Shop"_s, outside, when);
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCurrentList)

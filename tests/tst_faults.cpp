@@ -470,7 +470,9 @@ void TestFaults::badFiles_data()
     QTest::addColumn<int>("whileShown");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("counter");
-    QTest::addColumn<bool>("asks");         // closing asks whether to quit without the list
+    // Closing asks whether to quit without the list; only a list changed in the window is
+    // written, so these rows add an item first.
+    QTest::addColumn<bool>("asks");
     QTest::addColumn<QByteArray>("onDisk"); // after closing; empty: as it was
 
     const char binaryBytes[] = "#  a\0b\x01\r\n#  \x7f\xff\0\r\n";
@@ -482,7 +484,7 @@ void TestFaults::badFiles_data()
     while (words.size() < 8 * 1024 * 1024)
         words += "word ";
     QTest::newRow("one line of 8 MB") << int(Bytes) << words << int(Nothing)
-                                      << QString::fromLatin1(words) << 1 << false << words + "\r\n";
+                                      << QString::fromLatin1(words) << 1 << false << QByteArray();
 
     const bool root = ::geteuid() == 0;
     // Root reads a file of mode 000; anyone else sees it as a file that cannot be read, and
@@ -514,9 +516,9 @@ void TestFaults::badFiles_data()
     QTest::newRow("deleted while shown: written again")
         << int(Bytes) << QByteArray("#  a\r\n#  \r\n#  b\r\n") << int(Deleted)
         << QStringLiteral("#  a\r\n#  b") << 3 << false << QByteArray("#  a\r\n#  b\r\n");
-    QTest::newRow("replaced by another program while shown: the shown list wins")
+    QTest::newRow("replaced by another program while shown unchanged: theirs stays")
         << int(Bytes) << QByteArray("#  a\r\n") << int(ReplacedByFile) << QStringLiteral("#  a")
-        << 1 << false << QByteArray("#  a\r\n");
+        << 1 << false << QByteArray("#  theirs\r\n");
     // Only CR and LF end a line; the text box must not turn another separator into one.
     const QByteArray separators = "#  a\xE2\x80\xA8"
                                   "b\f"
@@ -530,7 +532,7 @@ void TestFaults::badFiles_data()
     const QByteArray unbroken = "#  " + QByteArray(4 * 1024 * 1024, 'x');
     QTest::newRow("one line of 4 MB without a blank")
         << int(Bytes) << unbroken << int(Nothing) << QString::fromLatin1(unbroken) << 1 << false
-        << unbroken + "\r\n";
+        << QByteArray();
 }
 
 void TestFaults::badFiles()
@@ -587,8 +589,11 @@ void TestFaults::badFiles()
     else if (whileShown == ReplacedByFile)
         writeBytes(path, "#  theirs\r\n");
 
-    if (asks)
+    if (asks) {
+        form.setListText(shown.isEmpty() ? QStringLiteral("#  typed")
+                                         : shown + QStringLiteral("\r\n#  typed"));
         h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+    }
     QVERIFY(form.close());
     QCOMPARE(h.dialogs.asked.size(), asks ? 1 : 0);
     QCOMPARE(h.dialogs.pending(), 0);
@@ -622,9 +627,7 @@ void TestFaults::signalWritesShownList()
 {
     QFETCH(int, signalNumber);
     Installation app;
-    // Loading leaves the short middle line out, so the file written back shows what was on
-    // the screen rather than what was on disk.
-    writeBytes(app.path(defaultList), "#  a\r\n#  \r\n#  b\r\n");
+    // A first run: the default list has no file, and the signal's ending writes it.
     QProcess molvane;
     START_AND_WAIT_FOR_LOCK(app, molvane);
 
@@ -632,7 +635,7 @@ void TestFaults::signalWritesShownList()
     QVERIFY(molvane.waitForFinished(30000));
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  a\r\n#  b\r\n"));
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
     const QString settings = app.settingsText();
     QVERIFY2(settings.contains(QStringLiteral("Top=1755")), qPrintable(settings));
     QVERIFY2(settings.contains(QStringLiteral("Idioma=")), qPrintable(settings));

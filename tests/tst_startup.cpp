@@ -267,12 +267,13 @@ void TestStartup::exitAndCloseWrite()
     Form1 &form = h.show();
     form.move(twipsToPixels(1500), twipsToPixels(3000));
     QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton); // to Portuguese
+    form.setListText(form.listText() + QStringLiteral("\r\n#  c"));          // a change to write
     if (byExit)
         QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
     else
         QVERIFY(form.close());
     QVERIFY(!form.isVisible());
-    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("#  a\r\n#  b\r\n"));
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("#  a\r\n#  b\r\n#  c\r\n"));
     QCOMPARE(h.storedSetting(QStringLiteral("Idioma")), QStringLiteral("2"));
     QCOMPARE(h.storedSetting(QStringLiteral("Top")), QStringLiteral("3000"));
     QCOMPARE(h.storedSetting(QStringLiteral("Left")), QStringLiteral("1500"));

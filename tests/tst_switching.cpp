@@ -4,13 +4,17 @@
 
 #include "main_window/picturebutton.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using Answer = platform::Dialogs::Answer;
 using Style = platform::Dialogs::Style;
@@ -46,6 +50,11 @@ private slots:
     void clickAnotherWritesFirst();
     void arrowKeysSwitch();
     void switchKeepsUnwritableList();
+    void lookingIsNotWriting_data();
+    void lookingIsNotWriting();
+    void entriesOpenTheirOwnFiles();
+    void refusedSwitchHighlightsTheListShown_data();
+    void refusedSwitchHighlightsTheListShown();
     void newList_data();
     void newList();
     void newListWritesShownListFirst();
@@ -143,6 +152,124 @@ void TestSwitching::switchKeepsUnwritableList()
     QCOMPARE(h.selectedEntry(), defaultEntry);
 }
 
+void TestSwitching::lookingIsNotWriting_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("back"); // the text put back before leaving; empty: none
+
+    QTest::newRow("short lines the load leaves out")
+        << QByteArray("#  a\r\n \r\n#  b\r\n") << QString();
+    QTest::newRow("a picture saved under a list's name")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18) << QString();
+    QTest::newRow("UTF-16 with its byte-order mark")
+        << QByteArray("\xff\xfe#\0 \0 \0t\0e\0a\0\r\0\n\0", 18) << QString();
+    QTest::newRow("no line end at the end") << QByteArray("#  tea") << QString();
+    QTest::newRow("changed, then changed back")
+        << QByteArray("#  a\r\n#  b\r\n") << QStringLiteral("#  a\r\n#  b");
+}
+
+void TestSwitching::lookingIsNotWriting()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, back);
+    Harness h;
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(QStringLiteral("look.mv3"), bytes);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    for (const QString &name : {defaultFile, QStringLiteral("look.mv3")}) {
+        QFile file(h.path(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    Form1 &form = h.show();
+
+    h.clickEntry(QStringLiteral("look"));
+    QCOMPARE(form.arquivo(), QStringLiteral("look.mv3"));
+    if (!back.isEmpty()) {
+        typeItem(form, QStringLiteral("passing"));
+        form.setListText(back);
+    }
+    h.clickEntry(defaultEntry);
+    h.clickEntry(QStringLiteral("look"));
+    QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+
+    QCOMPARE(h.readFile(QStringLiteral("look.mv3")), bytes);
+    QCOMPARE(h.readFile(defaultFile), QByteArray("#  d\r\n"));
+    for (const QString &name : {defaultFile, QStringLiteral("look.mv3")})
+        QCOMPARE(QFileInfo(h.path(name)).lastModified(), old);
+}
+
+void TestSwitching::entriesOpenTheirOwnFiles()
+{
+    Harness h;
+    // Copied from a system that ignores letter case.
+    h.writeFile(QStringLiteral("MOLVANE3.MV3"), "#  d\r\n");
+    h.writeFile(QStringLiteral("shop.MV3"), "#  eggs\r\n");
+    h.writeFile(QStringLiteral("abc.mv3"), "#  lower\r\n");
+    h.writeFile(QStringLiteral("Abc.mv3"), "#  upper\r\n");
+    Form1 &form = h.show();
+    QCOMPARE(form.arquivo(), QStringLiteral("MOLVANE3.MV3"));
+    QCOMPARE(form.listText(), QStringLiteral("#  d"));
+
+    h.clickEntry(QStringLiteral("shop"));
+    QCOMPARE(form.arquivo(), QStringLiteral("shop.MV3"));
+    QCOMPARE(form.listText(), QStringLiteral("#  eggs"));
+    typeItem(form, QStringLiteral("milk"));
+
+    h.clickEntry(QStringLiteral("Abc"));
+    QCOMPARE(h.readFile(QStringLiteral("shop.MV3")), QByteArray("#  eggs\r\n#  milk\r\n"));
+    QVERIFY(!h.exists(QStringLiteral("shop.mv3")));
+    QCOMPARE(form.listText(), QStringLiteral("#  upper"));
+    QCOMPARE(h.selectedEntry(), QStringLiteral("Abc"));
+
+    h.clickEntry(QStringLiteral("abc"));
+    QCOMPARE(form.arquivo(), QStringLiteral("abc.mv3"));
+    QCOMPARE(form.listText(), QStringLiteral("#  lower"));
+    QCOMPARE(h.selectedEntry(), QStringLiteral("abc"));
+
+    typeItem(form, QStringLiteral("more"));
+    h.clickEntry(defaultEntry);
+    QCOMPARE(h.readFile(QStringLiteral("abc.mv3")), QByteArray("#  lower\r\n#  more\r\n"));
+    QCOMPARE(h.readFile(QStringLiteral("Abc.mv3")), QByteArray("#  upper\r\n"));
+    QCOMPARE(form.listText(), QStringLiteral("#  d"));
+    QVERIFY(!h.exists(defaultFile));
+}
+
+void TestSwitching::refusedSwitchHighlightsTheListShown_data()
+{
+    QTest::addColumn<bool>("folder"); // else a FIFO, which is still listed
+    QTest::addColumn<QString>("highlighted");
+    QTest::newRow("a FIFO in the list's place") << false << "Abc";
+    QTest::newRow("a folder in the list's place: no entry is the list shown") << true << "";
+}
+
+void TestSwitching::refusedSwitchHighlightsTheListShown()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, highlighted);
+    Harness h;
+    h.writeFile(QStringLiteral("abc.mv3"), "#  lower\r\n");
+    h.writeFile(QStringLiteral("Abc.mv3"), "#  upper\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("Abc"));
+    typeItem(form, QStringLiteral("precious"));
+    // Another program put something no list is written to where the list shown was.
+    QVERIFY(QFile::remove(h.path(QStringLiteral("Abc.mv3"))));
+    if (folder)
+        QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Abc.mv3")));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(h.path(QStringLiteral("Abc.mv3"))).constData(), 0600),
+                 0);
+
+    h.dialogs.answerMessage(Answer::Ok);
+    h.clickEntry(QStringLiteral("abc"));
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(form.arquivo(), QStringLiteral("Abc.mv3"));
+    QCOMPARE(form.listText(), QStringLiteral("#  upper\r\n#  precious"));
+    QCOMPARE(h.selectedEntry(), highlighted);
+}
+
 void TestSwitching::newList_data()
 {
     QTest::addColumn<QString>("answer");
@@ -162,6 +289,10 @@ void TestSwitching::newList_data()
     QTest::newRow("entry in other letter case") << "SHOPPING" << same;
     QTest::newRow("default base name") << "molvane3" << same;
     QTest::newRow("file not yet in the catalogue") << "later" << same;
+    // The write's temporary name beside it would pass the file system's limit.
+    QTest::newRow("no room for the temporary name") << QString(251, u'N') << invalid;
+    QTest::newRow("a sync tool's temporary name") << "~syncthing~shop" << invalid;
+    QTest::newRow("an editor's lock name") << "~$shop" << invalid;
 }
 
 void TestSwitching::newList()
@@ -231,19 +362,24 @@ void TestSwitching::newListWritesShownListFirst()
 void TestSwitching::newListThatCannotBeCreated()
 {
     Harness h;
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(QStringLiteral("work.mv3"), "#  typed\r\n");
     Form1 &form = h.show();
-    typeItem(form, QStringLiteral("typed"));
-    const QString tooLong(300, u'n'); // longer than any file system allows a name
+    h.clickEntry(QStringLiteral("work"));
+    // The folder went away under the window (an unmounted share); the list shown is unchanged.
+    QVERIFY(QDir(h.dir.path()).removeRecursively());
 
-    h.dialogs.answerInput(tooLong);
+    h.dialogs.answerInput(QStringLiteral("Groceries"));
     h.dialogs.answerMessage(Answer::Ok);
     QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
     QCOMPARE(h.dialogs.asked.size(), 2);
     QCOMPARE(h.dialogs.asked.at(1).style, Style::Error);
     QVERIFY(h.dialogs.asked.at(1).text.contains(QStringLiteral("could not be created")));
-    QCOMPARE(form.arquivo(), defaultFile);
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  typed"));
-    QCOMPARE(h.selectedEntry(), defaultEntry);
+    // The catalogue follows the folder, which holds no entry of the list shown any more.
+    QCOMPARE(h.entries(), QStringList{defaultEntry});
+    QCOMPARE(h.selectedEntry(), QString());
     QVERIFY(editingEnabled(form));
 }
 

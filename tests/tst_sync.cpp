@@ -1,11 +1,17 @@
 // Two real Syncthing instances on 127.0.0.1, each with its own copy of one folder: what is
-// written on one side arrives byte for byte on the other once the pair has settled.
+// written on one side arrives byte for byte on the other once the pair has settled, and a
+// Molvane window on each copy loses no item of the other's.
 
+#include "support/harness.h"
 #include "support/syncthing.h"
+
+#include "main_window/picturebutton.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +147,46 @@ private slots:
         QCOMPARE(entriesOf(m_pair->folder(0)), entriesOf(m_pair->folder(1)));
     }
 
+    void windowsOnBothCopiesKeepEveryItem()
+    {
+        const QString list = QStringLiteral("Shared.mv3");
+        // Both copies start alike, the default list included, so that no window writes a
+        // first-run list on both sides at once.
+        QVERIFY(writeInPlace(pathOn(0, list), "#  tea\r\n"));
+        QVERIFY(writeInPlace(pathOn(0, QStringLiteral("Molvane3.mv3")), "#  d\r\n"));
+        settle("the lists written on A");
+
+        Harness laptop;
+        laptop.listDirectory = m_pair->folder(0);
+        Harness desktop;
+        desktop.listDirectory = m_pair->folder(1);
+        Form1 &a = laptop.show();
+        Form1 &b = desktop.show();
+        laptop.clickEntry(QStringLiteral("Shared"));
+        desktop.clickEntry(QStringLiteral("Shared"));
+        QCOMPARE(b.listText(), QStringLiteral("#  tea"));
+
+        // The laptop adds an item and moves on; the desktop shows the list unchanged.
+        named<QPlainTextEdit>(a, "Text1")->setPlainText(QStringLiteral("milk"));
+        QTest::mouseClick(named<QPushButton>(a, "Command1"), Qt::LeftButton);
+        laptop.clickEntry(QStringLiteral("<-- Default -->"));
+        settle("milk added on A");
+        QTRY_COMPARE_WITH_TIMEOUT(b.listText(), QStringLiteral("#  tea\r\n#  milk"), 10000);
+
+        // The desktop adds its own and exits; so does the laptop, which shows an unchanged list.
+        named<QPlainTextEdit>(b, "Text1")->setPlainText(QStringLiteral("bread"));
+        QTest::mouseClick(named<QPushButton>(b, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(b, "Command4"), Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(a, "Command4"), Qt::LeftButton);
+        QVERIFY(laptop.dialogs.asked.isEmpty());
+        QVERIFY(desktop.dialogs.asked.isEmpty());
+        settle("bread added on B");
+
+        for (int side = 0; side < SyncPair::sides; ++side)
+            QCOMPARE(bytesOf(pathOn(side, list)), QByteArray("#  tea\r\n#  milk\r\n#  bread\r\n"));
+        QCOMPARE(entriesOf(m_pair->folder(0)), entriesOf(m_pair->folder(1)));
+    }
+
     void onlyLoopback()
     {
         // Whatever discovery, relays, NAT or reports would open has had the whole run to do so.
@@ -149,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSync)
+QTEST_MAIN(TestSync)
 #include "tst_sync.moc"

@@ -97,13 +97,7 @@ void TestWayland::runKeepsStoredPlace()
     const QString program = dir.filePath(QStringLiteral("molvane"));
     QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), program));
     const QString list = dir.filePath(QStringLiteral("Molvane3.mv3"));
-    {
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        // Loading leaves the short middle line out, so the file written back shows what was
-        // on the screen rather than what was on disk.
-        file.write("#  a\r\n#  \r\n#  b\r\n");
-    }
+    // A first run: the default list has no file until the ending writes it.
     const QString settingsFile = home.filePath(QStringLiteral("config/Harvolt/Molvane.conf"));
     QVERIFY(QDir().mkpath(QFileInfo(settingsFile).path()));
     {
@@ -148,7 +142,7 @@ void TestWayland::runKeepsStoredPlace()
     QCOMPARE(molvane.exitCode(), 0);
     QVERIFY2(!trace.contains("wl_display@1.error("), trace.constData());
 
-    QCOMPARE(bytesOf(list), QByteArray("#  a\r\n#  b\r\n"));
+    QCOMPARE(bytesOf(list), QByteArray("\r\n"));
     QSettings settings(settingsFile, QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Molvane 3/Top")).toString(), QStringLiteral("2250.5"));
     QCOMPARE(settings.value(QStringLiteral("Molvane 3/Left")).toString(), QStringLiteral("-3000"));

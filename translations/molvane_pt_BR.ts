@@ -77,6 +77,41 @@ Restaurá-las?</extracomment>
         <translation>O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
 Restaurá-las?</translation>
     </message>
+    <message>
+        <source>Lists folder…</source>
+        <extracomment>pt_BR: Pasta das listas…</extracomment>
+        <translation>Pasta das listas…</translation>
+    </message>
+    <message>
+        <source>The lists cannot be kept in the folder &quot;%1&quot; (%2). Nothing typed can be saved until another folder is chosen with a right-click on the lists.</source>
+        <extracomment>pt_BR: As listas não podem ser guardadas na pasta &quot;%1&quot; (%2). Nada do que for digitado poderá ser salvo até que outra pasta seja escolhida com um clique direito nas listas.</extracomment>
+        <translation>As listas não podem ser guardadas na pasta &quot;%1&quot; (%2). Nada do que for digitado poderá ser salvo até que outra pasta seja escolhida com um clique direito nas listas.</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the lists</source>
+        <extracomment>pt_BR: Escolha a pasta das listas</extracomment>
+        <translation>Escolha a pasta das listas</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot hold lists (%2).</source>
+        <extracomment>pt_BR: A pasta &quot;%1&quot; não pode guardar listas (%2).</extracomment>
+        <translation>A pasta &quot;%1&quot; não pode guardar listas (%2).</translation>
+    </message>
+    <message>
+        <source>Another program changed the list &quot;%1&quot; while you were changing it too. Your version stays as the list; the other one is kept as the list &quot;%2&quot;.</source>
+        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava. A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%2&quot;.</extracomment>
+        <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava. A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Another program changed the list &quot;%1&quot; while you were changing it too, and its version could not be kept as a list of its own (%2). Your changes are not written over it until it can be.</source>
+        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava, e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas alterações não serão gravadas sobre ela enquanto isso não for possível.</extracomment>
+        <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava, e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas alterações não serão gravadas sobre ela enquanto isso não for possível.</translation>
+    </message>
+    <message>
+        <source>Another program deleted the list &quot;%1&quot; while it held your changes. It was written again, with your changes.</source>
+        <extracomment>pt_BR: Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</extracomment>
+        <translation>Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

@@ -1,6 +1,7 @@
 #include "lists/catalogue.h"
 
 #include "lists/listname.h"
+#include "lists/syncnames.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -30,7 +31,8 @@ void FileList::refresh()
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray bytes(entry->d_name);
         const QString fileName = nameFromNative(bytes);
-        if (!hasListExtension(fileName))
+        // A sync tool's file in the making is not a list, though it ends like one.
+        if (!hasListExtension(fileName) || isSyncTemporary(fileName))
             continue;
         // A link is followed; one that leads nowhere still shows, as any system file does.
         struct stat info = {};

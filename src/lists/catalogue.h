@@ -7,7 +7,8 @@ namespace lists {
 
 /**
  * The list files of a directory: all but folders (hidden and system files too) whose names
- * end in ".mv3" in any letter case, sorted by name ignoring letter case. A name that is not
+ * end in ".mv3" in any letter case, but a sync tool's temporary files, sorted by name
+ * ignoring letter case. A name that is not
  * UTF-8 is kept as nameFromNative() gives it, so it can be opened under its own bytes.
  */
 class FileList

@@ -1,8 +1,14 @@
 #include "lists/currentlist.h"
 
+#include "lists/listname.h"
+#include "lists/syncnames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
 
 namespace lists {
 
@@ -16,23 +22,21 @@ QString CurrentList::pathOf(const QString &fileName) const
     return QDir(m_directory).filePath(fileName);
 }
 
-void CurrentList::keepBytesOf(const QString &path)
-{
-    m_bytes.clear();
-    QFile file(path);
-    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
-}
-
 LoadedText CurrentList::load(const QString &fileName)
 {
-    const QString path = pathOf(fileName);
-    const ListFile file = readListFile(path);
-    keepBytesOf(path);
+    const ListFile file = readListFile(pathOf(fileName));
     LoadedText loaded = loadedText(file.lines);
     m_encoding = file.encoding;
     m_text = loaded.text;
+    m_bytes = file.bytes;
+    m_exists = file.exists;
     return loaded;
+}
+
+bool CurrentList::fileIsMissing() const
+{
+    const QFileInfo info(pathOf(m_fileName));
+    return !info.exists() && !info.isSymLink();
 }
 
 CurrentList::Recovered CurrentList::recover()
@@ -44,7 +48,8 @@ CurrentList::Recovered CurrentList::recover()
     result.replaces = m_text.size() >= minRecoveredLength;
     if (result.replaces) {
         m_encoding = file.encoding;
-        keepBytesOf(path);
+        m_bytes = file.bytes;
+        m_exists = file.exists;
     }
     return result;
 }
@@ -56,7 +61,8 @@ WriteResult CurrentList::write(const QString &text)
     if (result.ok) {
         m_text = text;
         m_encoding = result.written;
-        m_bytes = encode(text + QStringLiteral("\r\n"), m_encoding).value_or(QByteArray());
+        m_bytes = result.bytes;
+        m_exists = true;
     }
     return result;
 }
@@ -74,6 +80,30 @@ CurrentList::RemoveResult CurrentList::remove()
         return {false, file.errorString()};
     m_fileName.clear();
     return {true, {}};
+}
+
+CurrentList::KeptVersion CurrentList::keepOutsideVersion(const QString &listName,
+                                                         const QByteArray &bytes,
+                                                         const QDateTime &when) const
+{
+    // Made new first, so that a list another program created meanwhile is never replaced.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString fileName = fileOfName(outsideVersionName(listName, when, m_directory));
+        const CreateResult created = create(fileName);
+        if (created.status == CreateResult::Exists)
+            continue;
+        if (created.status == CreateResult::Failed)
+            return {false, fileName, created.error};
+        QSaveFile file(pathOf(fileName));
+        file.setDirectWriteFallback(false);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            && file.write(bytes) == bytes.size() && file.commit())
+            return {true, fileName, {}};
+        const QString error = file.errorString();
+        removeListFile(pathOf(fileName));
+        return {false, fileName, error};
+    }
+    return {false, {}, qt_error_string(EEXIST)};
 }
 
 } // namespace lists

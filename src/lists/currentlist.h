@@ -4,6 +4,7 @@
 #include "lists/listfile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace lists {
@@ -31,6 +32,13 @@ public:
         QString error; // the system's reason when not ok
     };
 
+    struct KeptVersion
+    {
+        bool ok = false;
+        QString fileName; // the list that holds the other version
+        QString error;    // the system's reason when not ok
+    };
+
     explicit CurrentList(const QString &directory = {});
 
     const QString &directory() const { return m_directory; }
@@ -45,6 +53,15 @@ public:
     const QString &text() const { return m_text; }
     /** The bytes last read from or written to the file. */
     const QByteArray &bytes() const { return m_bytes; }
+    /** Whether the file was there when last read or written. */
+    bool fileExists() const { return m_exists; }
+    /**
+     * Whether the text shown differs from the text as loaded or last written, or the file is
+     * missing. Looking at a list is not writing it: an unchanged list keeps its file as it is.
+     */
+    bool needsWrite(const QString &shownText) const { return !m_exists || shownText != m_text; }
+    /** Whether nothing of the current file's name is in the folder now. */
+    bool fileIsMissing() const;
 
     /** Reads a list file by the load rule; its text, bytes and encoding become current. */
     LoadedText load(const QString &fileName);
@@ -56,15 +73,21 @@ public:
     CreateResult create(const QString &fileName) const;
     /** Deletes the current file (a missing one is no failure); then no list is current. */
     RemoveResult remove();
+    /**
+     * Keeps bytes another program wrote to the current file as a new list of their own, named
+     * by outsideVersionName() for `listName` (the catalogue entry) and `when`; the current list
+     * stays as it is.
+     */
+    KeptVersion keepOutsideVersion(const QString &listName, const QByteArray &bytes,
+                                   const QDateTime &when) const;
 
 private:
-    void keepBytesOf(const QString &path);
-
     QString m_directory;
     QString m_fileName;
     Encoding m_encoding = Encoding::Utf8;
     QString m_text;
     QByteArray m_bytes;
+    bool m_exists = false;
 };
 
 } // namespace lists

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -19,6 +21,9 @@ class PictureButton;
 class RecoveryKeeper;
 namespace help {
 class HelpPage;
+}
+namespace lists {
+class FolderWatcher;
 }
 
 /**
@@ -57,8 +62,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
@@ -113,6 +118,23 @@ private:
     void orderTabs();
     void focusItemBox();
 
+    // The lists folder, and what other programs change in it.
+    void watchListsFolder();
+    void watchShownList();
+    void tellIfFolderCannotHoldLists();
+    void chooseListsFolder();
+    void nameFolderAction();
+    /** Writes the shown list unless its text is as the file holds it; outside changes first. */
+    bool writeIfChanged(QString *error);
+    bool writeShownList(QString *error);
+    bool keepOutsideVersion(QString *error);
+    void followOutsideChange(const QString &fileName, const QByteArray &bytes);
+    void followOutsideDeletion(const QString &fileName);
+    void followOutsideCatalogue();
+    void closeShownList();
+    QString shownListName() const;
+    /** A text of this window's own in the language shown. */
+
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
     lists::FileList File1;
@@ -156,4 +178,10 @@ private:
     QPoint m_requestedPlace;
     QPoint m_shiftedPlace;
     bool m_ended = false;
+
+    lists::FolderWatcher *m_watcher = nullptr;
+    QAction *m_folderAction = nullptr;
+    std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
+    bool m_toldOutsideKept = false;            // once per list shown
+    bool m_toldWrittenBack = false;
 };

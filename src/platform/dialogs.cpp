@@ -95,4 +95,10 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption,
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }
 
+QString QtDialogs::existingFolder(QWidget *parent, const QString &caption,
+                                  const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
 } // namespace platform

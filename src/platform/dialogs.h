@@ -48,6 +48,12 @@ public:
         = 0;
     /** The standard buttons carry these captions from now on. */
     virtual void setButtonTexts(const ButtonTexts &texts) = 0;
+    /** Asks for a folder, starting at startFolder; an empty result means the user cancelled. */
+    virtual QString existingFolder(QWidget * /*parent*/, const QString & /*caption*/,
+                                   const QString & /*startFolder*/)
+    {
+        return {};
+    }
 };
 
 class QtDialogs final : public Dialogs
@@ -60,6 +66,8 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
+    QString existingFolder(QWidget *parent, const QString &caption,
+                           const QString &startFolder) override;
 
 private:
     ButtonTexts m_buttons;

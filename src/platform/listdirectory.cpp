@@ -37,4 +37,14 @@ QString listDirectory()
     return dataDir;
 }
 
+QString listDirectory(const QString &commandLineFolder, const std::optional<QString> &chosen)
+{
+    if (!commandLineFolder.isEmpty())
+        return commandLineFolder;
+    // A chosen folder that is gone (a drive not mounted yet) is not made again here.
+    if (chosen && QFileInfo(*chosen).isDir())
+        return QDir(*chosen).absolutePath();
+    return listDirectory();
+}
+
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 /**
@@ -10,5 +12,11 @@ namespace platform {
  * directory, created when missing.
  */
 QString listDirectory();
+
+/**
+ * The lists folder of this run: the one given on the command line, else the one the user
+ * chose and the settings remember, while it is a folder, else listDirectory().
+ */
+QString listDirectory(const QString &commandLineFolder, const std::optional<QString> &chosen);
 
 } // namespace platform

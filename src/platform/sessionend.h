@@ -31,6 +31,11 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
     void setButtonTexts(const ButtonTexts &texts) override { m_desktop.setButtonTexts(texts); }
+    QString existingFolder(QWidget *parent, const QString &caption,
+                           const QString &startFolder) override
+    {
+        return m_unattended ? QString() : m_desktop.existingFolder(parent, caption, startFolder);
+    }
 
 private:
     Dialogs &m_desktop;

@@ -69,6 +69,19 @@ std::optional<int> Settings::language() const
     return parseLanguage(text("Idioma"));
 }
 
+std::optional<QString> Settings::folder() const
+{
+    const QString stored = text("Folder");
+    if (stored.isEmpty())
+        return std::nullopt;
+    return stored;
+}
+
+void Settings::setFolder(const QString &folder)
+{
+    setText("Folder", folder);
+}
+
 void Settings::setPlace(int topTwips, int leftTwips)
 {
     setText("Top", QString::number(topTwips));

@@ -31,10 +31,13 @@ public:
     std::optional<double> top() const;
     std::optional<double> left() const;
     std::optional<int> language() const;
+    /** The lists folder the user chose ("Folder"), or nothing. */
+    std::optional<QString> folder() const;
 
     void setPlace(int topTwips, int leftTwips);
     /** 0 stands for the empty language and is written as an empty text. */
     void setLanguage(int language);
+    void setFolder(const QString &folder);
     void sync();
 
 private:

@@ -21,6 +21,11 @@ void ScriptedDialogs::answerSaveFile(const QString &path)
     m_script.enqueue({Asked::SaveFile, Answer::Ok, path});
 }
 
+void ScriptedDialogs::answerFolder(const QString &path)
+{
+    m_script.enqueue({Asked::Folder, Answer::Ok, path});
+}
+
 bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 {
     const QString what = asked.isEmpty() ? QString() : asked.last().text;
@@ -56,6 +61,14 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
     asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons, {}});
     Step step;
     return next(Asked::SaveFile, &step) ? step.text : QString();
+}
+
+QString ScriptedDialogs::existingFolder(QWidget *, const QString &caption,
+                                        const QString &startFolder)
+{
+    asked.append({Asked::Folder, caption, Style::Error, {}, startFolder, m_buttons, {}});
+    Step step;
+    return next(Asked::Folder, &step) ? step.text : QString();
 }
 
 std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()

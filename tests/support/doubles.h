@@ -14,7 +14,7 @@
 /** What a window asked the user. */
 struct Asked
 {
-    enum Kind { Message, Input, SaveFile } kind = Message;
+    enum Kind { Message, Input, SaveFile, Folder } kind = Message;
     QString text; // message text, input prompt or file dialog caption
     platform::Dialogs::Style style = platform::Dialogs::Style::Error;
     QString title;
@@ -33,6 +33,8 @@ public:
     void answerMessage(Answer answer);
     void answerInput(const QString &text);
     void answerSaveFile(const QString &path);
+    /** The folder a folder chooser answers; an empty text is Cancel. */
+    void answerFolder(const QString &path);
     /** Answers still waiting for their question. */
     int pending() const { return int(m_script.size()); }
 
@@ -43,6 +45,8 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
                          const QString &filter) override;
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
+    QString existingFolder(QWidget *parent, const QString &caption,
+                           const QString &startFolder) override;
 
     QList<Asked> asked;
 

@@ -23,7 +23,8 @@ Form1 &Harness::open()
     discard();
     settings = std::make_unique<platform::Settings>(settingsFile);
     window = std::make_unique<Form1>(
-        platform::Platform{dialogs, *settings, clock, printer, shell, dir.path()});
+        platform::Platform{dialogs, *settings, clock, printer, shell,
+                           listDirectory.isEmpty() ? dir.path() : listDirectory});
     return *window;
 }
 

@@ -43,6 +43,8 @@ public:
     void clickEntry(const QString &entry);
 
     QTemporaryDir dir;
+    /** The lists folder the window is given; dir's path while empty. */
+    QString listDirectory;
     QTemporaryDir settingsDir;
     /** XDG_STATE_HOME while the harness lives: the window's recovery copies go there. */
     QTemporaryDir stateDir;

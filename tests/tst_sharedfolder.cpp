@@ -1,0 +1,492 @@
+// The window over a lists folder that other programs change: real files, real timing.
+
+#include "support/harness.h"
+
+#include "main_window/picturebutton.h"
+#include "platform/listdirectory.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+using Answer = platform::Dialogs::Answer;
+using Style = platform::Dialogs::Style;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString defaultEntry = u"<-- Default -->"_s;
+const QString defaultFile = u"Molvane3.mv3"_s;
+const QString shop = u"Shop.mv3"_s;
+// The harness's clock stands still at this moment.
+const QString keptShop = u"Shop (outside 2021-03-05 13-05-00).mv3"_s;
+// The watcher settles half a second after the last event; a vanished file has three seconds.
+constexpr int settledMs = 5000;
+constexpr int vanishedMs = 10000;
+// Longer than a settle that should not happen.
+constexpr int quietMs = 1200;
+
+void typeItem(Form1 &form, const QString &item)
+{
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+}
+
+// As editors and sync tools write: beside the file, then renamed over it.
+void replaceByRename(const Harness &h, const QString &fileName, const QByteArray &bytes)
+{
+    h.writeFile(u".new.tmp"_s, bytes);
+    QCOMPARE(std::rename(QFile::encodeName(h.path(u".new.tmp"_s)).constData(),
+                         QFile::encodeName(h.path(fileName)).constData()),
+             0);
+}
+
+void exitWindow(Form1 &form)
+{
+    QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+bool editingEnabled(const Form1 &form)
+{
+    return named<QPushButton>(form, "Command1")->isEnabled()
+           && !named<QPlainTextEdit>(form, "Text1")->isReadOnly();
+}
+
+} // namespace
+
+class TestSharedFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unchangedListFollowsTheFile_data();
+    void unchangedListFollowsTheFile();
+    void touchWithoutChange();
+    void bothChanged_data();
+    void bothChanged();
+    void outsideChangeJustBeforeASwitch();
+    void vanished_data();
+    void vanished();
+    void catalogueFollowsTheFolder();
+    void chooseFolder_data();
+    void chooseFolder();
+    void folderOfTheRun_data();
+    void folderOfTheRun();
+    void folderThatCannotHoldLists_data();
+    void folderThatCannotHoldLists();
+};
+
+void TestSharedFolder::unchangedListFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("subfolder"); // the lists folder inside the temporary one
+
+    QTest::newRow("replaced by rename") << u"rename"_s << QString();
+    QTest::newRow("written in place") << u"in place"_s << QString();
+    QTest::newRow("deleted, then written again") << u"delete"_s << QString();
+    QTest::newRow("a burst of writes") << u"burst"_s << QString();
+    QTest::newRow("a folder on a path with spaces") << u"rename"_s << u"My lists/to do"_s;
+}
+
+void TestSharedFolder::unchangedListFollowsTheFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, subfolder);
+    Harness h;
+    if (!subfolder.isEmpty()) {
+        h.listDirectory = h.dir.filePath(subfolder);
+        QVERIFY(QDir().mkpath(h.listDirectory));
+    }
+    const auto at = [&](const QString &fileName) {
+        return subfolder.isEmpty() ? fileName : subfolder + u'/' + fileName;
+    };
+    h.writeFile(at(shop), "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    QCOMPARE(form.listText(), u"#  milk"_s);
+
+    const QByteArray outside("#  milk\r\n \r\n#  bread\r\n#  eggs\r\n");
+    if (how == u"rename") {
+        replaceByRename(h, at(shop), outside);
+    } else if (how == u"in place") {
+        h.writeFile(at(shop), outside);
+    } else if (how == u"delete") {
+        QVERIFY(QFile::remove(h.path(at(shop))));
+        QTest::qWait(800); // past a settle, well within the grace for a vanished file
+        h.writeFile(at(shop), outside);
+    } else {
+        for (int i = 0; i < 20; ++i) {
+            h.writeFile(at(shop), "#  step " + QByteArray::number(i) + "\r\n");
+            QTest::qWait(20);
+        }
+        h.writeFile(at(shop), outside);
+    }
+    // Shown as a load shows it, with its counter; nothing asked.
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), u"#  milk\r\n#  bread\r\n#  eggs"_s, settledMs);
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), u"4"_s);
+    QCOMPARE(form.arquivo(), shop);
+    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    QVERIFY(h.dialogs.asked.isEmpty());
+
+    // The window's own text now, written as any other.
+    typeItem(form, u"tea"_s);
+    exitWindow(form);
+    QCOMPARE(h.readFile(at(shop)), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n#  tea\r\n"));
+    QCOMPARE(QDir(h.listDirectory.isEmpty() ? h.dir.path() : h.listDirectory)
+                 .entryList({u"*.mv3"_s}, QDir::Files, QDir::Name),
+             (QStringList{defaultFile, shop}));
+}
+
+void TestSharedFolder::touchWithoutChange()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+    {
+        QFile file(h.path(shop));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    }
+    QTest::qWait(quietMs);
+    QCOMPARE(form.listText(), u"#  milk\r\n#  bread"_s);
+    exitWindow(form);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+    QVERIFY(!h.exists(keptShop));
+}
+
+void TestSharedFolder::bothChanged_data()
+{
+    QTest::addColumn<bool>("portuguese");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("English") << false
+                             << u"Another program changed the list \"Shop\" while you were "
+                                "changing it too. Your version stays as the list; the other one is "
+                                "kept as the list \"Shop (outside 2021-03-05 13-05-00)\"."_s;
+    QTest::newRow("Portuguese")
+        << true
+        << u"Outro programa alterou a lista \"Shop\" enquanto você também a alterava. A sua "
+           "versão continua sendo a lista; a outra foi guardada como a lista \"Shop (outside "
+           "2021-03-05 13-05-00)\"."_s;
+}
+
+void TestSharedFolder::bothChanged()
+{
+    QFETCH(bool, portuguese);
+    QFETCH(QString, told);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(u"Idioma"_s, u"2"_s);
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+
+    // Another program's bytes, which no list rule would keep as they are.
+    const QByteArray outside("#  milk\r\n#  eggs\r \r\n");
+    h.dialogs.answerMessage(Answer::Ok);
+    replaceByRename(h, shop, outside);
+    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.asked.size(), 1, settledMs);
+    QCOMPARE(h.dialogs.asked.first().text, told);
+    QCOMPARE(h.dialogs.asked.first().style, Style::Exclamation);
+    QCOMPARE(h.readFile(keptShop), outside);
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+    QCOMPARE(form.listText(), u"#  milk\r\n#  bread"_s);
+    // Sorted next to the list it comes from.
+    QCOMPARE(h.entries(),
+             (QStringList{defaultEntry, u"Shop (outside 2021-03-05 13-05-00)"_s, u"Shop"_s}));
+    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    QVERIFY(editingEnabled(form));
+
+    // Again on the same list: kept as well, and not told twice.
+    typeItem(form, u"jam"_s);
+    h.writeFile(shop, "#  other\r\n");
+    const QString second = u"Shop (outside 2021-03-05 13-05-00) 2.mv3"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(h.exists(second), settledMs);
+    QCOMPARE(h.readFile(second), QByteArray("#  other\r\n"));
+    QTRY_COMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  jam\r\n"));
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+
+    // The window's own write is no outside change.
+    QTest::qWait(quietMs);
+    exitWindow(form);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(QDir(h.dir.path()).entryList({u"*.mv3"_s}, QDir::Files).size(), 4);
+}
+
+void TestSharedFolder::outsideChangeJustBeforeASwitch()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+
+    // No time for an event to settle: the switch compares before it writes.
+    h.writeFile(shop, "#  eggs\r\n");
+    h.dialogs.answerMessage(Answer::Ok);
+    h.clickEntry(defaultEntry);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(h.readFile(keptShop), QByteArray("#  eggs\r\n"));
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+    QCOMPARE(form.arquivo(), defaultFile);
+    QCOMPARE(h.selectedEntry(), defaultEntry);
+}
+
+void TestSharedFolder::vanished_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("portuguese");
+
+    QTest::newRow("a list, unchanged") << shop << false << false;
+    QTest::newRow("the default list, unchanged") << defaultFile << false << false;
+    QTest::newRow("a list with changes") << shop << true << false;
+    QTest::newRow("a list with changes, in Portuguese") << shop << true << true;
+}
+
+void TestSharedFolder::vanished()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, changed);
+    QFETCH(bool, portuguese);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(u"Idioma"_s, u"2"_s);
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    if (fileName == shop)
+        h.clickEntry(u"Shop"_s);
+    if (changed) {
+        typeItem(form, u"bread"_s);
+        h.dialogs.answerMessage(Answer::Ok);
+    }
+    QVERIFY(QFile::remove(h.path(fileName)));
+
+    if (changed) {
+        // Written back, and said once.
+        QTRY_VERIFY_WITH_TIMEOUT(h.exists(shop), vanishedMs);
+        QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.dialogs.asked.first().style, Style::Exclamation);
+        QCOMPARE(h.dialogs.asked.first().text,
+                 portuguese ? u"Outro programa apagou a lista \"Shop\" enquanto ela tinha "
+                              "alterações suas. Ela foi gravada de novo, com as suas alterações."_s
+                            : u"Another program deleted the list \"Shop\" while it held your "
+                              "changes. It was written again, with your changes."_s);
+        QCOMPARE(form.arquivo(), shop);
+        QCOMPARE(h.selectedEntry(), u"Shop"_s);
+        QVERIFY(editingEnabled(form));
+        return;
+    }
+    if (fileName == shop) {
+        // Closed as after Delete.
+        QTRY_VERIFY_WITH_TIMEOUT(form.arquivo().isEmpty(), vanishedMs);
+        QCOMPARE(h.entries(), QStringList{defaultEntry});
+        QCOMPARE(h.selectedEntry(), QString());
+        QCOMPARE(form.listText(), QString());
+        QVERIFY(!editingEnabled(form));
+        exitWindow(form);
+        QVERIFY(!h.exists(shop));
+        QVERIFY(h.dialogs.asked.isEmpty());
+        return;
+    }
+    // The default list keeps its entry, empty, and is written again at exit.
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString(), vanishedMs);
+    QCOMPARE(form.arquivo(), defaultFile);
+    QCOMPARE(h.entries(), (QStringList{defaultEntry, u"Shop"_s}));
+    QCOMPARE(h.selectedEntry(), defaultEntry);
+    QVERIFY(!h.exists(defaultFile));
+    exitWindow(form);
+    QVERIFY(h.exists(defaultFile));
+    QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+void TestSharedFolder::catalogueFollowsTheFolder()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    h.writeFile(u"Old.mv3"_s, "#  o\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+
+    h.writeFile(u"New.mv3"_s, "#  n\r\n");
+    QVERIFY(QFile::remove(h.path(u"Old.mv3"_s)));
+    // What sync tools and editors keep beside a list while they write or lock it.
+    h.writeFile(u"~syncthing~Shop.mv3"_s, "#  part\r\n");
+    h.writeFile(u"~$Shop.mv3"_s, "lock");
+    // A sync tool's conflict copy is a list like any other.
+    h.writeFile(u"Shop.sync-conflict-20261222-101500-ABCDEFG.mv3"_s, "#  c\r\n");
+    const QStringList expected{defaultEntry, u"New"_s, u"Shop"_s,
+                               u"Shop.sync-conflict-20261222-101500-ABCDEFG"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(h.entries(), expected, settledMs);
+    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    QCOMPARE(form.listText(), u"#  milk\r\n#  bread"_s);
+    QCOMPARE(form.arquivo(), shop);
+    QVERIFY(h.dialogs.asked.isEmpty());
+
+    h.clickEntry(u"New"_s);
+    QCOMPARE(form.listText(), u"#  n"_s);
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+}
+
+void TestSharedFolder::chooseFolder_data()
+{
+    QTest::addColumn<bool>("portuguese");
+    QTest::addColumn<QString>("chosen"); // inside the temporary folder; empty: cancelled
+    QTest::addColumn<bool>("usable");
+
+    QTest::newRow("a folder with spaces in its path") << false << u"Synced lists/mine"_s << true;
+    QTest::newRow("in Portuguese") << true << u"other"_s << true;
+    QTest::newRow("cancelled") << false << QString() << false;
+    QTest::newRow("under a file: cannot hold lists") << false << u"a file/lists"_s << false;
+}
+
+void TestSharedFolder::chooseFolder()
+{
+    QFETCH(bool, portuguese);
+    QFETCH(QString, chosen);
+    QFETCH(bool, usable);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(u"Idioma"_s, u"2"_s);
+    h.writeFile(u"a file"_s, "not a folder");
+    h.writeFile(shop, "#  milk\r\n");
+    QTemporaryDir other;
+    const QString folder = chosen.isEmpty() ? QString() : other.filePath(chosen);
+    if (usable) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(u"There.mv3"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#  there\r\n");
+    }
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+
+    // On the catalogue's context menu, in the window's language.
+    QListWidget *list = named<QListWidget>(form, "List1");
+    QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *action = named<QAction>(form, "ListsFolder");
+    QVERIFY(list->actions().contains(action));
+    QCOMPARE(action->text(), portuguese ? u"Pasta das listas…"_s : u"Lists folder…"_s);
+
+    const QString failing = chosen.isEmpty() ? QString() : h.path(chosen);
+    h.dialogs.answerFolder(usable ? folder : failing);
+    if (!chosen.isEmpty() && !usable)
+        h.dialogs.answerMessage(Answer::Ok);
+    action->trigger();
+    QCOMPARE(h.dialogs.pending(), 0);
+    QCOMPARE(h.dialogs.asked.first().kind, Asked::Folder);
+    QCOMPARE(h.dialogs.asked.first().text,
+             portuguese ? u"Escolha a pasta das listas"_s : u"Choose the folder of the lists"_s);
+    QCOMPARE(h.dialogs.asked.first().defaultText, h.dir.path());
+
+    if (!usable) {
+        if (!chosen.isEmpty()) {
+            QCOMPARE(h.dialogs.asked.at(1).style, Style::Error);
+            QVERIFY(h.dialogs.asked.at(1).text.contains(u"cannot hold lists"_s));
+        }
+        QCOMPARE(form.arquivo(), shop);
+        QCOMPARE(form.listText(), u"#  milk\r\n#  bread"_s);
+        QCOMPARE(h.storedSetting(u"Folder"_s), QString());
+        QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n"));
+        return;
+    }
+    // The list shown reached its own folder first; the new folder's default list is shown.
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+    QCOMPARE(h.storedSetting(u"Folder"_s), folder);
+    QCOMPARE(form.arquivo(), defaultFile);
+    QCOMPARE(h.entries(), (QStringList{defaultEntry, u"There"_s}));
+    QCOMPARE(h.selectedEntry(), defaultEntry);
+
+    h.clickEntry(u"There"_s);
+    QCOMPARE(form.listText(), u"#  there"_s);
+    // The new folder is the one watched.
+    {
+        QFile file(QDir(folder).filePath(u"There.mv3"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#  from elsewhere\r\n");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), u"#  from elsewhere"_s, settledMs);
+    typeItem(form, u"tea"_s);
+    exitWindow(form);
+    QFile written(QDir(folder).filePath(u"There.mv3"_s));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("#  from elsewhere\r\n#  tea\r\n"));
+    // Its default list had no file, and got one as on a first run.
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(defaultFile)));
+}
+
+void TestSharedFolder::folderOfTheRun_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("stored");   // "-": nothing stored
+    QTest::addColumn<QString>("expected"); // "default": the folder of a run with no choice
+
+    QTest::newRow("the command line wins") << u"/tmp/given"_s << u"/tmp"_s << u"/tmp/given"_s;
+    QTest::newRow("the folder the user chose") << QString() << u"/tmp"_s << u"/tmp"_s;
+    QTest::newRow("neither") << QString() << u"-"_s << u"default"_s;
+    QTest::newRow("a chosen folder that is gone")
+        << QString() << u"/nonexistent/lists"_s << u"default"_s;
+}
+
+void TestSharedFolder::folderOfTheRun()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    const std::optional<QString> chosen
+        = stored == u"-" ? std::nullopt : std::optional<QString>(stored);
+    QCOMPARE(platform::listDirectory(commandLine, chosen),
+             expected == u"default" ? platform::listDirectory() : expected);
+}
+
+void TestSharedFolder::folderThatCannotHoldLists_data()
+{
+    QTest::addColumn<bool>("portuguese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Portuguese") << true;
+}
+
+void TestSharedFolder::folderThatCannotHoldLists()
+{
+    QFETCH(bool, portuguese);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(u"Idioma"_s, u"2"_s);
+    h.writeFile(u"plain"_s, "a file, no folder");
+    h.listDirectory = h.path(u"plain/lists"_s);
+    h.dialogs.answerMessage(Answer::Ok);
+    Form1 &form = h.show();
+    QTRY_COMPARE(h.dialogs.asked.size(), 1);
+    const Asked &told = h.dialogs.asked.first();
+    QCOMPARE(told.style, Style::Error);
+    QVERIFY2(told.text.startsWith(portuguese ? u"As listas não podem ser guardadas na pasta"_s
+                                             : u"The lists cannot be kept in the folder"_s),
+             qPrintable(told.text));
+    QVERIFY(told.text.contains(h.listDirectory));
+    // Once: neither the catalogue nor another look at the window says it again.
+    typeItem(form, u"milk"_s);
+    QTest::qWait(quietMs);
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    h.discard();
+}
+
+QTEST_MAIN(TestSharedFolder)
+#include "tst_sharedfolder.moc"
