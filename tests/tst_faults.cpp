@@ -6,6 +6,7 @@
 #include "platform/sessionend.h"
 #include "platform/singleinstance.h"
 #include "support/harness.h"
+#include "support/named.h"
 
 #include <QDir>
 #include <QFile>
@@ -407,11 +408,11 @@ void TestFaults::fullDiskThroughWindow()
     case Switch:
         h.dialogs.answerMessage(Answer::Ok);
         h.clickEntry(QStringLiteral("work"));
-        QCOMPARE(form.Arquivo, defaultList);
+        QCOMPARE(form.arquivo(), defaultList);
         break;
     case ExitButton:
         h.dialogs.answerMessage(Answer::No);
-        QTest::mouseClick(form.Command4, Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(form, "Command4"), Qt::LeftButton);
         QVERIFY(form.isVisible());
         break;
     case Close:

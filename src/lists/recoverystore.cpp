@@ -80,8 +80,8 @@ std::optional<RecoveryCopy> readCopy(const QString &file)
 
 } // namespace
 
-RecoveryStore::RecoveryStore(QString folder)
-    : m_folder(QDir::cleanPath(std::move(folder)))
+RecoveryStore::RecoveryStore(const QString &folder)
+    : m_folder(QDir::cleanPath(folder))
 {
 }
 

@@ -32,7 +32,7 @@ public:
     /** Copies larger than this are never read whole, nor written. */
     static constexpr qint64 maxCopySize = 64 * 1024 * 1024;
 
-    explicit RecoveryStore(QString folder);
+    explicit RecoveryStore(const QString &folder);
     QString folder() const { return m_folder; }
 
     /** Replaces the list's copy all at once: afterwards the old copy or the new one is there. */

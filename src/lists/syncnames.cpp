@@ -99,7 +99,7 @@ QString outsideVersionName(const QString &listName, const QDateTime &when,
     for (int copy = 1;; ++copy) {
         const QString tail = copy == 1 ? stamp : stamp + u' ' + QString::number(copy);
         const qsizetype room = maxFileNameBytes - (tail + extension()).toUtf8().size();
-        const QString name = shortenedToBytes(base, std::max<qsizetype>(0, room)) + tail;
+        QString name = shortenedToBytes(base, std::max<qsizetype>(0, room)) + tail;
         if (!taken(name))
             return name;
     }
