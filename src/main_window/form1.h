@@ -4,6 +4,7 @@
 #include "lists/currentlist.h"
 #include "platform/platform.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class ItemCommands;
@@ -30,7 +32,14 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(const platform::Platform &platform, QWidget *parent = nullptr);
+    /**
+     * When the first list is read: at once, in the constructor, or once the window has been
+     * painted, so that the window shows at once however large the list (the program's way).
+     */
+    enum class FirstLoad { AtOnce, AfterShown };
+
+    explicit Form1(const platform::Platform &platform, QWidget *parent = nullptr,
+                   FirstLoad firstLoad = FirstLoad::AtOnce);
     ~Form1() override;
 
     // Shared operations.
@@ -56,6 +65,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -91,6 +102,16 @@ private:
     void showSaveFailure(const QString &error);
     void storePlace();
     bool isPortuguese() const { return Idioma == 2; }
+
+    // Start-up: the first list, read once the window shows.
+    void holdUntilLoaded();
+    void loadFirstList();
+    /** Runs once, right after the first list is shown at start: start-up questions go here. */
+    void afterFirstLoad();
+    /** Shows how far a large list is, once it takes longer than a moment. */
+    void showLoadProgress(double share);
+    /** Re-aims the clock at the next whole second. */
+    void aimClock();
 
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
@@ -131,4 +152,8 @@ private:
     std::unique_ptr<help::HelpPage> m_help;
     QString m_newListAnswer;
     bool m_ended = false;
+    bool m_firstLoadPending = false;
+    QElapsedTimer m_loadClock;
+    QProgressBar *m_loadProgress = nullptr;
+    bool m_busy = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 
@@ -26,6 +28,8 @@ public:
     void setListText(const QString &text);
     /** The length of listText(), without building it. */
     qsizetype listTextLength() const;
+    /** Told the share done (0 to 1) while a large text is being shown. */
+    void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 
     /** Shows a loaded list text and its counter. */
     void show(const lists::LoadedText &loaded);
@@ -46,4 +50,5 @@ private:
     QPlainTextEdit *m_newItem;
     QLabel *m_counterLabel;
     int &m_counter;
+    std::function<void(double)> m_progress;
 };
