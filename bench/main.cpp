@@ -3,6 +3,8 @@
 //
 //   molvane_bench [--json FILE] [--quick]
 //   molvane_bench --start app|bare DIR   (one start-up, run by the benchmark itself)
+//   molvane_bench --idle app|bare DIR    (a window left alone, watched by the benchmark)
+//   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
 
 #include "figures.h"
 #include "windows.h"
@@ -31,6 +33,10 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args.at(1) == u"--start")
         return bench::startChild(args.at(2), args.at(3), sinceMain);
+    if (args.size() == 4 && args.at(1) == u"--idle")
+        return bench::idleChild(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == u"--load")
+        return bench::loadChild(args.at(2), args.at(3));
 
     bench::Runs runs;
     QString json;
@@ -40,6 +46,7 @@ int main(int argc, char *argv[])
         } else if (args.at(i) == u"--quick") {
             runs.startup = 3;
             runs.scale = 4;
+            runs.idleSeconds = 5;
         } else {
             std::fprintf(stderr, "usage: molvane_bench [--json FILE] [--quick]\n");
             return 2;
@@ -59,6 +66,10 @@ int main(int argc, char *argv[])
         rows += more;
     };
     section("start-up", bench::startupFigures(emptyDir.path(), fullDir.path(), largest, runs));
+    section("start-up under X11",
+            bench::x11StartupFigures(emptyDir.path(), fullDir.path(), largest, runs));
+    section("idle", bench::idleFigures(fullDir.path(), runs));
+    section("large list memory", bench::largeListMemoryFigures(runs));
     section("loading", bench::loadFigures(runs));
     section("Add", bench::addFigures(runs));
     section("Switch", bench::switchFigures({10, 1000, largest}, runs));

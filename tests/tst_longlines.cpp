@@ -190,7 +190,7 @@ void TestLongLines::roundTrip_data()
             = u"#  a"_s + QChar(c.c) + u"b\r\n#  "_s + QChar(c.c) + u"\r\n#  c"_s + QChar(c.c);
         QTest::newRow(c.name) << inside << 1;
         QTest::newRow(qPrintable(QStringLiteral("%1, large list").arg(QLatin1String(c.name))))
-            << inside << 10000;
+            << inside << 15000;
     }
     QTest::newRow("all of them in a row")
         << QString::fromUtf16(u"#  \u2029\u2028\uFDD0\uFDD1\uF8F4\uF8F0\uF8F5\uF8F4\uF8F4x") << 1;

@@ -140,33 +140,31 @@ private:
 /** Appends a paragraph's text as list text; false when the line goes on after it. */
 bool appendUnshown(QStringView shownText, QString &out)
 {
-    qsizetype size = shownText.size();
-    const bool continues = size > 0 && shownText[size - 1] == goesOn;
-    if (continues)
-        --size;
+    const qsizetype size = shownText.size();
     qsizetype i = 0;
     while (i < size) {
         qsizetype run = i;
-        while (run < size && !isReserved(shownText[run]) && shownText[run] != lineSeparator
-               && shownText[run] != u'\n')
+        while (run < size && !isReserved(shownText[run]) && shownText[run] != lineSeparator)
             ++run;
         out += shownText.sliced(i, run - i);
         if (run == size)
             break;
         const QChar c = shownText[run];
         i = run + 1;
-        if (c == lineSeparator || c == u'\n') {
+        if (c == lineSeparator) {
             out += u"\r\n";
         } else if (c == escape && i < size && isReserved(shownText[i])) {
             out += shownText[i];
             ++i;
         } else if (c.unicode() >= firstStandIn && c.unicode() < escape) {
             out += QChar(specials[c.unicode() - firstStandIn]);
+        } else if (c == goesOn && i == size) {
+            return false;
         } else {
             out += c; // an escape or a mark whose partner was removed stays as it is
         }
     }
-    return !continues;
+    return true;
 }
 
 } // namespace
@@ -255,22 +253,24 @@ QString text(const QTextDocument *document)
 
 qsizetype textLength(const QTextDocument *document)
 {
-    // Each paragraph break counts two, as CR LF; then what the shown text holds besides.
+    // Each paragraph break counts two, as CR LF; then what the shown text holds besides. One
+    // copy of the whole text is cheaper than one per paragraph.
     qsizetype length = document->characterCount() - 1 + (document->blockCount() - 1);
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        const QString shownText = block.text();
-        const qsizetype size = shownText.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const QChar c = shownText.at(i);
-            if (c == lineSeparator) {
-                ++length;
-            } else if (c == escape && i + 1 < size && isReserved(shownText.at(i + 1))) {
-                --length;
-                ++i;
-            } else if (c == goesOn && i + 1 == size) {
-                // The mark and the paragraph break after it stand for nothing.
-                length -= block.next().isValid() ? 3 : 1;
-            }
+    const QString raw = document->toRawText();
+    const qsizetype size = raw.size();
+    const QChar *at = raw.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = at[i].unicode();
+        if (c < lineSeparator.unicode())
+            continue;
+        if (c == lineSeparator) {
+            ++length;
+        } else if (c == escape && i + 1 < size && isReserved(at[i + 1])) {
+            --length;
+            ++i;
+        } else if (c == goesOn && (i + 1 == size || at[i + 1] == QChar::ParagraphSeparator)) {
+            // The mark and the paragraph break after it stand for nothing.
+            length -= i + 1 == size ? 1 : 3;
         }
     }
     return length;
