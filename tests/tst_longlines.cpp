@@ -50,6 +50,7 @@ private slots:
     void removeAcrossSharedParagraphs();
     void showsBeforeLoading();
     void endedBeforeLoading();
+    void smallListShowsWithTheWindow();
 };
 
 void TestLongLines::wrapMode_data()
@@ -264,7 +265,8 @@ void TestLongLines::removeAcrossSharedParagraphs()
 void TestLongLines::showsBeforeLoading()
 {
     Harness h;
-    const QString list = lines(5);
+    // Large enough to be read once the window shows; a small one shows with the window.
+    const QString list = lines(8000);
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
     platform::Settings settings(h.settingsFile);
     Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
@@ -289,7 +291,7 @@ void TestLongLines::showsBeforeLoading()
 void TestLongLines::endedBeforeLoading()
 {
     Harness h;
-    const QByteArray bytes = lines(5).toUtf8() + "\r\n";
+    const QByteArray bytes = lines(8000).toUtf8() + "\r\n";
     h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
     platform::Settings settings(h.settingsFile);
     {
@@ -299,6 +301,18 @@ void TestLongLines::endedBeforeLoading()
         form.close(); // never shown, so never read: yet the list is what is written
     }
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::smallListShowsWithTheWindow()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  milk\r\n");
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr, Form1::FirstLoad::AfterShown);
+    QCOMPARE(form.listText(), u"#  milk"_s);
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 

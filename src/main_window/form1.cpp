@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,8 @@ constexpr int designedLeft = 2085;
 constexpr int designedTop = 1755;
 constexpr int clientWidth = 7680;
 constexpr int clientHeight = 5415;
+// A default list smaller than this is read before the window shows.
+constexpr qint64 readAtOnce = 256 * 1024;
 
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor grey(0x80, 0x80, 0x80);
@@ -278,7 +281,14 @@ void Form1::Form_Load()
     placeOnScreen();
 
     if (m_firstLoadPending) {
-        holdUntilLoaded();
+        m_questionsPending = true;
+        // A list read in less than a frame shows with the window, at no cost to seeing it.
+        if (QFileInfo(m_list.pathOf(Arquivo)).size() < readAtOnce) {
+            m_firstLoadPending = false;
+            CarregarLista(Arquivo);
+        } else {
+            holdUntilLoaded();
+        }
         PoRTugueS();
         return;
     }
@@ -302,7 +312,7 @@ void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A window started minimized is never painted; its list is read all the same.
-    if (m_firstLoadPending)
+    if (m_questionsPending)
         QTimer::singleShot(500, this, &Form1::loadFirstList);
 }
 
@@ -310,11 +320,11 @@ void Form1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     // Once this paint reaches the screen, the window is there: then the list is read.
-    if (m_firstLoadPending)
+    if (m_questionsPending)
         QTimer::singleShot(0, this, &Form1::loadFirstList);
 }
 
-void Form1::loadFirstList()
+void Form1::finishFirstLoad()
 {
     if (!m_firstLoadPending)
         return;
@@ -324,7 +334,15 @@ void Form1::loadFirstList()
     Command10->setEnabled(true);
     CarregarLista(Arquivo);
     QGuiApplication::restoreOverrideCursor();
-    afterFirstLoad();
+}
+
+void Form1::loadFirstList()
+{
+    finishFirstLoad();
+    if (m_questionsPending) {
+        m_questionsPending = false;
+        afterFirstLoad();
+    }
 }
 
 void Form1::afterFirstLoad() {}
@@ -388,7 +406,7 @@ void Form1::storePlace()
 bool Form1::saveBeforeQuit()
 {
     // Ended before its list was shown: the list is read first, so what is written is it.
-    loadFirstList();
+    finishFirstLoad();
     if (Arquivo.size() < 4)
         return true;
     QString error;

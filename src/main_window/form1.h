@@ -105,8 +105,13 @@ private:
 
     // Start-up: the first list, read once the window shows.
     void holdUntilLoaded();
+    void finishFirstLoad();
+    /** Reads the first list if it waits, then asks the start-up questions. */
     void loadFirstList();
-    /** Runs once, right after the first list is shown at start: start-up questions go here. */
+    /**
+     * Runs once, right after the first list is shown at start (once the window is on the
+     * screen, where it starts that way): start-up questions go here.
+     */
     void afterFirstLoad();
     /** Shows how far a large list is, once it takes longer than a moment. */
     void showLoadProgress(double share);
@@ -153,6 +158,7 @@ private:
     QString m_newListAnswer;
     bool m_ended = false;
     bool m_firstLoadPending = false;
+    bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
     QElapsedTimer m_loadClock;
     QProgressBar *m_loadProgress = nullptr;
     bool m_busy = false;
