@@ -5,14 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QThread>
 
 #include <cstdio>
 
@@ -46,12 +49,17 @@ struct Started
     double peakMb = 0;
 };
 
-Started startOnce(const QString &kind, const QString &dir)
+QProcessEnvironment childEnvironment(const QString &platformName)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platformName);
+    return env;
+}
+
+Started startOnce(const QString &kind, const QString &dir, const QString &platformName)
 {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(childEnvironment(platformName));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, dir});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
@@ -60,16 +68,20 @@ Started startOnce(const QString &kind, const QString &dir)
     return {fields.value(0).toDouble(), fields.value(1).toDouble() / 1024};
 }
 
-} // namespace
-
-int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain)
+/** The window of a child: the program's own, or the bare floor with the same listing. */
+struct ChildWindow
 {
     std::unique_ptr<AppWindow> app;
     std::unique_ptr<BareWindow> bare;
-    if (kind == u"app") {
-        app = std::make_unique<AppWindow>(dir);
-        app->showAndSettle();
-    } else {
+
+    ChildWindow(const QString &kind, const QString &dir)
+    {
+        if (kind == u"app") {
+            // As the program starts: the window first, then its list.
+            app = std::make_unique<AppWindow>(dir, Form1::FirstLoad::AfterShown);
+            app->showAndSettle();
+            return;
+        }
         // What any window over a list directory needs: the listing and the default list.
         bare = std::make_unique<BareWindow>();
         bare->list->addItems(listFiles(dir));
@@ -77,15 +89,112 @@ int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sin
             QString::fromUtf8(readAll(QDir(dir).filePath(QStringLiteral("Molvane3.mv3")))));
         bare->showAndSettle();
     }
+};
+
+qint64 rssKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+struct Usage
+{
+    double cpuMs = 0;
+    qint64 switches = 0; // voluntary context switches of all threads: each is a wakeup
+};
+
+Usage usageOf(qint64 pid)
+{
+    Usage usage;
+    const QString proc = QStringLiteral("/proc/%1/task/").arg(pid);
+    const QStringList tasks = QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        // The first field is the time the thread ran, in nanoseconds: finer than clock ticks.
+        QFile schedstat(proc + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            usage.cpuMs += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+        QFile status(proc + task + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                usage.switches += line.mid(24).trimmed().toLongLong();
+        }
+    }
+    return usage;
+}
+
+/** A child window left alone for the given time, after a second to settle. */
+Usage idleOnce(const QString &kind, const QString &dir, int seconds, const QString &platformName)
+{
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(platformName));
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), kind, dir});
+    if (!child.waitForReadyRead(60000))
+        qFatal("idle child %s did not start", qPrintable(kind));
+    QThread::sleep(1);
+    const Usage before = usageOf(child.processId());
+    QThread::sleep(unsigned(seconds));
+    const Usage after = usageOf(child.processId());
+    child.kill();
+    child.waitForFinished(10000);
+    return {after.cpuMs - before.cpuMs, after.switches - before.switches};
+}
+
+} // namespace
+
+int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain)
+{
+    const ChildWindow window(kind, dir);
     const double ms = double(sinceMain.nsecsElapsed()) / 1e6;
     std::printf("%.3f %lld\n", ms, static_cast<long long>(peakRssKb()));
     return 0;
 }
 
-QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int lists,
-                          const Runs &runs)
+int idleChild(const QString &kind, const QString &dir)
 {
-    const QString group = QStringLiteral("start-up to shown and idle (main() on)");
+    const ChildWindow window(kind, dir);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int loadChild(const QString &kind, const QString &dir)
+{
+    const QString file = QDir(dir).filePath(QStringLiteral("Molvane3.mv3"));
+    qint64 before = 0;
+    QElapsedTimer timer;
+    if (kind == u"app") {
+        AppWindow app(dir, Form1::FirstLoad::AfterShown);
+        before = rssKb("VmRSS:");
+        timer.start();
+        app.showAndSettle();
+        if (app.form().listTextLength() < QFileInfo(file).size() / 2)
+            qFatal("the large list was not shown");
+    } else {
+        BareWindow bare;
+        bare.showAndSettle();
+        before = rssKb("VmRSS:");
+        timer.start();
+        bare.text->setPlainText(QString::fromUtf8(readAll(file)));
+        settle();
+    }
+    std::printf("%.3f %lld %lld\n", double(timer.nsecsElapsed()) / 1e6,
+                static_cast<long long>(before), static_cast<long long>(peakRssKb()));
+    return 0;
+}
+
+QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int lists,
+                          const Runs &runs, const QString &platformName)
+{
+    const QString group = QStringLiteral("start-up to shown and idle (main() on), ") + platformName;
     QList<Row> rows;
     const struct
     {
@@ -96,8 +205,8 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
     for (const auto &c : cases) {
         QList<double> appMs, bareMs, appMb, bareMb;
         for (int i = 0; i < runs.startup; ++i) {
-            const Started app = startOnce(QStringLiteral("app"), c.dir);
-            const Started bare = startOnce(QStringLiteral("bare"), c.dir);
+            const Started app = startOnce(QStringLiteral("app"), c.dir, platformName);
+            const Started bare = startOnce(QStringLiteral("bare"), c.dir, platformName);
             appMs.append(app.ms);
             appMb.append(app.peakMb);
             bareMs.append(bare.ms);
@@ -113,6 +222,88 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
     return rows;
 }
 
+QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, int lists,
+                             const Runs &runs)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        std::fprintf(stderr, "skipped: start-up under X11 needs Xvfb (package xvfb)\n");
+        return {};
+    }
+    // A display number of its own, told back by the server once it listens.
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!server.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "skipped: Xvfb did not start\n");
+        return {};
+    }
+    const QByteArray display = ':' + server.readAllStandardOutput().trimmed();
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display);
+    QList<Row> rows = startupFigures(emptyDir, fullDir, lists, runs, QStringLiteral("xcb"));
+    rows += idleFigures(fullDir, runs, QStringLiteral("xcb"));
+    qputenv("DISPLAY", oldDisplay);
+    server.terminate();
+    if (!server.waitForFinished(5000))
+        server.kill();
+    return rows;
+}
+
+QList<Row> idleFigures(const QString &dir, const Runs &runs, const QString &platformName)
+{
+    const QString group = QStringLiteral("idle for %1 s, shown window left alone, %2")
+                              .arg(runs.idleSeconds)
+                              .arg(platformName);
+    const Usage app = idleOnce(QStringLiteral("app"), dir, runs.idleSeconds, platformName);
+    const Usage bare = idleOnce(QStringLiteral("bare"), dir, runs.idleSeconds, platformName);
+    return {
+        {group, QStringLiteral("CPU time"), app.cpuMs, QStringLiteral("bare window"), bare.cpuMs,
+         QStringLiteral("ms")},
+        {group, QStringLiteral("wakeups"), double(app.switches), QStringLiteral("bare window"),
+         double(bare.switches), QStringLiteral("")},
+        {group, QStringLiteral("wakeups"), double(app.switches),
+         QStringLiteral("one a second (the clock)"), double(runs.idleSeconds), QStringLiteral("")},
+    };
+}
+
+QList<Row> largeListMemoryFigures(const Runs &runs)
+{
+    const QString group = QStringLiteral("a 50 MB list shown in a fresh process");
+    QTemporaryDir dir;
+    const QByteArray bytes = listBytes(50'000'000);
+    writeFile(dir.filePath(QStringLiteral("Molvane3.mv3")), bytes);
+    const double fileMb = double(bytes.size()) / (1024 * 1024);
+    QList<double> appMs, bareMs, appMb, bareMb;
+    for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
+        for (const QString &kind : {QStringLiteral("app"), QStringLiteral("bare")}) {
+            QProcess child;
+            child.setProcessEnvironment(childEnvironment(QStringLiteral("offscreen")));
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--load"), kind, dir.path()});
+            if (!child.waitForFinished(300000) || child.exitCode() != 0)
+                qFatal("load child %s failed", qPrintable(kind));
+            const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+            const double ms = f.value(0).toDouble();
+            const double mb = (f.value(2).toDouble() - f.value(1).toDouble()) / 1024;
+            (kind == u"app" ? appMs : bareMs).append(ms);
+            (kind == u"app" ? appMb : bareMb).append(mb);
+        }
+    }
+    return {
+        {group, QStringLiteral("shown, from show()"), median(appMs),
+         QStringLiteral("read, decode, set in bare widget"), median(bareMs), QStringLiteral("ms")},
+        {group, QStringLiteral("peak RSS over the window's own"), median(appMb),
+         QStringLiteral("the same bare"), median(bareMb), QStringLiteral("MB")},
+        {group, QStringLiteral("peak RSS over the window's own"), median(appMb),
+         QStringLiteral("8x the file (the goal)"), 8 * fileMb, QStringLiteral("MB")},
+    };
+}
+
 QList<Row> loadFigures(const Runs &runs)
 {
     const QString group = QStringLiteral("CarregarLista");
@@ -126,7 +317,8 @@ QList<Row> loadFigures(const Runs &runs)
     } cases[]
         = {{QStringLiteral("1 KB"), QStringLiteral("small.mv3"), 1000, 60},
            {QStringLiteral("60 KB"), QStringLiteral("limit.mv3"), 60000, 40},
-           {QStringLiteral("10 MB (250,000 lines)"), QStringLiteral("large.mv3"), 10000000, 5}};
+           {QStringLiteral("10 MB (250,000 lines)"), QStringLiteral("large.mv3"), 10000000, 5},
+           {QStringLiteral("50 MB (1,250,000 lines)"), QStringLiteral("huge.mv3"), 50000000, 3}};
     for (const auto &c : cases)
         writeFile(dir.filePath(c.file), listBytes(c.size));
 
@@ -151,6 +343,9 @@ QList<Row> loadFigures(const Runs &runs)
     rows.append({group, QStringLiteral("growth 60 KB to 10 MB (bytes x167)"),
                  appMs.at(2) / appMs.at(1), QStringLiteral("growth of the floor"),
                  bareMs.at(2) / bareMs.at(1), QStringLiteral("x")});
+    rows.append({group, QStringLiteral("growth 60 KB to 50 MB (bytes x833)"),
+                 appMs.at(3) / appMs.at(1), QStringLiteral("growth of the floor"),
+                 bareMs.at(3) / bareMs.at(1), QStringLiteral("x")});
     return rows;
 }
 

@@ -11,11 +11,24 @@ struct Runs
 {
     int startup = 11;
     int scale = 1; // divides the in-process repetitions
+    int idleSeconds = 20;
 };
 
-/** Start-up and peak memory, each from fresh processes of this program (see startChild). */
+/**
+ * Start-up and peak memory, each from fresh processes of this program (see startChild), on
+ * the given Qt platform ("offscreen", or "xcb" with DISPLAY set to a real X server).
+ */
 QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int lists,
-                          const Runs &runs);
+                          const Runs &runs,
+                          const QString &platformName = QStringLiteral("offscreen"));
+/** The same under a real X server (Xvfb) of its own; none, and a message, where there is none. */
+QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, int lists,
+                             const Runs &runs);
+/** CPU time and wakeups of a shown window left alone, against the bare window's. */
+QList<Row> idleFigures(const QString &dir, const Runs &runs,
+                       const QString &platformName = QStringLiteral("offscreen"));
+/** Peak memory a fresh process needs to show a large list, against the goal and bare Qt. */
+QList<Row> largeListMemoryFigures(const Runs &runs);
 QList<Row> loadFigures(const Runs &runs);
 QList<Row> addFigures(const Runs &runs);
 /** Switching between two lists in directories of each of the given sizes. */
@@ -23,5 +36,9 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 
 /** The child side of a start-up figure: builds the window or the floor, then reports. */
 int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain);
+/** The child side of the idle figure: shows the window or the floor, says so, then idles. */
+int idleChild(const QString &kind, const QString &dir);
+/** The child side of the memory figure: shows the list file, then reports its peak memory. */
+int loadChild(const QString &kind, const QString &dir);
 
 } // namespace bench

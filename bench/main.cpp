@@ -1,8 +1,10 @@
 // Molvane's benchmark: start-up, loading, Add and Switch of the real window, each beside a
 // floor that bare Qt needs for the same work, measured in the same run.
 //
-//   molvane_bench [--json FILE] [--quick]
+//   molvane_bench [--json FILE] [--quick] [--only SECTION]
 //   molvane_bench --start app|bare DIR   (one start-up, run by the benchmark itself)
+//   molvane_bench --idle app|bare DIR    (a window left alone, watched by the benchmark)
+//   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
 
 #include "figures.h"
 #include "windows.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char *argv[])
 {
@@ -31,17 +34,25 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args.at(1) == u"--start")
         return bench::startChild(args.at(2), args.at(3), sinceMain);
+    if (args.size() == 4 && args.at(1) == u"--idle")
+        return bench::idleChild(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == u"--load")
+        return bench::loadChild(args.at(2), args.at(3));
 
     bench::Runs runs;
     QString json;
+    QString only; // measures the one section of that name
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == u"--json" && i + 1 < args.size()) {
             json = args.at(++i);
+        } else if (args.at(i) == u"--only" && i + 1 < args.size()) {
+            only = args.at(++i);
         } else if (args.at(i) == u"--quick") {
             runs.startup = 3;
             runs.scale = 4;
+            runs.idleSeconds = 5;
         } else {
-            std::fprintf(stderr, "usage: molvane_bench [--json FILE] [--quick]\n");
+            std::fprintf(stderr, "usage: molvane_bench [--json FILE] [--quick] [--only SECTION]\n");
             return 2;
         }
     }
@@ -54,14 +65,22 @@ int main(int argc, char *argv[])
     bench::writeListFiles(fullDir.path(), largest - 1, bench::listBytes(1000));
 
     QList<bench::Row> rows;
-    const auto section = [&](const char *name, const QList<bench::Row> &more) {
+    const auto section = [&](const char *name, const std::function<QList<bench::Row>()> &figures) {
+        if (!only.isEmpty() && only != QLatin1String(name))
+            return;
+        rows += figures();
         std::fprintf(stderr, "measured: %s\n", name);
-        rows += more;
     };
-    section("start-up", bench::startupFigures(emptyDir.path(), fullDir.path(), largest, runs));
-    section("loading", bench::loadFigures(runs));
-    section("Add", bench::addFigures(runs));
-    section("Switch", bench::switchFigures({10, 1000, largest}, runs));
+    section("start-up",
+            [&] { return bench::startupFigures(emptyDir.path(), fullDir.path(), largest, runs); });
+    section("start-up under X11", [&] {
+        return bench::x11StartupFigures(emptyDir.path(), fullDir.path(), largest, runs);
+    });
+    section("idle", [&] { return bench::idleFigures(fullDir.path(), runs); });
+    section("large list memory", [&] { return bench::largeListMemoryFigures(runs); });
+    section("loading", [&] { return bench::loadFigures(runs); });
+    section("Add", [&] { return bench::addFigures(runs); });
+    section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

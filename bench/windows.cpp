@@ -79,14 +79,15 @@ void showAndSettle(QWidget *window)
     settle();
 }
 
-AppWindow::AppWindow(const QString &listDirectory)
+AppWindow::AppWindow(const QString &listDirectory, Form1::FirstLoad firstLoad)
     : m_doubles(std::make_unique<Doubles>())
     , m_settings(std::make_unique<platform::Settings>(
           m_settingsDir.filePath(QStringLiteral("settings.ini"))))
 {
     m_form = std::make_unique<Form1>(platform::Platform{m_doubles->dialogs, *m_settings,
                                                         m_doubles->clock, m_doubles->printer,
-                                                        m_doubles->shell, listDirectory});
+                                                        m_doubles->shell, listDirectory},
+                                     nullptr, firstLoad);
 }
 
 AppWindow::~AppWindow() = default;
@@ -94,6 +95,11 @@ AppWindow::~AppWindow() = default;
 void AppWindow::showAndSettle()
 {
     bench::showAndSettle(m_form.get());
+    // The program reads its first list once the window is painted.
+    const QDeadlineTimer deadline(60000);
+    while (m_form->carregando() != 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    settle();
 }
 
 BareWindow::BareWindow()

@@ -23,10 +23,11 @@ struct Doubles;
 class AppWindow
 {
 public:
-    explicit AppWindow(const QString &listDirectory);
+    explicit AppWindow(const QString &listDirectory,
+                       Form1::FirstLoad firstLoad = Form1::FirstLoad::AtOnce);
     ~AppWindow();
     Form1 &form() { return *m_form; }
-    /** Shows the window and waits until it is on the (offscreen) screen and painted. */
+    /** Shows the window and waits until it is on the screen, painted, and shows its list. */
     void showAndSettle();
 
 private:

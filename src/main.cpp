@@ -58,7 +58,9 @@ int main(int argc, char *argv[])
     platform::SystemClock clock;
     platform::SystemPrinter printer;
     platform::DesktopShell shell;
-    Form1 window({dialogs, settings, clock, printer, shell, listDirectory});
+    // The window shows at once; its list is read once it is on the screen.
+    Form1 window({dialogs, settings, clock, printer, shell, listDirectory}, nullptr,
+                 Form1::FirstLoad::AfterShown);
     platform::SessionEnd ending(window, dialogs);
     QObject::connect(terminationSignals.get(), &platform::TerminationSignals::received, &ending,
                      &platform::SessionEnd::endUnattended);

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,8 @@ private slots:
     void clockText_data();
     void clockText();
     void tickShowsClock();
+    void tickOnTheSecond_data();
+    void tickOnTheSecond();
     void header_data();
     void header();
     void listLines();
@@ -181,6 +185,35 @@ void TestClockPrint::tickShowsClock()
     const QString expected = clocktext::clockText(h.clock.moment, QLocale::system());
     QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>(form, "Label3")->text(), expected, 3000);
     QCOMPARE(form.dataHora(), expected);
+}
+
+void TestClockPrint::tickOnTheSecond_data()
+{
+    QTest::addColumn<int>("startMs"); // into the second, at start
+    QTest::addColumn<int>("tickMs");  // into the second, when the tick runs
+    QTest::newRow("on the second") << 0 << 0;
+    QTest::newRow("a quarter in, then late") << 250 << 40;
+    QTest::newRow("just before the next second") << 999 << 998;
+}
+
+void TestClockPrint::tickOnTheSecond()
+{
+    QFETCH(int, startMs);
+    QFETCH(int, tickMs);
+    Harness h;
+    h.clock.moment = h.clock.moment.addMSecs(startMs);
+    Form1 &form = h.open();
+    // One timer, waking once, at the next whole second; it is aimed again at each tick.
+    auto *timer = named<QTimer>(form, "Timer1");
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 1000 - startMs);
+    h.clock.moment = h.clock.moment.addSecs(1).addMSecs(tickMs - startMs);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QVERIFY(ticks.wait(2000));
+    QCOMPARE(named<QLabel>(form, "Label3")->text(), form.dataHora());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000 - tickMs);
 }
 
 void TestClockPrint::header_data()

@@ -9,12 +9,14 @@
 #include "main_window/accessibility.h"
 #include "main_window/clocktext.h"
 #include "main_window/help.h"
+#include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
+#include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/contrast.h"
 #include "platform/desktop.h"
@@ -32,6 +34,7 @@
 #include "buildinfo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +43,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextDocument>
@@ -60,6 +64,8 @@ constexpr int designedLeft = 2085;
 constexpr int designedTop = 1755;
 constexpr int clientWidth = 7680;
 constexpr int clientHeight = 5415;
+// A default list smaller than this is read before the window shows.
+constexpr qint64 readAtOnce = 256 * 1024;
 
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor grey(0x80, 0x80, 0x80);
@@ -110,7 +116,7 @@ QPushButton *button(QWidget *parent, const QRect &place, const QString &caption)
 
 } // namespace
 
-Form1::Form1(const platform::Platform &platform, QWidget *parent)
+Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firstLoad)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_platform(platform)
@@ -121,8 +127,9 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent)
     m_help = std::make_unique<help::HelpPage>(Text3, Label5);
     connectHistory();
     watchListsFolder();
+    m_items->setProgress([this](double share) { showLoadProgress(share); });
+    m_firstLoadPending = firstLoad == FirstLoad::AfterShown;
     Form_Load();
-    offerRecoveryAtStart();
 }
 
 Form1::~Form1() = default;
@@ -130,7 +137,7 @@ Form1::~Form1() = default;
 void Form1::buildControls()
 {
     setWindowTitle(QStringLiteral("Molvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/molvane.svg")));
+    setWindowIcon(platform::applicationIcon());
     setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
     move(twipsToPixels(designedLeft), twipsToPixels(designedTop));
 
@@ -178,7 +185,7 @@ void Form1::buildControls()
     Text3->setUndoRedoEnabled(false);
     Text3->installEventFilter(this);
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new ItemBox(ItemCommands::maxItemLength, this);
     Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
     Text1->setTabChangesFocus(true);
     setColours(Text1, white, blue);
@@ -251,10 +258,16 @@ void Form1::buildControls()
         Line1[i]->lower();
     }
 
+    // Each tick is aimed at the next whole second, so the clock turns with the system's and
+    // wakes the program once a second. A coarse timer might fire early, before the second.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    Timer1->start();
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1_Timer();
+        aimClock();
+    });
+    aimClock();
 
     // The designer names, by which the controls are found.
     const std::pair<QObject *, const char *> names[]
@@ -294,12 +307,112 @@ void Form1::Form_Load()
         Idioma = *language;
     move(place);
     placeOnScreen();
+    focusItemBox();
 
+    if (m_firstLoadPending) {
+        m_questionsPending = true;
+        // A list read in less than a frame shows with the window, at no cost to seeing it.
+        if (QFileInfo(m_list.pathOf(Arquivo)).size() < readAtOnce) {
+            m_firstLoadPending = false;
+            CarregarLista(Arquivo);
+        } else {
+            holdUntilLoaded();
+        }
+        PoRTugueS();
+        return;
+    }
     CarregarLista(Arquivo);
     PoRTugueS();
-    focusItemBox();
+    afterFirstLoad();
+}
+
+void Form1::holdUntilLoaded()
+{
+    // Nothing may be typed, added or written before the list is there to take it.
+    setEditingEnabled(false);
+    List1->setEnabled(false);
+    Command8->setEnabled(false);
+    Command10->setEnabled(false);
+    Carregando = -1;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepWholeOnScreen();
+    // A window started minimized is never painted; its list is read all the same.
+    if (m_questionsPending)
+        QTimer::singleShot(500, this, &Form1::loadFirstList);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Once this paint reaches the screen, the window is there: then the list is read.
+    if (m_questionsPending)
+        QTimer::singleShot(0, this, &Form1::loadFirstList);
+}
+
+void Form1::finishFirstLoad()
+{
+    if (!m_firstLoadPending)
+        return;
+    m_firstLoadPending = false;
+    List1->setEnabled(true);
+    Command8->setEnabled(true);
+    Command10->setEnabled(true);
+    CarregarLista(Arquivo);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void Form1::loadFirstList()
+{
+    finishFirstLoad();
+    if (m_questionsPending) {
+        m_questionsPending = false;
+        afterFirstLoad();
+    }
+}
+
+void Form1::afterFirstLoad()
+{
+    offerRecoveryAtStart();
     // Said once the window is on screen, so the user sees what it is about.
     QTimer::singleShot(0, this, &Form1::tellIfFolderCannotHoldLists);
+}
+
+void Form1::showLoadProgress(double share)
+{
+    if (share <= 0) {
+        m_loadClock.start();
+        return;
+    }
+    if (share >= 1) {
+        if (m_loadProgress)
+            m_loadProgress->hide();
+        if (m_busy)
+            QGuiApplication::restoreOverrideCursor();
+        m_busy = false;
+        return;
+    }
+    if (!m_busy) {
+        if (!m_loadClock.isValid() || m_loadClock.elapsed() < 500)
+            return;
+        m_busy = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (!m_loadProgress) {
+        m_loadProgress = new QProgressBar(this);
+        m_loadProgress->setObjectName(QStringLiteral("loadProgress"));
+        m_loadProgress->setGeometry(twipsRect(360, 2400, 4260, 300));
+        m_loadProgress->setRange(0, 100);
+    }
+    m_loadProgress->setValue(int(share * 100));
+    m_loadProgress->show();
+    m_loadProgress->raise();
+    // Paints and the clock only: no key or click can reach a list half shown.
+    platform::yieldToPendingEvents();
 }
 
 void Form1::placeOnScreen()
@@ -335,12 +448,6 @@ void Form1::keepWholeOnScreen()
     move(place);
 }
 
-void Form1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    keepWholeOnScreen();
-}
-
 void Form1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
@@ -360,6 +467,8 @@ void Form1::storePlace()
 
 bool Form1::saveBeforeQuit()
 {
+    // Ended before its list was shown: the list is read first, so what is written is it.
+    finishFirstLoad();
     if (Arquivo.size() < 4)
         return true;
     QString error;
@@ -861,6 +970,12 @@ void Form1::Command6_Click()
 }
 
 // ---- The clock and printing ----
+
+void Form1::aimClock()
+{
+    const int intoSecond = m_platform.clock.now().time().msec();
+    Timer1->start(1000 - intoSecond);
+}
 
 void Form1::Timer1_Timer()
 {

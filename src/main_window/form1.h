@@ -4,6 +4,7 @@
 #include "lists/currentlist.h"
 #include "platform/platform.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class ItemCommands;
@@ -36,7 +38,14 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(const platform::Platform &platform, QWidget *parent = nullptr);
+    /**
+     * When the first list is read: at once, in the constructor, or once the window has been
+     * painted, so that the window shows at once however large the list (the program's way).
+     */
+    enum class FirstLoad { AtOnce, AfterShown };
+
+    explicit Form1(const platform::Platform &platform, QWidget *parent = nullptr,
+                   FirstLoad firstLoad = FirstLoad::AtOnce);
     ~Form1() override;
 
     // Shared operations.
@@ -63,8 +72,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private slots:
@@ -135,6 +145,21 @@ private:
     QString shownListName() const;
     /** A text of this window's own in the language shown. */
 
+    // Start-up: the first list, read once the window shows.
+    void holdUntilLoaded();
+    void finishFirstLoad();
+    /** Reads the first list if it waits, then asks the start-up questions. */
+    void loadFirstList();
+    /**
+     * Runs once, right after the first list is shown at start (once the window is on the
+     * screen, where it starts that way): start-up questions go here.
+     */
+    void afterFirstLoad();
+    /** Shows how far a large list is, once it takes longer than a moment. */
+    void showLoadProgress(double share);
+    /** Re-aims the clock at the next whole second. */
+    void aimClock();
+
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
     lists::FileList File1;
@@ -184,4 +209,9 @@ private:
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     bool m_toldOutsideKept = false;            // once per list shown
     bool m_toldWrittenBack = false;
+    bool m_firstLoadPending = false;
+    bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
+    QElapsedTimer m_loadClock;
+    QProgressBar *m_loadProgress = nullptr;
+    bool m_busy = false;
 };

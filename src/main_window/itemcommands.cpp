@@ -1,27 +1,13 @@
 #include "main_window/itemcommands.h"
 
+#include "main_window/listdocument.h"
 #include <QKeyEvent>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-
-namespace {
-
-bool hasLongUnbrokenRun(const QString &text)
-{
-    constexpr qsizetype longRun = 10000;
-    qsizetype run = 0;
-    for (QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > longRun)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
@@ -48,34 +34,17 @@ ItemCommands::ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QL
 
 QString ItemCommands::listText() const
 {
-    QString text;
-    text.reserve(listTextLength());
-    const QTextDocument *document = m_listText->document();
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        if (block != document->firstBlock())
-            text += u"\r\n";
-        text += block.text();
-    }
-    return text;
+    return listdocument::text(m_listText->document());
 }
 
 void ItemCommands::setListText(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Wrapping at word boundaries costs the square of a run without a blank; a list that
-    // holds a long one (binary or minified data) wraps anywhere instead.
-    m_listText->setWordWrapMode(hasLongUnbrokenRun(lines)
-                                    ? QTextOption::WrapAnywhere
-                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_listText->setPlainText(lines);
+    listdocument::setText(m_listText, text, m_progress);
 }
 
 qsizetype ItemCommands::listTextLength() const
 {
-    const QTextDocument *document = m_listText->document();
-    // Each line break counts two, as CR LF.
-    return document->characterCount() - 1 + (document->blockCount() - 1);
+    return listdocument::textLength(m_listText->document());
 }
 
 void ItemCommands::showCounter()
@@ -126,7 +95,7 @@ bool ItemCommands::add()
     // Appended at the end rather than re-set whole, so a long list costs no more to add to.
     const bool empty = m_listText->document()->isEmpty();
     QString addition = (!empty && m_counter != 1) ? QStringLiteral("\n#  ") : QStringLiteral("#  ");
-    addition += m_newItem->toPlainText();
+    addition += listdocument::shownItem(m_newItem->document());
     QTextCursor cursor(m_listText->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(addition);

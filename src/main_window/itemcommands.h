@@ -39,6 +39,8 @@ public:
     void setListText(const QString &text);
     /** The length of listText(), without building it. */
     qsizetype listTextLength() const;
+    /** Told the share done (0 to 1) while a large text is being shown. */
+    void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 
     /** Shows a loaded list text and its counter, with no history. */
     void show(const lists::LoadedText &loaded);
@@ -78,4 +80,5 @@ private:
     int &m_counter;
     lists::UndoHistory m_history;
     std::function<void()> m_onChange;
+    std::function<void(double)> m_progress;
 };

@@ -1,0 +1,279 @@
+#include "main_window/listdocument.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace listdocument {
+
+namespace {
+
+// A document breaks a paragraph at these, or drops them; each is shown as a stand-in.
+constexpr char16_t specials[] = {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'};
+constexpr char16_t firstStandIn = u'\uF8F0'; // then one for each special
+// Put before a stand-in's own value where the text holds it, so it is kept as it is.
+constexpr char16_t escape = u'\uF8F4';
+// Ends a paragraph that the line goes on after: a line longer than any item is cut into
+// paragraphs, since a document lays out a paragraph whole, however long, as soon as any of
+// it is in view.
+constexpr char16_t goesOn = u'\uF8F5';
+constexpr char16_t lastReserved = goesOn;
+constexpr qsizetype longestParagraph = 16384;
+// Parts of a large text between which progress is told and the window paints.
+constexpr qsizetype partSize = 1 << 20;
+
+constexpr QChar lineSeparator(u'\u2028');
+
+bool isReserved(QChar c)
+{
+    return c.unicode() >= firstStandIn && c.unicode() <= lastReserved;
+}
+
+int specialIndex(QChar c)
+{
+    for (int i = 0; i < int(std::size(specials)); ++i) {
+        if (c.unicode() == specials[i])
+            return i;
+    }
+    return -1;
+}
+
+bool needsCare(QChar c)
+{
+    return c == u'\r' || c == u'\n' || isReserved(c) || specialIndex(c) >= 0;
+}
+
+bool hasLongUnbrokenRun(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longRun)
+            return true;
+    }
+    return false;
+}
+
+/** Turns the list text into what the document shows, a part at a time. */
+class Shower
+{
+public:
+    explicit Shower(qsizetype size)
+        : m_grouped(size >= groupedFrom)
+    {
+    }
+
+    void append(QStringView part, QString &out)
+    {
+        const qsizetype size = part.size();
+        qsizetype i = 0;
+        while (i < size) {
+            qsizetype run = i;
+            while (run < size && !needsCare(part[run]))
+                ++run;
+            appendPlain(part.sliced(i, run - i), out);
+            if (run == size)
+                break;
+            const QChar c = part[run];
+            i = run + 1;
+            if (c == u'\r' || c == u'\n') {
+                if (c == u'\r' && i < size && part[i] == u'\n')
+                    ++i;
+                m_lineLength = 0;
+                if (m_grouped && ++m_lines < linesPerParagraph) {
+                    out += lineSeparator;
+                } else {
+                    out += u'\n';
+                    m_lines = 0;
+                }
+            } else if (const int special = specialIndex(c); special >= 0) {
+                appendUnit(out, QChar(char16_t(firstStandIn + special)));
+            } else {
+                appendUnit(out, QChar(escape), c);
+            }
+        }
+    }
+
+private:
+    void cut(QString &out)
+    {
+        out += QChar(goesOn);
+        out += u'\n';
+        m_lines = 0;
+        m_lineLength = 0;
+    }
+
+    void appendPlain(QStringView from, QString &out)
+    {
+        while (!from.isEmpty()) {
+            if (m_lineLength >= longestParagraph)
+                cut(out);
+            qsizetype take = std::min(from.size(), longestParagraph - m_lineLength);
+            // A character of two code units stays whole.
+            if (take < from.size() && from[take - 1].isHighSurrogate() && --take == 0) {
+                cut(out);
+                continue;
+            }
+            out += from.first(take);
+            m_lineLength += take;
+            from = from.sliced(take);
+        }
+    }
+
+    void appendUnit(QString &out, QChar first, QChar second = {})
+    {
+        const qsizetype units = second.isNull() ? 1 : 2;
+        if (m_lineLength + units > longestParagraph)
+            cut(out);
+        out += first;
+        if (!second.isNull())
+            out += second;
+        m_lineLength += units;
+    }
+
+    bool m_grouped;
+    int m_lines = 0;
+    qsizetype m_lineLength = 0;
+};
+
+/** Appends a paragraph's text as list text; false when the line goes on after it. */
+bool appendUnshown(QStringView shownText, QString &out)
+{
+    const qsizetype size = shownText.size();
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype run = i;
+        while (run < size && !isReserved(shownText[run]) && shownText[run] != lineSeparator)
+            ++run;
+        out += shownText.sliced(i, run - i);
+        if (run == size)
+            break;
+        const QChar c = shownText[run];
+        i = run + 1;
+        if (c == lineSeparator) {
+            out += u"\r\n";
+        } else if (c == escape && i < size && isReserved(shownText[i])) {
+            out += shownText[i];
+            ++i;
+        } else if (c.unicode() >= firstStandIn && c.unicode() < escape) {
+            out += QChar(specials[c.unicode() - firstStandIn]);
+        } else if (c == goesOn && i == size) {
+            return false;
+        } else {
+            out += c; // an escape or a mark whose partner was removed stays as it is
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString shown(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    Shower shower(text.size());
+    shower.append(text, out);
+    return out;
+}
+
+QString unshown(QStringView shownText)
+{
+    QString out;
+    out.reserve(shownText.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = shownText.indexOf(u'\n', start);
+        const QStringView paragraph
+            = shownText.sliced(start, (end < 0 ? shownText.size() : end) - start);
+        const bool ends = appendUnshown(paragraph, out);
+        if (end < 0)
+            break;
+        if (ends)
+            out += u"\r\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+void setText(QPlainTextEdit *box, const QString &text, const std::function<void(double)> &progress)
+{
+    box->clear();
+    box->setWordWrapMode(hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
+                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (text.size() < groupedFrom) {
+        box->setPlainText(shown(text));
+        return;
+    }
+    if (progress)
+        progress(0);
+    // In parts, so that no shown copy of the whole text is ever held beside the document's.
+    QTextCursor end(box->document());
+    Shower shower(text.size());
+    QString part;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype next = std::min(text.size(), at + partSize);
+        if (next < text.size() && text.at(next - 1) == u'\r' && text.at(next) == u'\n')
+            ++next;
+        part.clear();
+        shower.append(QStringView(text).sliced(at, next - at), part);
+        end.insertText(part);
+        at = next;
+        if (progress)
+            progress(double(at) / double(text.size()));
+    }
+    box->setTextCursor(QTextCursor(box->document()));
+    box->verticalScrollBar()->setValue(0);
+}
+
+QString shownItem(const QTextDocument *itemDocument)
+{
+    QString item;
+    for (QTextBlock block = itemDocument->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != itemDocument->firstBlock())
+            item += u'\n';
+        item += block.text();
+    }
+    return shown(item);
+}
+
+QString text(const QTextDocument *document)
+{
+    QString out;
+    out.reserve(document->characterCount() + document->blockCount());
+    for (QTextBlock block = document->firstBlock(); block.isValid();) {
+        const bool ends = appendUnshown(block.text(), out);
+        block = block.next();
+        if (block.isValid() && ends)
+            out += u"\r\n";
+    }
+    return out;
+}
+
+qsizetype textLength(const QTextDocument *document)
+{
+    // Each paragraph break counts two, as CR LF; then what the shown text holds besides. One
+    // copy of the whole text is cheaper than one per paragraph.
+    qsizetype length = document->characterCount() - 1 + (document->blockCount() - 1);
+    const QString raw = document->toRawText();
+    const qsizetype size = raw.size();
+    const QChar *at = raw.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = at[i].unicode();
+        if (c < lineSeparator.unicode())
+            continue;
+        if (c == lineSeparator) {
+            ++length;
+        } else if (c == escape && i + 1 < size && isReserved(at[i + 1])) {
+            --length;
+            ++i;
+        } else if (c == goesOn && (i + 1 == size || at[i + 1] == QChar::ParagraphSeparator)) {
+            // The mark and the paragraph break after it stand for nothing.
+            length -= i + 1 == size ? 1 : 3;
+        }
+    }
+    return length;
+}
+
+} // namespace listdocument

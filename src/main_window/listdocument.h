@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QTextDocument;
+
+/**
+ * The list text (lines joined by CR LF) as a text box holds it. A large list puts many lines
+ * into one paragraph, joined by line separators, since every paragraph of a document costs
+ * hundreds of bytes and a layout of its own; the characters a document would take for a
+ * break of its own (or drop) are shown as private-use stand-ins. Both ways are exact.
+ */
+namespace listdocument {
+
+/** From this many characters on, lines share paragraphs. */
+constexpr qsizetype groupedFrom = 256 * 1024;
+/** Lines in one paragraph of a large list. */
+constexpr int linesPerParagraph = 64;
+/** A run this long without a blank wraps anywhere: wrapping at words would cost its square. */
+constexpr qsizetype longRun = 10000;
+
+/**
+ * Replaces the box's text. The old text goes before the wrap mode is chosen, so no old
+ * line is ever laid out again. progress, when given, is called between parts of a large
+ * text with the share done so far (0 to 1).
+ */
+void setText(QPlainTextEdit *box, const QString &text,
+             const std::function<void(double)> &progress = {});
+/** The list text the document holds. */
+QString text(const QTextDocument *document);
+/** The length of text(), without building it. */
+qsizetype textLength(const QTextDocument *document);
+
+/**
+ * The new item as list text shows it: its lines joined by LF (each becomes a line of the
+ * list), every other character as typed, in the form text() reads back.
+ */
+QString shownItem(const QTextDocument *itemDocument);
+
+/** What setText() puts into the document for the text, in one piece. */
+QString shown(const QString &text);
+/** The list text of what a document shows. */
+QString unshown(QStringView shownText);
+
+} // namespace listdocument

@@ -1,0 +1,320 @@
+// Long lines, large lists and characters a text box would take for its own, through the real
+// window: what is shown and written back, never how long it takes (the benchmark says that).
+
+#include "support/harness.h"
+
+#include "lists/listname.h"
+#include "main_window/listdocument.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString lines(int count, int from = 0)
+{
+    QStringList result;
+    result.reserve(count);
+    for (int i = from; i < from + count; ++i)
+        result.append(
+            QStringLiteral("#  item %1 buy some milk and bread").arg(i, 6, 10, QLatin1Char('0')));
+    return result.join(u"\r\n");
+}
+
+QTextOption::WrapMode wrapOf(Form1 &form)
+{
+    return named<QPlainTextEdit>(form, "Text3")->wordWrapMode();
+}
+
+} // namespace
+
+class TestLongLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrapMode_data();
+    void wrapMode();
+    void oneLineOf10MB();
+    void pasteIsCut_data();
+    void pasteIsCut();
+    void roundTrip_data();
+    void roundTrip();
+    void removeAcrossSharedParagraphs();
+    void showsBeforeLoading();
+    void endedBeforeLoading();
+    void smallListShowsWithTheWindow();
+};
+
+void TestLongLines::wrapMode_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("firstWrap");
+    QTest::addColumn<int>("secondWrap");
+    const QString longRun = QStringLiteral("#  ") + QString(200000, u'x');
+    const QString words = lines(20);
+    const int anywhere = QTextOption::WrapAnywhere;
+    const int atWords = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    QTest::newRow("words, then a long run") << words << longRun << atWords << anywhere;
+    QTest::newRow("a long run, then words") << longRun << words << anywhere << atWords;
+    QTest::newRow("a run just short of long")
+        << QString(listdocument::longRun, u'y') << words << atWords << atWords;
+    QTest::newRow("a long run after many lines")
+        << lines(3000) + u"\r\n"_s + longRun << words << anywhere << atWords;
+}
+
+void TestLongLines::wrapMode()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, firstWrap);
+    QFETCH(int, secondWrap);
+    Harness h;
+    h.writeFile(QStringLiteral("first.mv3"), first.toUtf8() + "\r\n");
+    h.writeFile(QStringLiteral("second.mv3"), second.toUtf8() + "\r\n");
+    Form1 &form = h.show();
+
+    h.clickEntry(QStringLiteral("first"));
+    QCOMPARE(form.arquivo(), u"first.mv3"_s);
+    QCOMPARE(int(wrapOf(form)), firstWrap);
+    QCOMPARE(form.listText(), first);
+    QCOMPARE(form.listTextLength(), first.size());
+    h.clickEntry(QStringLiteral("second"));
+    QCOMPARE(int(wrapOf(form)), secondWrap);
+    QCOMPARE(form.listText(), second);
+    h.clickEntry(QStringLiteral("first"));
+    QCOMPARE(form.listText(), first);
+    QCOMPARE(h.readFile(QStringLiteral("first.mv3")), first.toUtf8() + "\r\n");
+}
+
+void TestLongLines::oneLineOf10MB()
+{
+    Harness h;
+    const QByteArray line = "#  " + QByteArray(10'000'000, 'z');
+    h.writeFile(QStringLiteral("huge.mv3"), line + "\r\n");
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  milk\r\n");
+    Form1 &form = h.show();
+
+    h.clickEntry(QStringLiteral("huge"));
+    QCOMPARE(form.listTextLength(), line.size());
+    QCOMPARE(form.listText().toLatin1(), line);
+    QCOMPARE(int(wrapOf(form)), int(QTextOption::WrapAnywhere));
+    // Shown as paragraphs of a size that is laid out at once, one line all the same.
+    QVERIFY(named<QPlainTextEdit>(form, "Text3")->document()->blockCount() > 100);
+
+    h.clickEntry(QStringLiteral("<-- Default -->"));
+    QCOMPARE(form.listText(), u"#  milk"_s);
+    QCOMPARE(int(wrapOf(form)), int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    h.clickEntry(QStringLiteral("huge"));
+    QCOMPARE(form.listText().toLatin1(), line);
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(QStringLiteral("huge.mv3")), line + "\r\n");
+}
+
+void TestLongLines::pasteIsCut_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectFrom"); // -1: nothing selected, the cursor at the end
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    const QString run(160000, u'r');
+    QTest::newRow("a long run into an empty box") << "" << -1 << run << QString(250, u'r');
+    QTest::newRow("after what was typed")
+        << "milk " << -1 << run << u"milk "_s + QString(245, u'r');
+    QTest::newRow("over a selection")
+        << "milk and eggs" << 4 << run << u"milk"_s + QString(246, u'r');
+    QTest::newRow("a short paste stays whole") << "milk" << -1 << " and eggs"
+                                               << "milk and eggs";
+    QTest::newRow("a full box takes nothing")
+        << QString(250, u'a') << -1 << "b" << QString(250, u'a');
+    const QString pair = QString::fromUtf8("\xF0\x9F\x8D\x8E"); // two code units
+    QTest::newRow("a character of two units is not split")
+        << QString(249, u'a') << -1 << pair << QString(249, u'a');
+}
+
+void TestLongLines::pasteIsCut()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    Harness h;
+    Form1 &form = h.show();
+    auto *box = named<QPlainTextEdit>(form, "Text1");
+    box->setPlainText(typed);
+    QTextCursor cursor = box->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    if (selectFrom >= 0)
+        cursor.setPosition(selectFrom, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    QApplication::clipboard()->setText(pasted);
+    box->paste();
+    QCOMPARE(box->toPlainText(), result);
+    // The paragraph laid out holds no more than the box keeps.
+    QVERIFY(box->document()->characterCount() <= 251);
+}
+
+void TestLongLines::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("copies"); // of the text, to make a list large enough to share paragraphs
+    const struct
+    {
+        const char *name;
+        char16_t c;
+    } characters[] = {
+        {"paragraph separator", u'\u2029'},
+        {"line separator", u'\u2028'},
+        {"frame start U+FDD0", u'\uFDD0'},
+        {"frame end U+FDD1", u'\uFDD1'},
+        {"object replacement", u'\uFFFC'},
+        {"no-break space", u'\u00A0'},
+        {"byte-order mark inside", u'\uFEFF'},
+        {"vertical tab", u'\v'},
+        {"form feed", u'\f'},
+        {"stand-in U+F8F0", u'\uF8F0'},
+        {"stand-in U+F8F3", u'\uF8F3'},
+        {"escape U+F8F4", u'\uF8F4'},
+        {"paragraph mark U+F8F5", u'\uF8F5'},
+        {"private use U+E000", u'\uE000'},
+    };
+    for (const auto &c : characters) {
+        const QString inside
+            = u"#  a"_s + QChar(c.c) + u"b\r\n#  "_s + QChar(c.c) + u"\r\n#  c"_s + QChar(c.c);
+        QTest::newRow(c.name) << inside << 1;
+        QTest::newRow(qPrintable(QStringLiteral("%1, large list").arg(QLatin1String(c.name))))
+            << inside << 15000;
+    }
+    QTest::newRow("all of them in a row")
+        << QString::fromUtf16(u"#  \u2029\u2028\uFDD0\uFDD1\uF8F4\uF8F0\uF8F5\uF8F4\uF8F4x") << 1;
+    QTest::newRow("escape before a plain character")
+        << QString::fromUtf16(u"#  \uF8F4x\uF8F4") << 1;
+    QTest::newRow("a line over the paragraph size, with separators")
+        << u"#  "_s + QString(40000, u'q') + QChar(u'\u2029') + QString(40000, u'w') << 1;
+    QTest::newRow("a surrogate pair at the paragraph size")
+        << u"#  "_s + QString(16380, u'q') + QString::fromUtf8("\xF0\x9F\x8D\x8E\xF0\x9F\x8D\x8E")
+               + QString(20000, u'w')
+        << 1;
+}
+
+void TestLongLines::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(int, copies);
+    QStringList parts(copies, text);
+    const QString list = parts.join(u"\r\n");
+    QVERIFY(copies == 1 || list.size() >= listdocument::groupedFrom);
+    const QByteArray bytes = list.toUtf8() + "\r\n";
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
+    Form1 &form = h.open();
+
+    QCOMPARE(form.listText(), list);
+    QCOMPARE(form.listTextLength(), list.size());
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
+    // And once more through the file just written.
+    h.open();
+    QCOMPARE(h.window->listText(), list);
+
+    // An item holding the character is added as it stands.
+    if (copies == 1) {
+        auto *box = named<QPlainTextEdit>(*h.window, "Text1");
+        const QString item = text.mid(3).section(u"\r\n"_s, 0, 0);
+        box->setPlainText(item);
+        if (box->toPlainText() != item)
+            return; // the box itself breaks the line there: a line break typed into the item
+        QTest::mouseClick(named<QPushButton>(*h.window, "Command1"), Qt::LeftButton);
+        QCOMPARE(h.window->listText(), list + u"\r\n#  "_s + item);
+    }
+}
+
+void TestLongLines::removeAcrossSharedParagraphs()
+{
+    const QString list = lines(20000);
+    QVERIFY(list.size() >= listdocument::groupedFrom);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    QVERIFY(text->document()->blockCount() < 20000 / 10);
+
+    // From the start of line 10 to the start of line 1000: across many shared paragraphs.
+    const QTextCursor from = text->document()->find(QStringLiteral("item 000010"));
+    const QTextCursor to = text->document()->find(QStringLiteral("item 001000"));
+    QVERIFY(!from.isNull() && !to.isNull());
+    QTextCursor selection(text->document());
+    selection.setPosition(from.selectionStart() - 3);
+    selection.setPosition(to.selectionStart() - 3, QTextCursor::KeepAnchor);
+    text->setTextCursor(selection);
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+
+    const QString expected = lines(10) + u"\r\n"_s + lines(19000, 1000);
+    QCOMPARE(form.listText(), expected);
+    QCOMPARE(form.listTextLength(), expected.size());
+}
+
+void TestLongLines::showsBeforeLoading()
+{
+    Harness h;
+    // Large enough to be read once the window shows; a small one shows with the window.
+    const QString list = lines(8000);
+    h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr, Form1::FirstLoad::AfterShown);
+    // Not read yet, and nothing can be added or switched meanwhile.
+    QCOMPARE(form.listText(), QString());
+    QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.listText(), list);
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QVERIFY(named<QPushButton>(form, "Command1")->isEnabled());
+    QVERIFY(named<QListWidget>(form, "List1")->isEnabled());
+    QCOMPARE(named<QListWidget>(form, "List1")->currentItem()->text(), lists::defaultEntry());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::endedBeforeLoading()
+{
+    Harness h;
+    const QByteArray bytes = lines(8000).toUtf8() + "\r\n";
+    h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
+    platform::Settings settings(h.settingsFile);
+    {
+        Form1 form(
+            platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+            nullptr, Form1::FirstLoad::AfterShown);
+        form.close(); // never shown, so never read: yet the list is what is written
+    }
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::smallListShowsWithTheWindow()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  milk\r\n");
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr, Form1::FirstLoad::AfterShown);
+    QCOMPARE(form.listText(), u"#  milk"_s);
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestLongLines)
+#include "tst_longlines.moc"
