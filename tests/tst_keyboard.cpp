@@ -42,6 +42,7 @@ class TestKeyboard : public QObject
 private slots:
     void itemBoxHasTheFocus_data();
     void itemBoxHasTheFocus();
+    void arrowsInTheCatalogueKeepItsFocus();
     void typingAtStartAddsAnItem();
     void tabFollowsTheLayout();
     void shortcuts_data();
@@ -90,6 +91,22 @@ void TestKeyboard::itemBoxHasTheFocus()
         QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
     }
     QCOMPARE(focusedName(), QStringLiteral("Text1"));
+}
+
+void TestKeyboard::arrowsInTheCatalogueKeepItsFocus()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("work.mv3"), "#  one\r\n");
+    h.writeFile(QStringLiteral("zoo.mv3"), "#  two\r\n");
+    Form1 &form = shownAndActive(h);
+    auto *list = named<QListWidget>(form, "List1");
+    list->setFocus();
+    QTRY_COMPARE(focusedName(), QStringLiteral("List1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(form.arquivo(), QStringLiteral("zoo.mv3"));
+    QCOMPARE(focusedName(), QStringLiteral("List1"));
 }
 
 void TestKeyboard::typingAtStartAddsAnItem()

@@ -538,6 +538,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             List1_Delete();
             return true;
         }
+        if (watched == List1) {
+            // A switch by the arrow keys leaves the focus where the user is browsing.
+            m_browsingCatalogue = true;
+            QTimer::singleShot(0, this, [this] { m_browsingCatalogue = false; });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -637,6 +642,7 @@ void Form1::List1_Click()
     if (!item)
         return;
     const QString entry = item->text();
+    const bool browsing = m_browsingCatalogue; // the load below yields, which ends the key
 
     // The file as the folder spells it, so that "shop.MV3" opens as itself.
     const QString target = File1.fileOfEntry(entry);
@@ -661,7 +667,8 @@ void Form1::List1_Click()
     }
     setCurrentFile(target);
     CarregarLista(Arquivo);
-    focusItemBox();
+    if (!browsing)
+        focusItemBox();
 }
 
 void Form1::Command10_Click()

@@ -203,6 +203,7 @@ private:
     QPoint m_requestedPlace;
     QPoint m_shiftedPlace;
     bool m_ended = false;
+    bool m_browsingCatalogue = false; // a key in the catalogue is being handled
 
     lists::FolderWatcher *m_watcher = nullptr;
     QAction *m_folderAction = nullptr;
