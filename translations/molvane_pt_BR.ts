@@ -244,4 +244,15 @@ Ela pode ser restaurada de lá.</translation>
         <translation>Outros programas do fabricante</translation>
     </message>
 </context>
+<context>
+    <name>lists</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>Read-only file</source>
+        <translation>Arquivo somente leitura</translation>
+    </message>
+</context>
 </TS>

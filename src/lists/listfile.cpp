@@ -2,6 +2,7 @@
 
 #include "lists/listname.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -322,9 +323,11 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
         return systemFailure(errno);
     if (exists) {
         if (!S_ISREG(old.st_mode))
-            return refusal(WriteFault::NotRegularFile, QStringLiteral("Not a regular file"));
+            return refusal(WriteFault::NotRegularFile,
+                           QCoreApplication::translate("lists", "Not a regular file"));
         if (!(old.st_mode & S_IWUSR))
-            return refusal(WriteFault::ReadOnly, QStringLiteral("Read-only file"), EACCES);
+            return refusal(WriteFault::ReadOnly,
+                           QCoreApplication::translate("lists", "Read-only file"), EACCES);
         // A file we cannot read was loaded as an empty list; writing that back would lose it.
         if (::access(target.constData(), R_OK) != 0)
             return refusal(WriteFault::Unreadable, qt_error_string(EACCES), EACCES);
