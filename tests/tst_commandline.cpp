@@ -3,6 +3,7 @@
 
 #include "platform/appinfo.h"
 #include "platform/commandline.h"
+#include "support/files.h"
 #include "support/installation.h"
 
 #include <QDir>
@@ -64,12 +65,6 @@ Run run(const QString &command, const QStringList &arguments, const TestHome &ho
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace

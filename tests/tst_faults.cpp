@@ -4,6 +4,7 @@
 #include "lists/listfile.h"
 #include "main_window/picturebutton.h"
 #include "platform/sessionend.h"
+#include "support/files.h"
 #include "support/harness.h"
 #include "support/installation.h"
 #include "support/named.h"
@@ -29,19 +30,6 @@
 namespace {
 
 const QString defaultList = QStringLiteral("Molvane3.mv3");
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 /**
  * A character device to link to: one of the test's own where it may make one (as root), so

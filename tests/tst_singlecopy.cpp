@@ -3,6 +3,7 @@
 // runtime directory and never in the folder.
 
 #include "platform/singleinstance.h"
+#include "support/files.h"
 #include "support/installation.h"
 
 #include <QApplication>
@@ -26,19 +27,6 @@ using platform::SingleInstance;
 
 const char ownBusVariable[] = "MOLVANE_TEST_OWN_BUS";
 const QString defaultList = QStringLiteral("Molvane3.mv3");
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 /** True when this test runs on a session bus of its own, started for it. */
 bool haveOwnBus()

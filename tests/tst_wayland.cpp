@@ -2,6 +2,7 @@
 // plugin. A Wayland client is never told where its window is, so the place stored by an X11
 // run must survive; the list is still written when the session ends it.
 
+#include "support/files.h"
 #include "support/installation.h"
 
 #include <QByteArray>
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 /**
  * A compositor of our own, in a test home and on a socket of its own in its runtime folder.
