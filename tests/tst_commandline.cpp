@@ -3,6 +3,8 @@
 
 #include "platform/appinfo.h"
 #include "platform/commandline.h"
+#include "support/files.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +32,12 @@ QString versionLine()
 }
 
 /** The environment of a session with no display at all, and a home of the test's own. */
-QProcessEnvironment noDisplay(const QString &home)
+QProcessEnvironment noDisplay(const TestHome &home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = home.environment();
     for (const QString &name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
                                 QStringLiteral("QT_QPA_PLATFORM")})
         env.remove(name);
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     return env;
 }
 
@@ -51,7 +49,7 @@ struct Run
 };
 
 // Short-lived runs only: each must end on its own, well within the bound.
-Run run(const QString &command, const QStringList &arguments, const QString &home)
+Run run(const QString &command, const QStringList &arguments, const TestHome &home)
 {
     QProcess process;
     process.setProcessEnvironment(noDisplay(home));
@@ -67,12 +65,6 @@ Run run(const QString &command, const QStringList &arguments, const QString &hom
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
@@ -232,8 +224,8 @@ void TestCommandLine::withoutDisplay()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QTemporaryDir home;
-    const Run result = run(program, arguments, home.path());
+    TestHome home;
+    const Run result = run(program, arguments, home);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.out).startsWith(out), result.out.constData());
     QCOMPARE(QString::fromUtf8(result.err), err);
@@ -254,7 +246,7 @@ void TestCommandLine::folderNotUsable()
     QFETCH(int, mode);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QTemporaryDir home;
+    TestHome home;
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                   | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                   | QFileDevice::ExeOther));
@@ -275,9 +267,9 @@ void TestCommandLine::folderNotUsable()
                      {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program,
                       QStringLiteral("--lists"), chosen},
-                     home.path());
+                     home);
     } else {
-        result = run(program, {QStringLiteral("--lists"), chosen}, home.path());
+        result = run(program, {QStringLiteral("--lists"), chosen}, home);
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     QCOMPARE(result.exitCode, 2);
@@ -294,7 +286,7 @@ void TestCommandLine::folderNotUsable()
 void TestCommandLine::readOnlyMount()
 {
     QTemporaryDir dir;
-    QTemporaryDir home;
+    TestHome home;
     // A mount of its own needs user and mount namespaces; the test makes one for itself.
     const QString mountAndRun
         = QStringLiteral("mount -t tmpfs -o ro tmpfs \"$1\" || exit 99; shift; exec \"$@\"");
@@ -302,7 +294,7 @@ void TestCommandLine::readOnlyMount()
                           {QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
                            QStringLiteral("sh"), QStringLiteral("-c"), mountAndRun,
                            QStringLiteral("sh"), dir.path(), QStringLiteral("true")},
-                          home.path());
+                          home);
     if (probe.exitCode != 0)
         QSKIP("This machine gives no user and mount namespaces, so no read-only mount.");
 
@@ -311,7 +303,7 @@ void TestCommandLine::readOnlyMount()
               {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
                QStringLiteral("-c"), mountAndRun, QStringLiteral("sh"), dir.path(), program,
                QStringLiteral("--lists"), dir.path()},
-              home.path());
+              home);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.startsWith(
                  QStringLiteral("molvane: cannot keep the lists in \"%1\": the folder cannot be "
@@ -324,18 +316,18 @@ void TestCommandLine::readOnlyMount()
 void TestCommandLine::chosenFolderHoldsTheLists()
 {
     QTemporaryDir dir;
-    QTemporaryDir home;
+    TestHome home;
     const QString folder = dir.filePath(QStringLiteral("synced lists/Shop"));
     QProcess molvane;
     // Qt's own option, not the environment, picks the platform.
-    molvane.setProcessEnvironment(noDisplay(home.path()));
+    molvane.setProcessEnvironment(noDisplay(home));
     molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     molvane.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                             QStringLiteral("--lists"), folder});
     QVERIFY(molvane.waitForStarted());
-    // The signals are caught before the lock is taken (in the runtime folder, here the home), so
-    // from then on a signal ends it well.
-    const QDir runtime(home.path());
+    // The signals are caught before the lock is taken (in the home's runtime folder), so from
+    // then on a signal ends it well.
+    const QDir runtime(home.runtimePath());
     QTRY_VERIFY_WITH_TIMEOUT(
         !runtime.entryList({QStringLiteral("molvane-*.lock")}, QDir::Files).isEmpty(), 30000);
     ::kill(pid_t(molvane.processId()), SIGTERM);

@@ -4,14 +4,14 @@
 #include "lists/listfile.h"
 #include "main_window/picturebutton.h"
 #include "platform/sessionend.h"
-#include "platform/singleinstance.h"
+#include "support/files.h"
 #include "support/harness.h"
+#include "support/installation.h"
 #include "support/named.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,19 +31,6 @@ namespace {
 
 const QString defaultList = QStringLiteral("Molvane3.mv3");
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 /**
  * A character device to link to: one of the test's own where it may make one (as root), so
  * that a fault never reaches a real device; else /dev/zero, which such a user cannot harm.
@@ -55,63 +42,6 @@ QString deviceIn(const QTemporaryDir &dir)
         return node;
     return QStringLiteral("/dev/zero");
 }
-
-/**
- * The real program copied into a folder of its own, which is then its list directory, with
- * a home of its own so that the user's settings are never touched.
- */
-class Installation
-{
-public:
-    Installation()
-    {
-        program = QDir(dir.path()).filePath(QStringLiteral("molvane"));
-        QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), program));
-    }
-
-    QString path(const QString &fileName) const { return QDir(dir.path()).filePath(fileName); }
-
-    void start(QProcess &process) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
-    }
-
-    /** The process that holds the directory's lock, or 0. */
-    qint64 lockOwner() const
-    {
-        QLockFile lock(platform::SingleInstance::lockFilePath(dir.path()));
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
-    }
-
-    QString settingsText() const
-    {
-        return QString::fromUtf8(
-            bytesOf(home.filePath(QStringLiteral("config/Harvolt/Molvane.conf"))));
-    }
-
-    QTemporaryDir dir;
-    QTemporaryDir home;
-    QString program;
-};
-
-// The program catches its signals before it takes the lock, so a lock of its own means a
-// signal from now on is handled.
-#define START_AND_WAIT_FOR_LOCK(installation, process)                                             \
-    do {                                                                                           \
-        (installation).start(process);                                                             \
-        QVERIFY((process).waitForStarted());                                                       \
-        QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);       \
-    } while (false)
 
 /**
  * A full disk under a folder: a small tmpfs mounted over it, filled to the last page once
@@ -387,6 +317,7 @@ void TestFaults::fullDiskThroughWindow()
         QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), app.program));
         writeBytes(app.path(defaultList), old);
         QProcess molvane;
+        molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         START_AND_WAIT_FOR_LOCK(app, molvane);
         QVERIFY(disk.fill());
         ::kill(pid_t(molvane.processId()), SIGTERM);
@@ -629,6 +560,7 @@ void TestFaults::signalWritesShownList()
     Installation app;
     // A first run: the default list has no file, and the signal's ending writes it.
     QProcess molvane;
+    molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(app, molvane);
 
     ::kill(pid_t(molvane.processId()), signalNumber);
@@ -636,22 +568,25 @@ void TestFaults::signalWritesShownList()
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
-    const QString settings = app.settingsText();
+    const QString settings = QString::fromUtf8(
+        bytesOf(app.home().filePath(QStringLiteral("config/Harvolt/Molvane.conf"))));
     QVERIFY2(settings.contains(QStringLiteral("Top=1755")), qPrintable(settings));
     QVERIFY2(settings.contains(QStringLiteral("Idioma=")), qPrintable(settings));
-    QVERIFY(!QFile::exists(platform::SingleInstance::lockFilePath(app.dir.path())));
+    QVERIFY(!QFile::exists(app.lockPath()));
 }
 
 void TestFaults::staleLockDoesNotBlock()
 {
     Installation app;
     QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(app, killed);
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished(30000));
-    QVERIFY(QFile::exists(platform::SingleInstance::lockFilePath(app.dir.path())));
+    QVERIFY(QFile::exists(app.lockPath()));
 
     QProcess next;
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(app, next);
     QCOMPARE(next.state(), QProcess::Running);
     ::kill(pid_t(next.processId()), SIGTERM);

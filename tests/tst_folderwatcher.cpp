@@ -4,6 +4,7 @@
 #include "lists/folderwatcher.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,6 @@ constexpr int quietMs = 600;
 constexpr int signalMs = 10000;
 
 const QString shop = QStringLiteral("Shop.mv3");
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // As editors and sync tools write: beside the file, then renamed over it.
 void replaceByRename(const QString &path, const QByteArray &bytes)

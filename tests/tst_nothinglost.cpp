@@ -401,10 +401,7 @@ void TestNothingLost::childKilled()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_STATE_HOME"), h.stateDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(h.childEnvironment());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QStringLiteral(WINDOWCHILD_BINARY),
                 {h.dir.path(), QStringLiteral("from the child"),
@@ -443,10 +440,7 @@ void TestNothingLost::termWhileWriteFails()
     list.close();
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_STATE_HOME"), h.stateDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(h.childEnvironment());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QStringLiteral(WINDOWCHILD_BINARY),
                 {folder, QStringLiteral("typed"), QStringLiteral("wait")});

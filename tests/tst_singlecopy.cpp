@@ -3,17 +3,16 @@
 // runtime directory and never in the folder.
 
 #include "platform/singleinstance.h"
+#include "support/files.h"
+#include "support/installation.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -29,19 +28,6 @@ using platform::SingleInstance;
 const char ownBusVariable[] = "MOLVANE_TEST_OWN_BUS";
 const QString defaultList = QStringLiteral("Molvane3.mv3");
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 /** True when this test runs on a session bus of its own, started for it. */
 bool haveOwnBus()
 {
@@ -53,79 +39,6 @@ bool haveOwnBus()
     do {                                                                                           \
         if (!haveOwnBus())                                                                         \
             QSKIP("dbus-run-session is missing (package dbus-daemon): no session bus to test on"); \
-    } while (false)
-
-enum class Bus { Session, None };
-
-/**
- * The real program copied into a folder of its own, which is then its list folder, with a
- * home of its own. The runtime directory is this test's, so the locks are found here.
- */
-class Installation
-{
-public:
-    Installation()
-    {
-        program = QDir(dir.path()).filePath(QStringLiteral("molvane"));
-        QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), program));
-    }
-
-    QString path(const QString &fileName) const { return QDir(dir.path()).filePath(fileName); }
-
-    void start(QProcess &process, Bus bus) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (bus == Bus::None) {
-            // Set, so that nothing falls back to launching a bus of its own.
-            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
-        }
-        process.setProcessEnvironment(env);
-        process.start(program, {});
-    }
-
-    QString lockPath() const { return SingleInstance::lockFilePath(dir.path()); }
-
-    /** The process that holds the folder's lock, or 0. */
-    qint64 lockOwner() const
-    {
-        QLockFile lock(lockPath());
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
-    }
-
-    bool onBus() const
-    {
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        return bus && bus->isServiceRegistered(SingleInstance::busName(dir.path()));
-    }
-
-    QTemporaryDir dir;
-    QTemporaryDir home;
-    QString program;
-};
-
-// The program catches its signals before it takes the lock, so a lock of its own means a
-// signal from now on is handled.
-#define START_AND_WAIT_FOR_LOCK(installation, process, bus)                                        \
-    do {                                                                                           \
-        (installation).start(process, bus);                                                        \
-        QVERIFY((process).waitForStarted());                                                       \
-        QTRY_COMPARE_WITH_TIMEOUT((installation).lockOwner(), (process).processId(), 30000);       \
-    } while (false)
-
-#define END_WITH_SIGTERM(process)                                                                  \
-    do {                                                                                           \
-        ::kill(pid_t((process).processId()), SIGTERM);                                             \
-        QVERIFY((process).waitForFinished(30000));                                                 \
-        QCOMPARE((process).exitStatus(), QProcess::NormalExit);                                    \
-        QCOMPARE((process).exitCode(), 0);                                                         \
     } while (false)
 
 } // namespace
@@ -179,7 +92,10 @@ void TestSingleCopy::raisedWindowComesBackFromMinimized()
     REQUIRE_OWN_BUS();
     Installation app;
     writeBytes(app.path(defaultList), "#  first\r\n");
-    // This process is the first copy, with its window minimized.
+    // This process is the first copy, with its window minimized, its lock beside the second's.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(app.home().runtimePath()));
     SingleInstance first(app.dir.path());
     QVERIFY(first.isFirst());
     QWidget window;
@@ -293,7 +209,7 @@ void TestSingleCopy::twoFoldersTwoCopies()
     if (bus == Bus::Session)
         REQUIRE_OWN_BUS();
     Installation one;
-    Installation other;
+    Installation other(Installation::SameHomeAs{one});
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(one, first, bus);
@@ -327,12 +243,6 @@ int main(int argc, char *argv[])
         ::execvp(args[0], args.data());
         qputenv(ownBusVariable, "0");
     }
-    // The copies' locks land in a runtime directory that this test owns.
-    QTemporaryDir runtime;
-    if (!runtime.isValid())
-        return 1;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-
     QApplication app(argc, argv);
     TestSingleCopy test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,6 +2,7 @@
 // written on one side arrives byte for byte on the other once the pair has settled, and a
 // Molvane window on each copy loses no item of the other's.
 
+#include "support/files.h"
 #include "support/harness.h"
 #include "support/syncthing.h"
 
@@ -26,12 +27,6 @@ namespace {
 // Generous for a loaded two-core machine; a settle takes a few seconds when idle.
 constexpr auto startLimit = 60s;
 constexpr auto settleLimit = 45s;
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool writeInPlace(const QString &path, const QByteArray &bytes)
 {

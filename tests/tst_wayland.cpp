@@ -2,6 +2,9 @@
 // plugin. A Wayland client is never told where its window is, so the place stored by an X11
 // run must survive; the list is still written when the session ends it.
 
+#include "support/files.h"
+#include "support/installation.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -17,27 +19,18 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 /**
- * A compositor of our own, on a socket and runtime folder of its own. It and the helper
- * clients it starts form one process group, which is ended as a whole.
+ * A compositor of our own, in a test home and on a socket of its own in its runtime folder.
+ * It and the helper clients it starts form one process group, which is ended as a whole.
  */
 class Compositor
 {
 public:
-    explicit Compositor(const QString &weston)
+    Compositor(const QString &weston, const TestHome &home)
+        : runtime(home.runtimePath())
     {
-        // Wayland refuses a runtime folder that others can read.
-        QFile::setPermissions(runtime.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         socket = QStringLiteral("molvane-test-%1").arg(QCoreApplication::applicationPid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcessEnvironment env = home.environment();
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(env);
@@ -60,9 +53,9 @@ public:
         }
     }
 
-    bool listening() const { return QFileInfo::exists(runtime.filePath(socket)); }
+    bool listening() const { return QFileInfo::exists(QDir(runtime).filePath(socket)); }
 
-    QTemporaryDir runtime;
+    QString runtime;
     QProcess process;
     QString socket;
 };
@@ -83,22 +76,19 @@ void TestWayland::runKeepsStoredPlace()
     if (weston.isEmpty())
         QSKIP("weston is not installed (Debian package weston)");
 
-    Compositor compositor(weston);
+    // The program in a folder of its own, which is then its list folder, with a home of its
+    // own and the settings an X11 run left there.
+    Installation app;
+    Compositor compositor(weston, app.home());
     QVERIFY2(compositor.process.waitForStarted(10000),
              qPrintable(compositor.process.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(
         compositor.listening() || compositor.process.state() == QProcess::NotRunning, 30000);
     QVERIFY2(compositor.listening(), compositor.process.readAll().constData());
 
-    // The program in a folder of its own, which is then its list folder, with a home of its
-    // own and the settings an X11 run left there.
-    QTemporaryDir dir;
-    QTemporaryDir home;
-    const QString program = dir.filePath(QStringLiteral("molvane"));
-    QVERIFY(QFile::copy(QStringLiteral(MOLVANE_BINARY), program));
-    const QString list = dir.filePath(QStringLiteral("Molvane3.mv3"));
+    const QString list = app.path(QStringLiteral("Molvane3.mv3"));
     // A first run: the default list has no file until the ending writes it.
-    const QString settingsFile = home.filePath(QStringLiteral("config/Harvolt/Molvane.conf"));
+    const QString settingsFile = app.home().filePath(QStringLiteral("config/Harvolt/Molvane.conf"));
     QVERIFY(QDir().mkpath(QFileInfo(settingsFile).path()));
     {
         QFile file(settingsFile);
@@ -106,11 +96,7 @@ void TestWayland::runKeepsStoredPlace()
         file.write("[Molvane%203]\nIdioma=2\nLeft=-3000\nTop=2250.5\n");
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), compositor.runtime.path());
+    QProcessEnvironment env = app.environment();
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), compositor.socket);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     // The client's side of the protocol, on standard error: it shows when the window is up.
@@ -118,7 +104,7 @@ void TestWayland::runKeepsStoredPlace()
     env.remove(QStringLiteral("DISPLAY"));
     QProcess molvane;
     molvane.setProcessEnvironment(env);
-    molvane.start(program, {});
+    molvane.start(app.program, {});
     QVERIFY(molvane.waitForStarted(10000));
 
     // Up once the compositor has configured the window and the program has attached its

@@ -105,3 +105,12 @@ void Harness::clickEntry(const QString &entry)
     const QRect place = list->visualItemRect(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
 }
+
+QProcessEnvironment Harness::childEnvironment() const
+{
+    QProcessEnvironment env = childHome.environment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), stateDir.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}

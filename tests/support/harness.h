@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "platform/settings.h"
 #include "support/doubles.h"
+#include "support/installation.h"
 #include "support/named.h"
 
 #include <QByteArray>
@@ -41,6 +42,11 @@ public:
     QString selectedEntry() const;
     /** Clicks a catalogue entry as the user would. */
     void clickEntry(const QString &entry);
+    /**
+     * For a child that builds a window of its own, offscreen: a home of its own, but this
+     * harness's recovery copies and trash, so that the test sees what the child left.
+     */
+    QProcessEnvironment childEnvironment() const;
 
     QTemporaryDir dir;
     /** The lists folder the window is given; dir's path while empty. */
@@ -50,6 +56,7 @@ public:
     QTemporaryDir stateDir;
     /** XDG_DATA_HOME likewise: a deleted list goes to the trash in there. */
     QTemporaryDir dataDir;
+    TestHome childHome;
     QString settingsFile;
     ScriptedDialogs dialogs;
     FakeClock clock;
