@@ -150,21 +150,19 @@ void ItemCommands::restore(const QString &text)
 
 bool ItemCommands::undo()
 {
-    const std::optional<lists::ListState> before = m_history.undo();
-    if (!before)
-        return false;
-    showState(*before);
-    if (m_onChange)
-        m_onChange();
-    return true;
+    return showStep(m_history.undo());
 }
 
 bool ItemCommands::redo()
 {
-    const std::optional<lists::ListState> after = m_history.redo();
-    if (!after)
+    return showStep(m_history.redo());
+}
+
+bool ItemCommands::showStep(const std::optional<lists::ListState> &state)
+{
+    if (!state)
         return false;
-    showState(*after);
+    showState(*state);
     if (m_onChange)
         m_onChange();
     return true;

@@ -71,6 +71,8 @@ private:
     void showCounter();
     lists::ListState state() const;
     void showState(const lists::ListState &state);
+    /** Shows a state the history gave back; false when it had none. */
+    bool showStep(const std::optional<lists::ListState> &state);
     /** Records the command that led from before to what is shown now. */
     void done(const lists::ListState &before);
 
