@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix, or packs it as a DEB and unpacks that, then checks
 # the desktop files as a desktop would see them.
-#   cmake -DMODE=install|deb -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=... -DMAIN_SOURCE=...
+#   cmake -DMODE=install|deb -DBUILD_DIR=... -DWORK_DIR=... -DAPP_ID=...
 #         [-DBUILD_TYPE=...] -P
 # Prints "SKIPPED:" when a tool it needs is not installed. The package is checked by lintian
 # too where that is installed; a Release build's program must be hardened.
@@ -121,13 +121,6 @@ file(STRINGS ${desktop} exec REGEX "^Exec=")
 file(STRINGS ${desktop} icon REGEX "^Icon=")
 if(NOT exec STREQUAL "Exec=molvane" OR NOT icon STREQUAL "Icon=${APP_ID}")
     message(FATAL_ERROR "The menu entry starts '${exec}' with '${icon}'")
-endif()
-
-# The running window finds its menu entry (and so its icon) by this name.
-file(READ ${MAIN_SOURCE} main)
-string(FIND "${main}" "setDesktopFileName(QStringLiteral(\"${APP_ID}\"))" at)
-if(at EQUAL -1)
-    message(FATAL_ERROR "main.cpp does not set the desktop file name to ${APP_ID}")
 endif()
 
 run(desktop-file-validate ${desktop})

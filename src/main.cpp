@@ -11,13 +11,10 @@
 #include "platform/signals.h"
 #include "platform/singleinstance.h"
 
-#include "buildinfo.h"
-
 #include <QApplication>
 
 #include <cstdio>
 #include <memory>
-#include <string_view>
 
 int main(int argc, char *argv[])
 {
@@ -31,9 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(platform::AppInfo::maker());
     QApplication::setApplicationVersion(platform::AppInfo::version());
     // The desktop finds the menu entry, and so the icon, of the running window by this name.
-    // The install check reads it here; the build's id must be the same.
-    static_assert(std::string_view(buildinfo::appId) == "example.harvolt.molvane");
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.harvolt.molvane"));
+    QGuiApplication::setDesktopFileName(platform::AppInfo::id());
     // Caught before anything is on screen; they close the window once it runs.
     auto terminationSignals = std::make_unique<platform::TerminationSignals>();
 

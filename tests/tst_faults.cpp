@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -387,10 +388,22 @@ void TestFaults::killedWhileWriting()
                                 .arg(round)
                                 .arg(now.size())
                                 .arg(QString::fromLatin1(now.left(8)))));
-        QCOMPARE(
-            QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("a.mv3")});
+        // A kill in the instant between naming the finished copy and renaming it over the
+        // list leaves that copy beside it, whole: never shown, never a part of a list.
+        QStringList entries
+            = QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY(entries.removeOne(QStringLiteral("a.mv3")));
+        if (!entries.isEmpty()) {
+            QCOMPARE(entries.size(), 1);
+            QVERIFY2(QRegularExpression(QStringLiteral("^a\\.mv3\\.[A-Za-z0-9]{6}$"))
+                         .match(entries.first())
+                         .hasMatch(),
+                     qPrintable(entries.first()));
+            const QByteArray left = bytesOf(dir.filePath(entries.first()));
+            QVERIFY(left == texts[0] || left == texts[1]);
+            QVERIFY(QFile::remove(dir.filePath(entries.first())));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/singleinstance.h"
 
+#include "platform/appinfo.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -13,7 +15,8 @@
 #include <QThread>
 #include <QWidget>
 
-// Q_CLASSINFO takes a literal only, and the calling side must name the same interface.
+// Q_CLASSINFO takes a literal only, and the calling side must name the same interface; it is
+// the application id followed by ".Window".
 #define MOLVANE_WINDOW_INTERFACE "example.harvolt.molvane.Window"
 
 namespace platform {
@@ -107,12 +110,12 @@ QString SingleInstance::lockFilePath(const QString &listDirectory)
 QString SingleInstance::busName(const QString &listDirectory)
 {
     // An element of a bus name must not start with a digit, as a hash may.
-    return QStringLiteral("example.harvolt.molvane.f%1").arg(directoryHash(listDirectory));
+    return AppInfo::id() + QStringLiteral(".f") + directoryHash(listDirectory);
 }
 
 QString SingleInstance::objectPath()
 {
-    return QStringLiteral("/example/harvolt/molvane/Window");
+    return u'/' + AppInfo::id().replace(u'.', u'/') + QStringLiteral("/Window");
 }
 
 QString SingleInstance::interfaceName()
