@@ -3,7 +3,6 @@
 #include "about/frmabout.h"
 #include "about/linklabel.h"
 #include "about/links.h"
-#include "lists/folderwatcher.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
@@ -126,7 +125,10 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
     m_items = std::make_unique<ItemCommands>(Text3, Text1, Label4, uSo);
     m_help = std::make_unique<help::HelpPage>(Text3, Label5);
     connectHistory();
-    watchListsFolder();
+    // Privately the folder's window: only in here does it turn into one.
+    SharedFolder::Window &forFolder = *this;
+    m_folder = std::make_unique<SharedFolder>(m_platform, m_list, forFolder, this);
+    addFolderAction();
     m_items->setProgress([this](double share) { showLoadProgress(share); });
     m_firstLoadPending = firstLoad == FirstLoad::AfterShown;
     Form_Load();
@@ -379,7 +381,7 @@ void Form1::afterFirstLoad()
 {
     offerRecoveryAtStart();
     // Said once the window is on screen, so the user sees what it is about.
-    QTimer::singleShot(0, this, &Form1::tellIfFolderCannotHoldLists);
+    QTimer::singleShot(0, m_folder.get(), &SharedFolder::tellIfFolderCannotHoldLists);
 }
 
 void Form1::showLoadProgress(double share)
@@ -592,13 +594,13 @@ void Form1::CarregarLista(const QString &QuaL)
     Conteudo = m_list.text();
 
     selectEntryOf(rebuildCatalogue(), QuaL);
-    watchShownList();
+    m_folder->watchShownList();
     Carregando = 0;
 }
 
 bool Form1::GravarLista(QString *error)
 {
-    const bool ok = writeIfChanged(error);
+    const bool ok = m_folder->writeIfChanged(error);
     // Written, the copy goes; not written, the text is kept in it now, for a quit may follow.
     m_recovery->settle();
     return ok;
@@ -607,9 +609,7 @@ bool Form1::GravarLista(QString *error)
 QStringList Form1::rebuildCatalogue()
 {
     File1.refresh();
-    m_watcher->setKnownCatalogue(File1.files());
-    if (m_list.fileName().isEmpty())
-        m_watcher->setShownFile({}, {});
+    m_folder->catalogueRead(File1.files());
     List1->clear();
     platform::yieldToPendingEvents();
     QStringList entries = lists::catalogueEntries(File1.files());
@@ -943,7 +943,7 @@ void Form1::retranslate()
     Command10->setText(c.newList);
     m_platform.dialogs.setButtonTexts(language::buttonTexts());
     accessibility::nameControls(*this);
-    nameFolderAction();
+    m_folderAction->setText(SharedFolder::folderActionText());
 }
 
 void Form1::changeEvent(QEvent *event)
@@ -952,7 +952,7 @@ void Form1::changeEvent(QEvent *event)
         retranslate();
     // A network folder may send no events; coming back to the window is when to look.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Carregando == 0)
-        m_watcher->check();
+        m_folder->check();
     QWidget::changeEvent(event);
 }
 
@@ -1051,235 +1051,45 @@ void Form1::focusItemBox()
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-// ---- The lists folder, and what other programs change in it ----
+// ---- The lists folder: what only the window does for it ----
 
-void Form1::watchListsFolder()
+void Form1::addFolderAction()
 {
-    m_watcher = new lists::FolderWatcher(this);
-    m_watcher->setFolder(m_platform.listDirectory);
-    // Each signal is about the file shown when it was sent, which a switch may have left since.
-    connect(
-        m_watcher, &lists::FolderWatcher::shownFileChanged, this,
-        [this](const QByteArray &bytes) { followOutsideChange(m_watcher->shownFile(), bytes); });
-    connect(m_watcher, &lists::FolderWatcher::shownFileVanished, this,
-            [this] { followOutsideDeletion(m_watcher->shownFile()); });
-    connect(m_watcher, &lists::FolderWatcher::catalogueChanged, this,
-            &Form1::followOutsideCatalogue);
-
     m_folderAction = new QAction(List1);
     m_folderAction->setObjectName(QStringLiteral("ListsFolder"));
-    connect(m_folderAction, &QAction::triggered, this, &Form1::chooseListsFolder);
+    connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
     List1->addAction(m_folderAction);
     List1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    nameFolderAction();
+    m_folderAction->setText(SharedFolder::folderActionText());
 }
 
-void Form1::nameFolderAction()
+QString Form1::shownText() const
 {
-    //: pt_BR: Pasta das listas…
-    m_folderAction->setText(tr("Lists folder…"));
+    return listText();
 }
 
-void Form1::watchShownList()
+bool Form1::isBusy() const
 {
-    m_unkeptOutside.reset();
-    m_toldOutsideKept = false;
-    m_toldWrittenBack = false;
-    m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
+    return Carregando == -1;
 }
 
-void Form1::tellIfFolderCannotHoldLists()
+void Form1::listTextStored()
 {
-    QString reason;
-    if (lists::canHoldLists(m_list.directory(), &reason))
-        return;
-    m_platform.dialogs.message(
-        this,
-        //: pt_BR: As listas não podem ser guardadas na pasta "%1" (%2). Nada do que for
-        //: digitado poderá ser salvo até que outra pasta seja escolhida com um clique
-        //: direito nas listas.
-        tr("The lists cannot be kept in the folder \"%1\" (%2). Nothing typed can be saved "
-           "until another folder is chosen with a right-click on the lists.")
-            .arg(QDir::toNativeSeparators(m_list.directory()), reason),
-        Dialogs::Style::Error);
-}
-
-void Form1::chooseListsFolder()
-{
-    //: pt_BR: Escolha a pasta das listas
-    const QString caption = tr("Choose the folder of the lists");
-    const QString chosen = m_platform.dialogs.existingFolder(this, caption, m_list.directory());
-    if (chosen.isEmpty())
-        return;
-    const QString folder = QDir(chosen).absolutePath();
-    if (QDir(folder) == QDir(m_list.directory()))
-        return;
-    QString reason;
-    if (!lists::canHoldLists(folder, &reason)) {
-        m_platform.dialogs.message(this,
-                                   //: pt_BR: A pasta "%1" não pode guardar listas (%2).
-                                   tr("The folder \"%1\" cannot hold lists (%2).")
-                                       .arg(QDir::toNativeSeparators(folder), reason),
-                                   Dialogs::Style::Error);
-        return;
-    }
-    // What was typed into the list shown reaches its own folder first.
-    if (Arquivo.size() >= 4) {
-        QString error;
-        if (!GravarLista(&error)) {
-            showSaveFailure(error);
-            return;
-        }
-    }
-    QDir().mkpath(folder);
-    m_platform.listDirectory = folder;
-    m_platform.settings.setFolder(folder);
-    m_platform.settings.sync();
-    m_list.setDirectory(folder);
-    File1.setPath(folder);
-    m_watcher->setFolder(folder);
-    m_items->clearHistory();
-    File1.refresh();
-    setCurrentFile(File1.fileOfEntry(lists::defaultEntry()));
-    CarregarLista(Arquivo);
-}
-
-bool Form1::writeIfChanged(QString *error)
-{
-    // Folders that send no events are compared here, before anything is written over.
-    m_watcher->check();
-    if (!keepOutsideVersion(error))
-        return false;
-    // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-    // The default list gone from the folder is written again, as on a first run.
-    const bool defaultGone = lists::isDefaultFile(Arquivo) && m_list.fileIsMissing();
-    if (!m_list.needsWrite(listText()) && !defaultGone) {
-        Conteudo = m_list.text();
-        return true;
-    }
-    return writeShownList(error);
-}
-
-bool Form1::writeShownList(QString *error)
-{
-    const lists::WriteResult result = m_list.write(listText());
     Conteudo = m_list.text();
-    if (result.ok)
-        m_watcher->setKnownBytes(result.bytes);
-    else if (error)
-        *error = result.error;
-    return result.ok;
 }
 
-QString Form1::shownListName() const
+void Form1::showReloaded(const QString &fileName)
 {
-    return lists::isDefaultFile(Arquivo) ? lists::defaultEntry() : lists::nameOfFile(Arquivo);
-}
-
-bool Form1::keepOutsideVersion(QString *error)
-{
-    if (!m_unkeptOutside)
-        return true;
-    const lists::CurrentList::KeptVersion kept
-        = m_list.keepOutsideVersion(shownListName(), *m_unkeptOutside, m_platform.clock.now());
-    if (!kept.ok) {
-        if (error)
-            *error = kept.error;
-        return false;
-    }
-    m_unkeptOutside.reset();
-    followOutsideCatalogue();
-    if (!m_toldOutsideKept) {
-        m_toldOutsideKept = true;
-        m_platform.dialogs.message(
-            this,
-            //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava.
-            //: A sua versão continua sendo a lista; a outra foi guardada como a lista "%2".
-            tr("Another program changed the list \"%1\" while you were changing it too. "
-               "Your version stays as the list; the other one is kept as the list \"%2\".")
-                .arg(shownListName(), lists::nameOfFile(kept.fileName)),
-            Dialogs::Style::Exclamation);
-    }
-    return true;
-}
-
-void Form1::followOutsideChange(const QString &fileName, const QByteArray &bytes)
-{
-    if (fileName.isEmpty() || fileName != m_list.fileName())
-        return;
-    // Not in the middle of a load or a switch: once it is over, with the list it leaves.
-    if (Carregando == -1) {
-        QTimer::singleShot(50, this,
-                           [this, fileName, bytes] { followOutsideChange(fileName, bytes); });
-        return;
-    }
-    if (m_list.text() == listText()) {
-        // Nothing of the window's own is at stake: show the list as it now is.
-        Carregando = -1;
-        m_items->show(m_list.load(fileName));
-        Conteudo = m_list.text();
-        m_items->clearHistory();
-        m_watcher->setKnownBytes(m_list.bytes());
-        Carregando = 0;
-        return;
-    }
-    // Both changed: the window's text stays the list, the other version becomes a list.
-    m_unkeptOutside = bytes;
-    QString error;
-    if (!keepOutsideVersion(&error)) {
-        m_platform.dialogs.message(
-            this,
-            //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava,
-            //: e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas
-            //: alterações não serão gravadas sobre ela enquanto isso não for possível.
-            tr("Another program changed the list \"%1\" while you were changing it too, "
-               "and its version could not be kept as a list of its own (%2). Your changes "
-               "are not written over it until it can be.")
-                .arg(shownListName(), error),
-            Dialogs::Style::Error);
-        return;
-    }
-    if (!writeShownList(&error))
-        showSaveFailure(error);
-}
-
-void Form1::followOutsideDeletion(const QString &fileName)
-{
-    if (fileName.isEmpty() || fileName != m_list.fileName())
-        return;
-    if (Carregando == -1) {
-        QTimer::singleShot(50, this, [this, fileName] { followOutsideDeletion(fileName); });
-        return;
-    }
-    if (m_list.text() != listText() || m_unkeptOutside) {
-        // The window holds changes: they are the list now.
-        m_unkeptOutside.reset();
-        QString error;
-        if (!writeShownList(&error)) {
-            showSaveFailure(error);
-            return;
-        }
-        followOutsideCatalogue();
-        if (!m_toldWrittenBack) {
-            m_toldWrittenBack = true;
-            m_platform.dialogs.message(
-                this,
-                //: pt_BR: Outro programa apagou a lista "%1" enquanto ela tinha alterações
-                //: suas. Ela foi gravada de novo, com as suas alterações.
-                tr("Another program deleted the list \"%1\" while it held your changes. It "
-                   "was written again, with your changes.")
-                    .arg(shownListName()),
-                Dialogs::Style::Exclamation);
-        }
-        return;
-    }
+    Carregando = -1;
+    m_items->show(m_list.load(fileName));
+    Conteudo = m_list.text();
     m_items->clearHistory();
-    if (lists::isDefaultFile(fileName)) {
-        // The default list keeps its entry and is written again at exit, as on a first run.
-        CarregarLista(fileName);
-        return;
-    }
-    closeShownList();
+    Carregando = 0;
+}
+
+void Form1::loadList(const QString &fileName)
+{
+    CarregarLista(fileName);
 }
 
 void Form1::closeShownList()
@@ -1295,12 +1105,8 @@ void Form1::closeShownList()
     Carregando = 0;
 }
 
-void Form1::followOutsideCatalogue()
+void Form1::refreshCatalogue()
 {
-    if (Carregando == -1) {
-        QTimer::singleShot(50, this, &Form1::followOutsideCatalogue);
-        return;
-    }
     // The list shown stays selected and its text as it is.
     Carregando = -1;
     const QStringList entries = rebuildCatalogue();
@@ -1309,4 +1115,30 @@ void Form1::followOutsideCatalogue()
     else
         selectEntryOf(entries, Arquivo);
     Carregando = 0;
+}
+
+void Form1::forgetHistory()
+{
+    m_items->clearHistory();
+}
+
+bool Form1::writeBeforeFolderChange()
+{
+    // What was typed into the list shown reaches its own folder first.
+    if (Arquivo.size() < 4)
+        return true;
+    QString error;
+    if (GravarLista(&error))
+        return true;
+    showSaveFailure(error);
+    return false;
+}
+
+void Form1::useFolder(const QString &folder)
+{
+    File1.setPath(folder);
+    m_items->clearHistory();
+    File1.refresh();
+    setCurrentFile(File1.fileOfEntry(lists::defaultEntry()));
+    CarregarLista(Arquivo);
 }

@@ -2,13 +2,13 @@
 
 #include "lists/catalogue.h"
 #include "lists/currentlist.h"
+#include "main_window/sharedfolder.h"
 #include "platform/platform.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class QAction;
 class QFrame;
@@ -24,16 +24,13 @@ class RecoveryKeeper;
 namespace help {
 class HelpPage;
 }
-namespace lists {
-class FolderWatcher;
-}
 
 /**
  * The working window. Controls and variables keep their designer names (the controls as
  * their objectName too); each user action is one handler below, which asks the current list,
  * the item commands and the help page and shows their answers.
  */
-class Form1 : public QWidget
+class Form1 : public QWidget, private SharedFolder::Window
 {
     Q_OBJECT
 
@@ -107,7 +104,7 @@ private:
     void setCurrentFile(const QString &fileName);
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
-    void showSaveFailure(const QString &error);
+    void showSaveFailure(const QString &error) override;
     void storePlace();
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
@@ -128,22 +125,18 @@ private:
     void orderTabs();
     void focusItemBox();
 
-    // The lists folder, and what other programs change in it.
-    void watchListsFolder();
-    void watchShownList();
-    void tellIfFolderCannotHoldLists();
-    void chooseListsFolder();
-    void nameFolderAction();
-    /** Writes the shown list unless its text is as the file holds it; outside changes first. */
-    bool writeIfChanged(QString *error);
-    bool writeShownList(QString *error);
-    bool keepOutsideVersion(QString *error);
-    void followOutsideChange(const QString &fileName, const QByteArray &bytes);
-    void followOutsideDeletion(const QString &fileName);
-    void followOutsideCatalogue();
-    void closeShownList();
-    QString shownListName() const;
-    /** A text of this window's own in the language shown. */
+    // The lists folder: the menu action, and what the folder asks of the window.
+    void addFolderAction();
+    QString shownText() const override;
+    bool isBusy() const override;
+    void listTextStored() override;
+    void showReloaded(const QString &fileName) override;
+    void loadList(const QString &fileName) override;
+    void closeShownList() override;
+    void refreshCatalogue() override;
+    void forgetHistory() override;
+    bool writeBeforeFolderChange() override;
+    void useFolder(const QString &folder) override;
 
     // Start-up: the first list, read once the window shows.
     void holdUntilLoaded();
@@ -205,11 +198,8 @@ private:
     bool m_ended = false;
     bool m_browsingCatalogue = false; // a key in the catalogue is being handled
 
-    lists::FolderWatcher *m_watcher = nullptr;
+    std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
-    std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
-    bool m_toldOutsideKept = false;            // once per list shown
-    bool m_toldWrittenBack = false;
     bool m_firstLoadPending = false;
     bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
     QElapsedTimer m_loadClock;
