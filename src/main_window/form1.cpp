@@ -294,8 +294,14 @@ void Form1::buildControls()
 void Form1::Form_Load()
 {
     File1.setPath(m_platform.listDirectory);
-    File1.refresh();
-    setCurrentFile(File1.fileOfEntry(lists::defaultEntry()));
+    // The default list as the folder spells it; the folder is listed for that only when the
+    // usual spelling is not there, since the catalogue lists it again at once.
+    QString defaultFile = lists::defaultFileName();
+    if (!QFileInfo(m_list.pathOf(defaultFile)).isFile()) {
+        File1.refresh();
+        defaultFile = File1.fileOfEntry(lists::defaultEntry());
+    }
+    setCurrentFile(defaultFile);
     List1->addItem(lists::defaultEntry());
     uSo = 1;
 
