@@ -16,7 +16,7 @@ namespace lists {
 
 namespace {
 
-// Trimmed of blanks only, as the old rule was: a tab is part of the line.
+// Trimmed of blanks only: a tab is part of the line.
 qsizetype trimmedLength(const QString &line)
 {
     qsizetype begin = 0;
