@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -31,6 +32,30 @@ QString deviceIn(const QTemporaryDir &dir)
     if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
         return node;
     return QStringLiteral("/dev/zero");
+}
+
+/**
+ * Runs work in a child process without root's rights, so that a folder's mode holds for it
+ * as for a user: as root the child gives the folder to nobody and becomes nobody. Returns the
+ * child's exit code (work's answer), or -1 when the child did not end normally.
+ */
+int withoutRootRights(const QByteArray &folder, const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            if (::chown(folder.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0
+                || ::setuid(65534) != 0)
+                ::_exit(3);
+        }
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 } // namespace
@@ -201,16 +226,17 @@ void TestListFiles::writeKeepsEncodingWhereItFits()
 
 void TestListFiles::failedWriteLeavesOldFile()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only directories");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.mv3"));
     QVERIFY(writeListFile(path, QStringLiteral("#  old"), Encoding::Utf8).ok);
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const WriteResult result = writeListFile(path, QStringLiteral("#  new"), Encoding::Utf8);
+    // Root writes into read-only folders, so the write is tried without its rights.
+    const int refused = withoutRootRights(QFile::encodeName(dir.path()), [&] {
+        const WriteResult result = writeListFile(path, QStringLiteral("#  new"), Encoding::Utf8);
+        return !result.ok && !result.error.isEmpty() ? 0 : 1;
+    });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(refused, 0);
     QCOMPARE(bytesOf(path), QByteArray("#  old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv3")});
 }
@@ -623,23 +649,13 @@ void TestListFiles::canHoldLists()
     const QByteArray top = QFile::encodeName(dir.path());
     QVERIFY(::chmod(top.constData(), mode_t(mode)) == 0);
     // Root writes into any folder, so the check runs in a child that gave its rights up.
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::geteuid() == 0) {
-            if (::chown(top.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0
-                || ::setuid(65534) != 0)
-                ::_exit(3);
-        }
+    const int answer = withoutRootRights(top, [&] {
         QString reason;
         const bool result = lists::canHoldLists(folder, &reason);
-        ::_exit(result == holds && (result || !reason.isEmpty()) ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+        return result == holds && (result || !reason.isEmpty()) ? 0 : 1;
+    });
     ::chmod(top.constData(), 0700);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(answer, 0);
 }
 
 QTEST_GUILESS_MAIN(TestListFiles)
