@@ -28,11 +28,6 @@ bool isDefaultName(const QString &name)
     return isDefaultFile(fileOfName(name));
 }
 
-QString fileOfEntry(const QString &entry)
-{
-    return entry == defaultEntry() ? defaultFileName() : fileOfName(entry);
-}
-
 QByteArray nativeName(const QString &name)
 {
     QByteArray bytes;

@@ -28,8 +28,6 @@ QString fileOfName(const QString &name);
 /** True for the default list's file or base name, in any letter case. */
 bool isDefaultFile(const QString &fileName);
 bool isDefaultName(const QString &name);
-/** The file name a catalogue entry stands for when the folder holds no file for it yet. */
-QString fileOfEntry(const QString &entry);
 
 /**
  * A file name's bytes on disk, and back. Bytes that are not UTF-8 come in as the lone
