@@ -1,9 +1,7 @@
 #include "main_window/language.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QLibraryInfo>
-#include <QPushButton>
 #include <QTranslator>
 
 namespace language {
@@ -133,10 +131,13 @@ QString notDeletedMessage(const QString &fileName, const QString &reason)
 
 platform::Dialogs::ButtonTexts buttonTexts()
 {
-    const QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No
-                               | QDialogButtonBox::Cancel);
-    return {box.button(QDialogButtonBox::Ok)->text(), box.button(QDialogButtonBox::Yes)->text(),
-            box.button(QDialogButtonBox::No)->text(), box.button(QDialogButtonBox::Cancel)->text()};
+    // Qt's own texts for its standard buttons, from its own translation: asked of it directly,
+    // as a button box would draw their icons and so load every image plugin at start.
+    const auto qtText = [](const char *source) {
+        static constexpr char context[] = "QPlatformTheme";
+        return QCoreApplication::translate(context, source);
+    };
+    return {qtText("OK"), qtText("&Yes"), qtText("&No"), qtText("Cancel")};
 }
 
 PrintTexts printTexts()
