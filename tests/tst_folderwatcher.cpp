@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace lists;
 
@@ -76,6 +77,7 @@ private slots:
     void catalogueFollowsOthersButNotTemporaries();
     void ownCatalogueChangeIsNotNews();
     void checkComparesAtOnce();
+    void returnComparesListsUnlessJustRead();
     void notAFileTellsNothing();
     void syncTemporaries_data();
     void syncTemporaries();
@@ -298,6 +300,21 @@ void TestFolderWatcher::checkComparesAtOnce()
     // The events that follow have nothing more to say.
     QTest::qWait(quietMs);
     QCOMPARE(f.changed.size(), 1);
+    QCOMPARE(f.catalogue.size(), 1);
+}
+
+void TestFolderWatcher::returnComparesListsUnlessJustRead()
+{
+    Fixture f;
+    // No event is handled meanwhile, as on a share that sends none.
+    replaceByRename(f.path(shop), "#  milk\r\n#  bread\r\n");
+    writeBytes(f.path(QStringLiteral("Work.mv3")), "#  x\r\n");
+    // The lists were read a moment ago: only the shown file is looked at.
+    f.watcher.checkUnlessFresh();
+    QCOMPARE(f.changed.size(), 1);
+    QCOMPARE(f.catalogue.size(), 0);
+    QThread::msleep(timing.settleMs + 100);
+    f.watcher.checkUnlessFresh();
     QCOMPARE(f.catalogue.size(), 1);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace lists {
 
@@ -15,6 +17,17 @@ bool hasListExtension(const QString &fileName)
 {
     return fileName.size() > extension().size()
            && fileName.endsWith(extension(), Qt::CaseInsensitive);
+}
+
+// A link is followed; one that leads nowhere still shows, as any system file does. Most
+// file systems tell the kind with the name, which spares a look at each file.
+bool isFolder(const QByteArray &folder, const dirent &entry)
+{
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat info = {};
+    const QByteArray path = folder + '/' + entry.d_name;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -28,23 +41,22 @@ void FileList::refresh()
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
+    // Each name beside its letter-case fold, made once rather than at every comparison.
+    std::vector<std::pair<QString, QString>> found;
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray bytes(entry->d_name);
-        const QString fileName = nameFromNative(bytes);
+        QString fileName = nameFromNative(QByteArray(entry->d_name));
         // A sync tool's file in the making is not a list, though it ends like one.
-        if (!hasListExtension(fileName) || isSyncTemporary(fileName))
+        if (!hasListExtension(fileName) || isSyncTemporary(fileName) || isFolder(folder, *entry))
             continue;
-        // A link is followed; one that leads nowhere still shows, as any system file does.
-        struct stat info = {};
-        if (::stat((folder + '/' + bytes).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            continue;
-        m_files.append(fileName);
+        QString folded = fileName.toCaseFolded();
+        found.emplace_back(std::move(folded), std::move(fileName));
     }
     ::closedir(dir);
-    std::sort(m_files.begin(), m_files.end(), [](const QString &a, const QString &b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    // Ignoring letter case, then names that differ only in it in a fixed order.
+    std::sort(found.begin(), found.end());
+    m_files.reserve(qsizetype(found.size()));
+    for (auto &named : found)
+        m_files.append(std::move(named.second));
 }
 
 // The extension's letter case: a file is a list whatever the case of its ".mv3", and its

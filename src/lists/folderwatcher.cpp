@@ -1,7 +1,6 @@
 #include "lists/folderwatcher.h"
 
 #include "lists/catalogue.h"
-#include "lists/syncnames.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +41,12 @@ FolderWatcher::FolderWatcher(const WatchTiming &timing, QObject *parent)
 
 void FolderWatcher::setFolder(const QString &path)
 {
+    setFolder(path, {});
+    m_catalogue = listFiles();
+}
+
+void FolderWatcher::setFolder(const QString &path, const QStringList &knownCatalogue)
+{
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
@@ -53,7 +58,7 @@ void FolderWatcher::setFolder(const QString &path)
     m_known.clear();
     m_shownPresent = false;
     rearm();
-    m_catalogue = listFiles();
+    setKnownCatalogue(knownCatalogue);
 }
 
 void FolderWatcher::setShownFile(const QString &fileName, const QByteArray &knownBytes)
@@ -78,19 +83,27 @@ void FolderWatcher::setKnownBytes(const QByteArray &bytes)
 
 void FolderWatcher::setKnownCatalogue(const QStringList &fileNames)
 {
-    QStringList lists;
-    for (const QString &fileName : fileNames) {
-        if (!isSyncTemporary(fileName))
-            lists.append(fileName);
-    }
-    std::sort(lists.begin(), lists.end());
-    m_catalogue = lists;
+    m_catalogue = fileNames;
+    m_catalogueRead.start();
 }
 
 void FolderWatcher::check()
 {
     m_settle.stop();
     compare();
+}
+
+void FolderWatcher::checkUnlessFresh()
+{
+    if (m_catalogueRead.isValid() && m_catalogueRead.elapsed() < m_timing.settleMs)
+        checkShownFile();
+    else
+        check();
+}
+
+void FolderWatcher::checkShownFile()
+{
+    compareShownFile(false);
 }
 
 void FolderWatcher::eventArrived()
@@ -114,6 +127,7 @@ void FolderWatcher::compareCatalogue()
     if (m_folder.isEmpty())
         return;
     QStringList lists = listFiles();
+    m_catalogueRead.start();
     if (lists == m_catalogue)
         return;
     m_catalogue = std::move(lists);
@@ -168,14 +182,7 @@ QStringList FolderWatcher::listFiles() const
     FileList fileList;
     fileList.setPath(m_folder);
     fileList.refresh();
-    QStringList lists;
-    lists.reserve(fileList.files().size());
-    for (const QString &fileName : fileList.files()) {
-        if (!isSyncTemporary(fileName))
-            lists.append(fileName);
-    }
-    std::sort(lists.begin(), lists.end());
-    return lists;
+    return fileList.files();
 }
 
 QString FolderWatcher::shownPath() const

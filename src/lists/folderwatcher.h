@@ -41,6 +41,8 @@ public:
 
     /** Watches this folder; no list is shown, and its lists as they are now are known. */
     void setFolder(const QString &path);
+    /** The same, with the folder's lists just read, in FileList's order. */
+    void setFolder(const QString &path, const QStringList &knownCatalogue);
     QString folder() const { return m_folder; }
     /**
      * The list shown: its bare file name in the folder (empty for none) and the bytes it was
@@ -50,12 +52,19 @@ public:
     QString shownFile() const { return m_shownFile; }
     /** The bytes the window has just written to the shown file. */
     void setKnownBytes(const QByteArray &bytes);
-    /** The list files the catalogue shows now, so that the window's own change is not news. */
+    /**
+     * The list files the catalogue shows now, in FileList's order, so that the window's own
+     * change is not news.
+     */
     void setKnownCatalogue(const QStringList &fileNames);
 
 public slots:
     /** Compares at once, sending any signal before it returns. */
     void check();
+    /** As check(), but the set of lists only if it was not read within the settle time. */
+    void checkUnlessFresh();
+    /** Compares the shown file at once: what a write over it must know first. */
+    void checkShownFile();
 
 signals:
     /** Lists were added, removed or renamed; the catalogue should be read again. */
@@ -83,7 +92,8 @@ private:
     QString m_shownFile;
     QByteArray m_known;
     bool m_shownPresent = false; // the file was there when last looked at or written
-    QStringList m_catalogue;     // sorted
+    QStringList m_catalogue;     // in FileList's order
+    QElapsedTimer m_catalogueRead;
 };
 
 } // namespace lists

@@ -721,6 +721,8 @@ void Form1::Command10_Click()
             continue;
         }
         if (created.status == lists::CreateResult::Failed) {
+            // The folder may have changed under the window, or gone: the catalogue shows it.
+            m_folder->check();
             m_platform.dialogs.message(this, language::notCreatedMessage(answer, created.error),
                                        Dialogs::Style::Error);
             return;
@@ -958,7 +960,7 @@ void Form1::changeEvent(QEvent *event)
         retranslate();
     // A network folder may send no events; coming back to the window is when to look.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Carregando == 0)
-        m_folder->check();
+        m_folder->checkOnReturn();
     QWidget::changeEvent(event);
 }
 

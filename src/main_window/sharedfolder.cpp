@@ -20,7 +20,6 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_dialogParent(dialogParent)
     , m_watcher(new lists::FolderWatcher(this))
 {
-    m_watcher->setFolder(m_platform.listDirectory);
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
         m_watcher, &lists::FolderWatcher::shownFileChanged, this,
@@ -50,7 +49,11 @@ void SharedFolder::watchShownList()
 
 void SharedFolder::catalogueRead(const QStringList &fileNames)
 {
-    m_watcher->setKnownCatalogue(fileNames);
+    // A folder is watched from its first reading, the one the catalogue has just made.
+    if (m_watcher->folder() != QDir(m_list.directory()).absolutePath())
+        m_watcher->setFolder(m_list.directory(), fileNames);
+    else
+        m_watcher->setKnownCatalogue(fileNames);
     if (m_list.fileName().isEmpty())
         m_watcher->setShownFile({}, {});
 }
@@ -58,6 +61,11 @@ void SharedFolder::catalogueRead(const QStringList &fileNames)
 void SharedFolder::check()
 {
     m_watcher->check();
+}
+
+void SharedFolder::checkOnReturn()
+{
+    m_watcher->checkUnlessFresh();
 }
 
 void SharedFolder::tellIfFolderCannotHoldLists()
@@ -105,24 +113,28 @@ void SharedFolder::chooseListsFolder()
     m_platform.settings.setFolder(folder);
     m_platform.settings.sync();
     m_list.setDirectory(folder);
-    m_watcher->setFolder(folder);
     m_window.useFolder(folder);
 }
 
 bool SharedFolder::writeIfChanged(QString *error)
 {
-    // Folders that send no events are compared here, before anything is written over.
-    m_watcher->check();
-    if (!keepOutsideVersion(error))
-        return false;
-    // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-    // The default list gone from the folder is written again, as on a first run.
-    const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing();
-    if (!m_list.needsWrite(m_window.shownText()) && !defaultGone) {
-        m_window.listTextStored();
-        return true;
+    // The file is compared before it is written over, for folders that send no events; the
+    // set of lists waits for the folder's events, the window's return or a failure.
+    m_watcher->checkShownFile();
+    bool ok = keepOutsideVersion(error);
+    if (ok) {
+        // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
+        // The default list gone from the folder is written again, as on a first run.
+        const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing();
+        if (m_list.needsWrite(m_window.shownText()) || defaultGone)
+            ok = writeShownList(error);
+        else
+            m_window.listTextStored();
     }
-    return writeShownList(error);
+    // A write refused may be the folder changed under the window: the catalogue shows it.
+    if (!ok)
+        m_watcher->check();
+    return ok;
 }
 
 bool SharedFolder::writeShownList(QString *error)

@@ -70,6 +70,8 @@ public:
     void catalogueRead(const QStringList &fileNames);
     /** Compares the folder at once, for folders that send no events. */
     void check();
+    /** The same when the user comes back to the window, but the set of lists just read. */
+    void checkOnReturn();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
     void tellIfFolderCannotHoldLists();
