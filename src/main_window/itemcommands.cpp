@@ -1,13 +1,14 @@
 #include "main_window/itemcommands.h"
 
 #include "main_window/listdocument.h"
-#include <QKeyEvent>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
@@ -30,11 +31,22 @@ ItemCommands::ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QL
     , m_counterLabel(counterLabel)
     , m_counter(counter)
 {
+    // Any change of the document, by a command or not, makes the text known so far stale.
+    m_documentWatch = QObject::connect(m_listText->document(), &QTextDocument::contentsChanged,
+                                       m_listText, [this] { m_knownText.reset(); });
+}
+
+ItemCommands::~ItemCommands()
+{
+    QObject::disconnect(m_documentWatch);
 }
 
 QString ItemCommands::listText() const
 {
-    return listdocument::text(m_listText->document());
+    if (!m_knownText)
+        m_knownText = listdocument::text(m_listText->document());
+    Q_ASSERT(*m_knownText == listdocument::text(m_listText->document()));
+    return *m_knownText;
 }
 
 void ItemCommands::setListText(const QString &text)
@@ -44,7 +56,7 @@ void ItemCommands::setListText(const QString &text)
 
 qsizetype ItemCommands::listTextLength() const
 {
-    return listdocument::textLength(m_listText->document());
+    return m_knownText ? m_knownText->size() : listdocument::textLength(m_listText->document());
 }
 
 void ItemCommands::showCounter()
@@ -86,9 +98,9 @@ void ItemCommands::show(const lists::LoadedText &loaded)
 
 bool ItemCommands::add()
 {
-    if (listTextLength() > maxListLength)
-        return false;
     const lists::ListState before = state();
+    if (before.text.size() > maxListLength)
+        return false;
     ++m_counter;
     showCounter();
 
@@ -99,6 +111,8 @@ bool ItemCommands::add()
     QTextCursor cursor(m_listText->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(addition);
+    // The text grows by just the addition: read back whole, it would cost the list's length.
+    m_knownText = before.text + listdocument::unshown(addition);
     m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
 
     // Clearing the box also empties its own history: Ctrl+Z there now reaches the list.

@@ -4,9 +4,11 @@
 #include "lists/listfile.h"
 #include "lists/undohistory.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -34,6 +36,9 @@ public:
 
     ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QLabel *counterLabel,
                  int &counter);
+    ~ItemCommands();
+    ItemCommands(const ItemCommands &) = delete;
+    ItemCommands &operator=(const ItemCommands &) = delete;
 
     QString listText() const;
     void setListText(const QString &text);
@@ -83,4 +88,7 @@ private:
     lists::UndoHistory m_history;
     std::function<void()> m_onChange;
     std::function<void(double)> m_progress;
+    // The list text the document holds, once read back and until the document changes.
+    mutable std::optional<QString> m_knownText;
+    QMetaObject::Connection m_documentWatch;
 };

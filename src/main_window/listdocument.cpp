@@ -167,6 +167,25 @@ bool appendUnshown(QStringView shownText, QString &out)
     return true;
 }
 
+QString unshownParagraphs(QStringView shownText, QChar paragraphBreak)
+{
+    QString out;
+    out.reserve(shownText.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = shownText.indexOf(paragraphBreak, start);
+        const QStringView paragraph
+            = shownText.sliced(start, (end < 0 ? shownText.size() : end) - start);
+        const bool ends = appendUnshown(paragraph, out);
+        if (end < 0)
+            break;
+        if (ends)
+            out += u"\r\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 QString shown(const QString &text)
@@ -180,21 +199,7 @@ QString shown(const QString &text)
 
 QString unshown(QStringView shownText)
 {
-    QString out;
-    out.reserve(shownText.size());
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = shownText.indexOf(u'\n', start);
-        const QStringView paragraph
-            = shownText.sliced(start, (end < 0 ? shownText.size() : end) - start);
-        const bool ends = appendUnshown(paragraph, out);
-        if (end < 0)
-            break;
-        if (ends)
-            out += u"\r\n";
-        start = end + 1;
-    }
-    return out;
+    return unshownParagraphs(shownText, u'\n');
 }
 
 void setText(QPlainTextEdit *box, const QString &text, const std::function<void(double)> &progress)
@@ -240,6 +245,10 @@ QString shownItem(const QTextDocument *itemDocument)
 
 QString text(const QTextDocument *document)
 {
+    // One copy of a small text is cheaper than one per paragraph; a large text has few
+    // paragraphs, and no second copy of it is held.
+    if (document->characterCount() < groupedFrom)
+        return unshownParagraphs(document->toRawText(), QChar::ParagraphSeparator);
     QString out;
     out.reserve(document->characterCount() + document->blockCount());
     for (QTextBlock block = document->firstBlock(); block.isValid();) {
