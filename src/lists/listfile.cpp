@@ -349,8 +349,10 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
         return systemFailure(failed);
     if (exists) {
         // Only root may give the file away; anyone may keep a group of their own.
-        if (::fchown(temporary.fd.get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(temporary.fd.get(), uid_t(-1), old.st_gid);
+        if (::fchown(temporary.fd.get(), old.st_uid, old.st_gid) != 0
+            && ::fchown(temporary.fd.get(), uid_t(-1), old.st_gid) != 0) {
+            // Not in the old group either: the new file keeps the writer's group.
+        }
         if (::fchmod(temporary.fd.get(), old.st_mode & 07777) != 0)
             return systemFailure(errno);
     }
