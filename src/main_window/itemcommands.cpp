@@ -43,15 +43,27 @@ ItemCommands::~ItemCommands()
 
 QString ItemCommands::listText() const
 {
-    if (!m_knownText)
-        m_knownText = listdocument::text(m_listText->document());
-    Q_ASSERT(*m_knownText == listdocument::text(m_listText->document()));
-    return *m_knownText;
+    if (m_knownText) {
+        Q_ASSERT(*m_knownText == listdocument::text(m_listText->document()));
+        return *m_knownText;
+    }
+    QString text = listdocument::text(m_listText->document());
+    keepKnownText(text);
+    return text;
 }
 
 void ItemCommands::setListText(const QString &text)
 {
     listdocument::setText(m_listText, text, m_progress);
+    keepKnownText(text);
+}
+
+void ItemCommands::keepKnownText(const QString &text) const
+{
+    // Only a text that Add may still grow is worth a copy; a large one is held once, by the
+    // document.
+    if (text.size() < listdocument::groupedFrom)
+        m_knownText = text;
 }
 
 qsizetype ItemCommands::listTextLength() const
@@ -112,7 +124,7 @@ bool ItemCommands::add()
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(addition);
     // The text grows by just the addition: read back whole, it would cost the list's length.
-    m_knownText = before.text + listdocument::unshown(addition);
+    keepKnownText(before.text + listdocument::unshown(addition));
     m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
 
     // Clearing the box also empties its own history: Ctrl+Z there now reaches the list.

@@ -74,6 +74,7 @@ public:
 
 private:
     void showCounter();
+    void keepKnownText(const QString &text) const;
     lists::ListState state() const;
     void showState(const lists::ListState &state);
     /** Shows a state the history gave back; false when it had none. */
