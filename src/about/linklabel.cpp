@@ -90,12 +90,16 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-void LinkLabel::paintEvent(QPaintEvent *event)
+void LinkLabel::paintEvent(QPaintEvent * /*event*/)
 {
-    QLabel::paintEvent(event);
+    // Its one line drawn here: QLabel lays the text of a label that takes the focus out as a
+    // document at every paint, and asks for the window to be painted once more while at it.
+    QStylePainter painter(this);
+    drawFrame(&painter);
+    painter.drawItemText(contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                         palette(), isEnabled(), text(), foregroundRole());
     if (!hasFocus())
         return;
-    QStylePainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.backgroundColor = palette().color(backgroundRole());
