@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main_window/form1.h"
+#include "platform/caretblink.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -32,6 +33,7 @@ public:
 
 private:
     QTemporaryDir m_settingsDir;
+    platform::CaretBlinkTimeout m_caretBlink; // as the program has
     std::unique_ptr<Doubles> m_doubles;
     std::unique_ptr<platform::Settings> m_settings;
     std::unique_ptr<Form1> m_form;

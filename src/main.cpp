@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 #include "platform/appinfo.h"
+#include "platform/caretblink.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     platform::SystemClock clock;
     platform::SystemPrinter printer;
     platform::DesktopShell shell;
+    platform::CaretBlinkTimeout caretBlink;
     // The window shows at once; its list is read once it is on the screen.
     Form1 window({dialogs, settings, clock, printer, shell, listDirectory}, nullptr,
                  Form1::FirstLoad::AfterShown);

@@ -1,7 +1,8 @@
 // The window used from the keyboard alone: where typing goes, where Tab goes, the standard
-// shortcuts, and the button that Enter presses in a question.
+// shortcuts, the button that Enter presses in a question, and the caret that rests when idle.
 
 #include "main_window/picturebutton.h"
+#include "platform/caretblink.h"
 #include "platform/dialogs.h"
 #include "support/harness.h"
 
@@ -51,6 +52,8 @@ private slots:
     void pictureButtonsBySpace();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
+    void caretRestsUntilInput_data();
+    void caretRestsUntilInput();
 };
 
 void TestKeyboard::itemBoxHasTheFocus_data()
@@ -253,6 +256,40 @@ void TestKeyboard::enterPressesTheDefaultButton()
                                            platform::Dialogs::Style(style), {}, given);
     QVERIFY(found);
     QCOMPARE(int(pressed), answer);
+}
+
+void TestKeyboard::caretRestsUntilInput_data()
+{
+    QTest::addColumn<QString>("input");
+    for (const char *input : {"key", "click", "focus"})
+        QTest::newRow(input) << QString::fromLatin1(input);
+}
+
+void TestKeyboard::caretRestsUntilInput()
+{
+    QFETCH(QString, input);
+    const int desktops = QApplication::cursorFlashTime();
+    QVERIFY(desktops > 0);
+    QPlainTextEdit box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    {
+        const platform::CaretBlinkTimeout timeout(std::chrono::milliseconds(200));
+        QTRY_COMPARE(QApplication::cursorFlashTime(), 0);
+
+        if (input == u"key") {
+            QTest::keyClick(&box, Qt::Key_A);
+        } else if (input == u"click") {
+            QTest::mouseClick(box.viewport(), Qt::LeftButton);
+        } else {
+            QFocusEvent focusIn(QEvent::FocusIn);
+            QApplication::sendEvent(&box, &focusIn);
+        }
+        QCOMPARE(QApplication::cursorFlashTime(), desktops);
+        // And it rests again after the next spell without input.
+        QTRY_COMPARE(QApplication::cursorFlashTime(), 0);
+    }
+    QCOMPARE(QApplication::cursorFlashTime(), desktops);
 }
 
 QTEST_MAIN(TestKeyboard)
