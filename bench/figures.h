@@ -9,8 +9,8 @@ namespace bench {
 /** How many times each figure is taken; the quick run takes fewer, to try the program out. */
 struct Runs
 {
-    int startup = 11;
-    int scale = 1; // divides the in-process repetitions
+    int startup = 21; // the toolkit's own start under X11 varies by 10-25 ms: many runs
+    int scale = 1;    // divides the in-process repetitions
     int idleSeconds = 20;
 };
 
