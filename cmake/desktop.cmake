@@ -45,7 +45,8 @@ add_executable(molvane_svgtopng ${MOLVANE_DIST_DIR}/svgtopng.cpp)
 target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg)
 set(MOLVANE_ICON_PNG ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.png)
 add_custom_command(OUTPUT ${MOLVANE_ICON_PNG}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
             $<TARGET_FILE:molvane_svgtopng> ${MOLVANE_ICON_SVG} ${MOLVANE_ICON_PNG} 48
     DEPENDS molvane_svgtopng ${MOLVANE_ICON_SVG}
     COMMENT "Rendering the 48x48 icon")

@@ -113,19 +113,25 @@ def run(pyatspi, program, work, lists, fake, screen, extra, checks):
                HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_DATA_HOME=os.path.join(work, "data"),
                XDG_RUNTIME_DIR=work, PATH=fake + ":" + os.environ.get("PATH", ""),
-               LC_ALL="C.UTF-8", ASAN_OPTIONS="detect_leaks=0")
+               LC_ALL="C.UTF-8")
     env.update(extra)
     env.pop("WAYLAND_DISPLAY", None)
     molvane = subprocess.Popen([program, "--lists", lists], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         checks(molvane)
-    finally:
+        # It ends cleanly, without a leak that the sanitizer build reports.
         molvane.send_signal(signal.SIGTERM)
         try:
-            molvane.wait(timeout=15)
+            errors = molvane.communicate(timeout=15)[1].decode(errors="replace")
         except subprocess.TimeoutExpired:
+            fail("the program did not end on SIGTERM")
+        if molvane.returncode != 0:
+            fail("the program ended with status %d: %s" % (molvane.returncode, errors))
+    finally:
+        if molvane.poll() is None:
             molvane.kill()
+            molvane.wait()
         xvfb.kill()
         xvfb.wait()
 
