@@ -88,7 +88,6 @@ int firstDescriptor(const QString &args)
 struct OpenFile
 {
     QString path; // the name it was opened by; empty for an unnamed file
-    bool isNew = false;
     bool isFolder = false;
     bool written = false;
     bool dirty = false;     // written since its last successful sync
@@ -136,13 +135,12 @@ Writes replay(const QList<Call> &calls)
             file.path = strings.first();
             const QString &flags = call.args;
             const bool unnamed = flags.contains(QLatin1String("O_TMPFILE"));
-            file.isNew = unnamed
-                         || (flags.contains(QLatin1String("O_CREAT"))
-                             && flags.contains(QLatin1String("O_EXCL")));
+            const bool created = flags.contains(QLatin1String("O_CREAT"))
+                                 && flags.contains(QLatin1String("O_EXCL"));
             file.isFolder = !unnamed && flags.contains(QLatin1String("O_DIRECTORY"));
             if (unnamed)
                 file.path.clear();
-            else if (file.isNew)
+            else if (created)
                 writes.named.insert(file.path, writes.files.size());
             open.insert(int(call.result), writes.files.size());
             writes.files.append(file);
