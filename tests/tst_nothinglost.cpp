@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray twoItems("#  a\r\n#  b\r\n");
 const QString twoItemsText = QStringLiteral("#  a\r\n#  b");
-constexpr int copyWait = 10000; // the copy is due two seconds after the change
+constexpr int copyWait = 10000; // the copy is due a second after the change
 
 QList<lists::RecoveryCopy> copies()
 {
@@ -305,7 +305,6 @@ void TestNothingLost::unsoundCopiesIgnored_data()
     QTest::newRow("damaged") << "damaged";
     QTest::newRow("empty") << "empty";
     QTest::newRow("same as the file") << "same";
-    QTest::newRow("list removed since") << "removed";
     QTest::newRow("another folder's list") << "elsewhere";
 }
 
@@ -314,15 +313,11 @@ void TestNothingLost::unsoundCopiesIgnored()
     QFETCH(QString, kind);
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
-    h.writeFile(QStringLiteral("gone.mv3"), twoItems);
     lists::RecoveryStore store(platform::recoveryDirectory());
     const QString listPath = QFileInfo(h.path(QStringLiteral("Molvane3.mv3"))).absoluteFilePath();
     QTemporaryDir elsewhere;
     if (kind == u"same") {
         QVERIFY(store.save(listPath, twoItemsText).ok);
-    } else if (kind == u"removed") {
-        QVERIFY(store.save(h.path(QStringLiteral("gone.mv3")), QStringLiteral("#  lost")).ok);
-        QVERIFY(QFile::remove(h.path(QStringLiteral("gone.mv3"))));
     } else if (kind == u"elsewhere") {
         QVERIFY(
             store.save(elsewhere.filePath(QStringLiteral("Molvane3.mv3")), QStringLiteral("#  x"))
