@@ -30,14 +30,13 @@ void RecoveryKeeper::settle()
 {
     m_timer.stop();
     const Shown shown = m_shown();
-    if (shown.listPath.isEmpty()) {
-        m_kept = true;
+    // The text as the file holds it needs no copy, and so has none to offer back.
+    m_kept = false;
+    if (shown.listPath.isEmpty())
         return;
-    }
     if (shown.text == shown.fileText) {
         m_store.remove(shown.listPath);
         m_hashedBytes.clear();
-        m_kept = true;
         return;
     }
     lists::RecoveryBase base;

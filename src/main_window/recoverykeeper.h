@@ -47,7 +47,7 @@ public:
     void settle();
     /** Drops the copy of a list that is gone. */
     void drop(const QString &listPath);
-    /** Whether the copy holds the shown text now, so that a start would offer it back. */
+    /** Whether a copy holds the shown text now, so that the next start offers it back. */
     bool keepsShownText() const { return m_kept; }
     lists::RecoveryStore &store() { return m_store; }
 
@@ -72,7 +72,7 @@ private:
     lists::RecoveryStore m_store;
     std::function<Shown()> m_shown;
     QTimer m_timer;
-    bool m_kept = true;
+    bool m_kept = false;
     // The hash of the file's bytes, worked out once for each version of the file.
     QByteArray m_hashedBytes;
     lists::RecoveryBase m_base;
