@@ -86,6 +86,7 @@ private slots:
     void keptAsAListOfItsOwn();
     void neverThroughALink_data();
     void neverThroughALink();
+    void olderFoldersMadePrivate();
     void folderOfAnotherUserRefused_data();
     void folderOfAnotherUserRefused();
 
@@ -545,6 +546,19 @@ void TestRecovery::neverThroughALink()
     // The link itself was replaced by the copy.
     QVERIFY(!QFileInfo(planted).isSymLink());
     QCOMPARE(store.load(path), std::optional(QStringLiteral("#  second")));
+}
+
+// An older run made the state folders with the umask's mode.
+void TestRecovery::olderFoldersMadePrivate()
+{
+    const QString state = m_dir->path() + QStringLiteral("/state");
+    QVERIFY(QDir().mkpath(folder()));
+    for (const QString &made : {state, folder()})
+        QCOMPARE(::chmod(QFile::encodeName(made).constData(), 0755), 0);
+    RecoveryStore store(folder(), m_dir->path());
+    QVERIFY(store.save(list(QStringLiteral("A.mv3")), QStringLiteral("#  a")).ok);
+    for (const QString &made : {state, folder()})
+        QCOMPARE(QFile::permissions(made) & 0x0077, QFileDevice::Permissions());
 }
 
 void TestRecovery::folderOfAnotherUserRefused_data()

@@ -349,6 +349,9 @@ PrivateFolder makePrivateFolder(const QString &folder, const QString &base)
             return {PrivateFolder::OthersOwn, current, EACCES};
         if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !groupIsOnlyMine(st.st_gid)))
             return {PrivateFolder::OthersWrite, current, EACCES};
+        // An older run made some with the umask's mode: nobody else reads them from now on.
+        if ((st.st_mode & 077) && ::chmod(native.constData(), 0700) != 0)
+            return {PrivateFolder::NotMade, current, errno};
     }
     return {};
 }

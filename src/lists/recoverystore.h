@@ -80,7 +80,8 @@ struct PrivateFolder
 /**
  * Makes `folder` and every missing folder between it and `base` with mode 0700, and checks
  * that each folder below `base`, the folder itself included, is a real folder (no link) of the
- * user's own that no other user can write. Where `base` itself is missing it is made as usual.
+ * user's own that no other user can write; one that others may read is made 0700. Where `base`
+ * itself is missing it is made as usual.
  */
 PrivateFolder makePrivateFolder(const QString &folder, const QString &base);
 
