@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray twoItems("#  a\r\n#  b\r\n");
 const QString twoItemsText = QStringLiteral("#  a\r\n#  b");
-constexpr int copyWait = 10000; // the copy is due two seconds after the change
+constexpr int copyWait = 10000; // the copy is due a second after the change
 
 QList<lists::RecoveryCopy> copies()
 {
@@ -41,6 +41,12 @@ void addItem(Form1 &form, const QString &item)
 void pressDelete(Form1 &form)
 {
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+}
+
+// The lists "NAME (recovered …)" in the folder.
+QStringList recoveredLists(const QString &folder, const QString &name)
+{
+    return QDir(folder).entryList({name + QStringLiteral(" (recovered *).mv3")}, QDir::Files);
 }
 
 bool isRecoveryQuestion(const Asked &asked)
@@ -73,8 +79,14 @@ private slots:
     void unwritableFolderToldOnce();
     void failedWriteKeptAtQuit();
 
+    void quitSaysWhatHappens_data();
+    void quitSaysWhatHappens();
+
     void childKilled_data();
     void childKilled();
+    void copyWhileChangesStream();
+    void killedThenChangedOutside_data();
+    void killedThenChangedOutside();
     void termWhileWriteFails();
 };
 
@@ -305,7 +317,6 @@ void TestNothingLost::unsoundCopiesIgnored_data()
     QTest::newRow("damaged") << "damaged";
     QTest::newRow("empty") << "empty";
     QTest::newRow("same as the file") << "same";
-    QTest::newRow("list removed since") << "removed";
     QTest::newRow("another folder's list") << "elsewhere";
 }
 
@@ -314,15 +325,11 @@ void TestNothingLost::unsoundCopiesIgnored()
     QFETCH(QString, kind);
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
-    h.writeFile(QStringLiteral("gone.mv3"), twoItems);
     lists::RecoveryStore store(platform::recoveryDirectory());
     const QString listPath = QFileInfo(h.path(QStringLiteral("Molvane3.mv3"))).absoluteFilePath();
     QTemporaryDir elsewhere;
     if (kind == u"same") {
         QVERIFY(store.save(listPath, twoItemsText).ok);
-    } else if (kind == u"removed") {
-        QVERIFY(store.save(h.path(QStringLiteral("gone.mv3")), QStringLiteral("#  lost")).ok);
-        QVERIFY(QFile::remove(h.path(QStringLiteral("gone.mv3"))));
     } else if (kind == u"elsewhere") {
         QVERIFY(
             store.save(elsewhere.filePath(QStringLiteral("Molvane3.mv3")), QStringLiteral("#  x"))
@@ -388,6 +395,62 @@ void TestNothingLost::failedWriteKeptAtQuit()
     QCOMPARE(copies().first().text, typed);
 }
 
+void TestNothingLost::quitSaysWhatHappens_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("copyPossible");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a copy keeps the changes")
+        << 1 << true
+        << QStringLiteral("A recovery copy keeps the changes, and Molvane offers them "
+                          "back the next time it starts.");
+    QTest::newRow("a copy keeps them, in Portuguese")
+        << 2 << true << QStringLiteral("Uma cópia de recuperação guarda as alterações");
+    QTest::newRow("no copy can be written")
+        << 1 << false << QStringLiteral("The changes to this list will be lost.");
+}
+
+// The list cannot be written: the question at quitting says what becomes of the changes.
+void TestNothingLost::quitSaysWhatHappens()
+{
+    QFETCH(int, language);
+    QFETCH(bool, copyPossible);
+    QFETCH(QString, said);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
+    if (!copyPossible) {
+        QVERIFY(QDir().mkpath(platform::stateDirectory()));
+        QFile blocker(platform::recoveryDirectory());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    Form1 &form = h.show();
+    addItem(form, QStringLiteral("c"));
+    QVERIFY(QFile::remove(h.path(QStringLiteral("Molvane3.mv3"))));
+    QVERIFY(QDir().mkdir(h.path(QStringLiteral("Molvane3.mv3"))));
+    if (!copyPossible)
+        h.dialogs.answerMessage(Answer::Ok); // the copy's failure, said first
+    h.dialogs.answerMessage(Answer::No);
+    QVERIFY(!form.close());
+    const Asked &asked = h.dialogs.asked.last();
+    QCOMPARE(asked.style, Style::YesNoError);
+    QVERIFY2(asked.text.contains(said), qPrintable(asked.text));
+    QCOMPARE(copies().size(), copyPossible ? 1 : 0);
+    if (copyPossible) {
+        // And what it said holds: the next start offers the changes back.
+        const QString typed = form.listText();
+        h.discard();
+        QVERIFY(QDir().rmdir(h.path(QStringLiteral("Molvane3.mv3"))));
+        h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems); // the list as it was
+        h.dialogs.answerMessage(Answer::Yes);
+        Form1 &next = h.open();
+        QCOMPARE(h.dialogs.asked.size(), 2);
+        QVERIFY(isRecoveryQuestion(h.dialogs.asked.last()));
+        QCOMPARE(next.listText(), typed);
+    }
+}
+
 void TestNothingLost::childKilled_data()
 {
     QTest::addColumn<bool>("killed");
@@ -427,6 +490,106 @@ void TestNothingLost::childKilled()
     Form1 &form = h.open();
     QCOMPARE(h.dialogs.asked.size(), killed ? 1 : 0);
     QCOMPARE(form.listText(), typed);
+}
+
+// Items added five a second never hold the copy off: it comes within a second of the first.
+void TestNothingLost::copyWhileChangesStream()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    QProcess child;
+    child.setProcessEnvironment(h.childEnvironment());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(WINDOWCHILD_BINARY),
+                {h.dir.path(), QStringLiteral("item"), QStringLiteral("stream")});
+    QVERIFY(child.waitForStarted(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    QCOMPARE(child.state(), QProcess::Running); // still adding
+    QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(10000));
+    const QString kept = copies().value(0).text;
+    QVERIFY2(kept.startsWith(twoItemsText + QStringLiteral("\r\n#  item")), qPrintable(kept));
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), twoItems);
+
+    h.dialogs.answerMessage(Answer::Yes);
+    Form1 &form = h.open();
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(form.listText(), kept);
+}
+
+void TestNothingLost::killedThenChangedOutside_data()
+{
+    QTest::addColumn<QString>("since"); // what another program does to the list after the kill
+    QTest::addColumn<int>("language");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("changed by another program")
+        << "changed" << 1 << Answer::Yes << QStringLiteral("another program may have changed it");
+    QTest::newRow("changed, in Portuguese")
+        << "changed" << 2 << Answer::Yes << QStringLiteral("outro programa pode tê-lo alterado");
+    QTest::newRow("changed, declined") << "changed" << 1 << Answer::No << QString();
+    QTest::newRow("deleted") << "deleted" << 1 << Answer::Yes
+                             << QStringLiteral("was deleted while Molvane was closed");
+}
+
+// Killed with an unwritten item; then another program writes or deletes the list. The next
+// start never puts the copy over that: it offers it as a list of its own.
+void TestNothingLost::killedThenChangedOutside()
+{
+    QFETCH(QString, since);
+    QFETCH(int, language);
+    QFETCH(Answer, answer);
+    QFETCH(QString, said);
+    Harness h;
+    h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
+    h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
+    QProcess child;
+    child.setProcessEnvironment(h.childEnvironment());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(WINDOWCHILD_BINARY),
+                {h.dir.path(), QStringLiteral("from the child"), QStringLiteral("wait")});
+    QVERIFY(child.waitForStarted(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(10000));
+
+    const QByteArray theirs = "#  a\r\n#  b\r\n#  from the phone\r\n";
+    if (since == u"changed")
+        h.writeFile(QStringLiteral("Molvane3.mv3"), theirs);
+    else
+        QVERIFY(QFile::remove(h.path(QStringLiteral("Molvane3.mv3"))));
+
+    h.dialogs.answerMessage(answer);
+    Form1 &form = h.open();
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    const Asked &asked = h.dialogs.asked.first();
+    QCOMPARE(asked.style, Style::YesNoExclamation);
+    QCOMPARE(asked.defaultButton, std::optional<Answer>(Answer::Yes));
+    QVERIFY2(asked.text.contains(said), qPrintable(asked.text));
+    // The newer file stays as the other program left it, and is what the window shows.
+    QCOMPARE(form.arquivo(), lists::defaultFileName());
+    if (since == u"changed") {
+        QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), theirs);
+        QCOMPARE(form.listText(), QString::fromUtf8(theirs).chopped(2));
+    } else {
+        QVERIFY(!h.exists(QStringLiteral("Molvane3.mv3")));
+    }
+    QVERIFY(copies().isEmpty());
+    const QStringList kept = recoveredLists(h.dir.path(), QStringLiteral("Molvane3"));
+    if (answer != Answer::Yes) {
+        QCOMPARE(kept, QStringList());
+        return;
+    }
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(asked.text.contains(lists::nameOfFile(kept.first())), qPrintable(asked.text));
+    QCOMPARE(h.readFile(kept.first()), twoItems + "#  from the child\r\n");
+    QVERIFY(h.entries().contains(lists::nameOfFile(kept.first())));
+    QCOMPARE(h.selectedEntry(), lists::defaultEntry());
+    // Nothing more to offer at the next start.
+    h.discard();
+    h.open();
+    QCOMPARE(h.dialogs.asked.size(), 1);
 }
 
 void TestNothingLost::termWhileWriteFails()

@@ -68,6 +68,8 @@ private slots:
     void trashOfAnotherFileSystem();
     void backupInsideTheListFolderRefused();
     void missingFile();
+    void foldersOfOthersRefused_data();
+    void foldersOfOthersRefused();
 
 private:
     QString lists() const { return m_root + QStringLiteral("/lists"); }
@@ -354,6 +356,80 @@ void TestTrash::missingFile()
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!QFileInfo::exists(trash()));
     QVERIFY(!QFileInfo::exists(backup()));
+}
+
+void TestTrash::foldersOfOthersRefused_data()
+{
+    QTest::addColumn<QString>("how");    // link: a link to elsewhere; theirs: made by another user;
+                                         // open: others can write it
+    QTest::addColumn<QString>("folder"); // relative to the test's root
+    QTest::addColumn<int>("status");     // where the list goes
+
+    const int backup = TrashResult::KeptInBackup;
+    const int failed = TrashResult::Failed;
+    QTest::newRow("trash is a link") << "link"
+                                     << "data/Trash" << backup;
+    QTest::newRow("trash's files folder is a link") << "link"
+                                                    << "data/Trash/files" << backup;
+    QTest::newRow("trash others can write") << "open"
+                                            << "data/Trash" << backup;
+    QTest::newRow("trash made by another user") << "theirs"
+                                                << "data/Trash" << backup;
+    QTest::newRow("backup folder is a link") << "link"
+                                             << "state/Harvolt/Molvane/deleted" << failed;
+    QTest::newRow("state folder made by another user") << "theirs"
+                                                       << "state/Harvolt" << failed;
+}
+
+// Another user who can write the data or state home (set to a shared folder) plants a folder
+// or a link there first: the list never goes where they can take it.
+void TestTrash::foldersOfOthersRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, folder);
+    QFETCH(int, status);
+
+    const QString planted = m_root + QLatin1Char('/') + folder;
+    const QString elsewhere = m_root + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/files")));
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/info")));
+    QVERIFY(QDir().mkpath(QFileInfo(planted).path()));
+    if (status == TrashResult::Failed)
+        writeAll(m_root + QStringLiteral("/data"), "no data home");
+    if (how == u"link") {
+        QVERIFY(QFile::link(elsewhere, planted));
+    } else if (how == u"open") {
+        QVERIFY(QDir().mkdir(planted));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("needs another user: run as root, which drops a child to nobody");
+        const QString parent = QFileInfo(planted).path();
+        QCOMPARE(::chmod(QFile::encodeName(m_root).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(parent).constData(), 01777), 0);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral(KEEPCHILD_BINARY),
+                    {QStringLiteral("folder"), planted, QStringLiteral("--as-nobody")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+    const QString path = makeList(QStringLiteral("Private.mv3"), "#  mine");
+
+    const TrashResult result = platform::moveListToTrash(path);
+    QCOMPARE(int(result.status), status);
+    // Said with the folder at fault, so the user can see what to mend.
+    QVERIFY2(result.error.contains(planted), qPrintable(result.error));
+    QCOMPARE(entries(elsewhere + QStringLiteral("/files")), QStringList());
+    QCOMPARE(entries(elsewhere + QStringLiteral("/info")), QStringList());
+    if (how != u"link")
+        QCOMPARE(entries(planted), QStringList());
+    if (status == TrashResult::Failed) {
+        QCOMPARE(readAll(path), QByteArray("#  mine"));
+        return;
+    }
+    QCOMPARE(result.location, backup() + QStringLiteral("/Private.mv3"));
+    QCOMPARE(readAll(result.location), QByteArray("#  mine"));
 }
 
 QTEST_GUILESS_MAIN(TestTrash)

@@ -70,14 +70,6 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
         <translation>Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</translation>
     </message>
     <message>
-        <source>Molvane ended last time without saving the list &quot;%1&quot;. A recovery copy kept the changes.
-Restore them?</source>
-        <extracomment>pt_BR: O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
-Restaurá-las?</extracomment>
-        <translation>O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
-Restaurá-las?</translation>
-    </message>
-    <message>
         <source>Lists folder…</source>
         <extracomment>pt_BR: Pasta das listas…</extracomment>
         <translation>Pasta das listas…</translation>
@@ -224,6 +216,46 @@ It can be restored from there.</source>
         <translation>Mover a lista selecionada para a lixeira?
 Ela pode ser restaurada de lá.</translation>
     </message>
+    <message>
+        <source>Quit anyway? A recovery copy keeps the changes, and Molvane offers them back the next time it starts.</source>
+        <extracomment>pt_BR: Sair mesmo assim? Uma cópia de recuperação guarda as alterações, e o Molvane as oferece de volta na próxima vez que for aberto.</extracomment>
+        <translation>Sair mesmo assim? Uma cópia de recuperação guarda as alterações, e o Molvane as oferece de volta na próxima vez que for aberto.</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryKeeper</name>
+    <message>
+        <source>Molvane ended last time without saving the list &quot;%1&quot;. A recovery copy kept the changes.
+Restore them?</source>
+        <extracomment>pt_BR: O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
+Restaurá-las?</extracomment>
+        <translation>O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;. Uma cópia de recuperação guardou as alterações.
+Restaurá-las?</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; was deleted while Molvane was closed, but a recovery copy kept changes to it that were never saved.
+Keep them as the list &quot;%2&quot;?</source>
+        <extracomment>pt_BR: A lista &quot;%1&quot; foi excluída enquanto o Molvane estava fechado, mas uma cópia de recuperação guardou alterações dela que nunca foram gravadas.
+Guardá-las como a lista &quot;%2&quot;?</extracomment>
+        <translation>A lista &quot;%1&quot; foi excluída enquanto o Molvane estava fechado, mas uma cópia de recuperação guardou alterações dela que nunca foram gravadas.
+Guardá-las como a lista &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Molvane ended last time without saving the list &quot;%1&quot;, and its file is no longer as Molvane read it: another program may have changed it. The list stays as it is.
+Keep the unsaved changes as the list &quot;%2&quot;?</source>
+        <extracomment>pt_BR: O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;, e o arquivo dela não está mais como o Molvane o leu: outro programa pode tê-lo alterado. A lista fica como está.
+Guardar as alterações não gravadas como a lista &quot;%2&quot;?</extracomment>
+        <translation>O Molvane terminou da última vez sem gravar a lista &quot;%1&quot;, e o arquivo dela não está mais como o Molvane o leu: outro programa pode tê-lo alterado. A lista fica como está.
+Guardar as alterações não gravadas como a lista &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>The unsaved changes of the list &quot;%1&quot; could not be kept as a list of their own: %2.
+The recovery copy stays for the next start.</source>
+        <extracomment>pt_BR: As alterações não gravadas da lista &quot;%1&quot; não puderam ser guardadas como uma lista própria: %2.
+A cópia de recuperação fica para a próxima vez.</extracomment>
+        <translation>As alterações não gravadas da lista &quot;%1&quot; não puderam ser guardadas como uma lista própria: %2.
+A cópia de recuperação fica para a próxima vez.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>
@@ -253,6 +285,26 @@ Ela pode ser restaurada de lá.</translation>
     <message>
         <source>Read-only file</source>
         <translation>Arquivo somente leitura</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: %2</source>
+        <extracomment>pt_BR: %1 não pode ser criada: %2</extracomment>
+        <translation>%1 não pode ser criada: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a real folder (a file or a link)</source>
+        <extracomment>pt_BR: %1 não é uma pasta de verdade (é um arquivo ou um link)</extracomment>
+        <translation>%1 não é uma pasta de verdade (é um arquivo ou um link)</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>pt_BR: %1 pertence a outro usuário</extracomment>
+        <translation>%1 pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>other users can write in %1</source>
+        <extracomment>pt_BR: outros usuários podem gravar em %1</extracomment>
+        <translation>outros usuários podem gravar em %1</translation>
     </message>
 </context>
 </TS>

@@ -88,13 +88,14 @@ bool isSyncTemporary(const QString &fileName)
            || fileName.startsWith(u".#");
 }
 
-QString outsideVersionName(const QString &listName, const QDateTime &when,
-                           const std::function<bool(const QString &name)> &taken,
-                           int maxFileNameBytes)
+namespace {
+
+QString keptVersionName(const QString &tag, const QString &listName, const QDateTime &when,
+                        const std::function<bool(const QString &name)> &taken, int maxFileNameBytes)
 {
     // Dots and colons are refused in a name, so the time has dashes throughout.
     const QString stamp
-        = QStringLiteral(" (outside %1)").arg(when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
+        = QStringLiteral(" (%1 %2)").arg(tag, when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
     const QString base = usableBase(listName);
     for (int copy = 1;; ++copy) {
         const QString tail = copy == 1 ? stamp : stamp + u' ' + QString::number(copy);
@@ -105,16 +106,34 @@ QString outsideVersionName(const QString &listName, const QDateTime &when,
     }
 }
 
-QString outsideVersionName(const QString &listName, const QDateTime &when, const QString &folder)
+std::function<bool(const QString &name)> takenIn(const QString &folder)
 {
     QSet<QString> inUse;
     const QDir dir(folder);
     for (const QString &entry :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         inUse.insert(entry.toCaseFolded());
-    return outsideVersionName(listName, when, [&inUse](const QString &name) {
-        return inUse.contains(fileOfName(name).toCaseFolded());
-    });
+    return [inUse](const QString &name) { return inUse.contains(fileOfName(name).toCaseFolded()); };
+}
+
+} // namespace
+
+QString outsideVersionName(const QString &listName, const QDateTime &when,
+                           const std::function<bool(const QString &name)> &taken,
+                           int maxFileNameBytes)
+{
+    return keptVersionName(QStringLiteral("outside"), listName, when, taken, maxFileNameBytes);
+}
+
+QString outsideVersionName(const QString &listName, const QDateTime &when, const QString &folder)
+{
+    return outsideVersionName(listName, when, takenIn(folder));
+}
+
+QString recoveredVersionName(const QString &listName, const QDateTime &when, const QString &folder)
+{
+    return keptVersionName(QStringLiteral("recovered"), listName, when, takenIn(folder),
+                           maxListFileNameBytes);
 }
 
 } // namespace lists

@@ -34,4 +34,10 @@ QString outsideVersionName(const QString &listName, const QDateTime &when,
 /** The same, with a name taken when anything in `folder` has its file name, in any case. */
 QString outsideVersionName(const QString &listName, const QDateTime &when, const QString &folder);
 
+/**
+ * The name of the list that keeps a recovery copy's text apart from its list, by the same
+ * rules: "NAME (recovered YYYY-MM-DD HH-MM-SS)", then " 2", " 3" … while `folder` has the name.
+ */
+QString recoveredVersionName(const QString &listName, const QDateTime &when, const QString &folder);
+
 } // namespace lists

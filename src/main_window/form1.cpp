@@ -482,8 +482,9 @@ bool Form1::saveBeforeQuit()
     QString error;
     if (GravarLista(&error))
         return true;
-    return m_platform.dialogs.message(this, language::quitUnsavedMessage(Arquivo, error),
-                                      platform::Dialogs::Style::YesNoError)
+    return m_platform.dialogs.message(
+               this, language::quitUnsavedMessage(Arquivo, error, m_recovery->keepsShownText()),
+               platform::Dialogs::Style::YesNoError)
            == platform::Dialogs::Answer::Yes;
 }
 
@@ -818,11 +819,13 @@ void Form1::connectHistory()
     for (const auto &[key, handler] : keys)
         connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
 
-    m_recovery = std::make_unique<RecoveryKeeper>(platform::recoveryDirectory(), [this] {
-        if (Arquivo.isEmpty())
-            return RecoveryKeeper::Shown{};
-        return RecoveryKeeper::Shown{listPath(Arquivo), listText(), m_list.text()};
-    });
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        platform::recoveryDirectory(), platform::stateHome(), [this] {
+            if (Arquivo.isEmpty())
+                return RecoveryKeeper::Shown{};
+            return RecoveryKeeper::Shown{listPath(Arquivo), listText(), m_list.text(),
+                                         m_list.bytes(), m_list.fileExists()};
+        });
     m_items->setOnChange([this] { m_recovery->changed(); });
     connect(m_recovery.get(), &RecoveryKeeper::failed, this,
             [this](const QString &folder, const QString &reason) {
@@ -886,44 +889,23 @@ QString Form1::listPath(const QString &fileName) const
 
 void Form1::offerRecoveryAtStart()
 {
-    for (const lists::RecoveryCopy &copy : m_recovery->store().pending()) {
-        const QString fileName = QFileInfo(copy.listPath).fileName();
-        // A copy of another folder's list waits for a run on that folder.
-        if (copy.listPath != listPath(fileName))
-            continue;
-        // A list removed since has nothing to restore into; the copy stays where it is.
-        const QFileInfo file(copy.listPath);
-        if (!file.exists() && !lists::isDefaultFile(fileName))
-            continue;
-        lists::CurrentList onDisk(m_list.directory());
-        if (onDisk.load(fileName).text == copy.text) {
-            m_recovery->drop(copy.listPath); // written after all
-            continue;
-        }
-        //: pt_BR: O Molvane terminou da última vez sem gravar a lista "%1". Uma cópia de
-        //: recuperação guardou as alterações.\nRestaurá-las?
-        const QString question = tr("Molvane ended last time without saving the list \"%1\". "
-                                    "A recovery copy kept the changes.\nRestore them?")
-                                     .arg(fileName);
-        if (m_platform.dialogs.message(this, question, Dialogs::Style::YesNoExclamation, {},
-                                       Dialogs::Answer::Yes)
-            != Dialogs::Answer::Yes) {
-            m_recovery->drop(copy.listPath);
-            continue;
-        }
-        if (fileName != Arquivo) {
-            QString error;
-            if (!GravarLista(&error)) {
-                showSaveFailure(error);
-                return;
-            }
-            setCurrentFile(fileName);
-            CarregarLista(Arquivo);
-        }
-        m_items->restore(copy.text);
-        // One list is shown at a time: any other copy is offered at the next start.
-        return;
-    }
+    const bool added
+        = m_recovery->offerAtStart(this, m_platform.dialogs, m_list.directory(),
+                                   [this](const QString &fileName, const QString &text) {
+                                       if (fileName != Arquivo) {
+                                           QString error;
+                                           if (!GravarLista(&error)) {
+                                               showSaveFailure(error);
+                                               return false;
+                                           }
+                                           setCurrentFile(fileName);
+                                           CarregarLista(Arquivo);
+                                       }
+                                       m_items->restore(text);
+                                       return true;
+                                   });
+    if (added)
+        selectEntryOf(rebuildCatalogue(), Arquivo);
 }
 
 // ---- Language and help ----

@@ -111,10 +111,16 @@ QString unsavedMessage(const QString &fileName, const QString &reason)
     return MainWindow::tr("The list \"%1\" could not be saved: %2.").arg(fileName, reason);
 }
 
-QString quitUnsavedMessage(const QString &fileName, const QString &reason)
+QString quitUnsavedMessage(const QString &fileName, const QString &reason, bool keptInCopy)
 {
+    if (!keptInCopy)
+        return unsavedMessage(fileName, reason) + QStringLiteral("\n\n")
+               + MainWindow::tr("Quit anyway? The changes to this list will be lost.");
+    //: pt_BR: Sair mesmo assim? Uma cópia de recuperação guarda as alterações, e o Molvane as
+    //: oferece de volta na próxima vez que for aberto.
     return unsavedMessage(fileName, reason) + QStringLiteral("\n\n")
-           + MainWindow::tr("Quit anyway? The changes to this list will be lost.");
+           + MainWindow::tr("Quit anyway? A recovery copy keeps the changes, and Molvane offers "
+                            "them back the next time it starts.");
 }
 
 QString notCreatedMessage(const QString &name, const QString &reason)

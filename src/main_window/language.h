@@ -51,7 +51,7 @@ QString invalidNameMessage();
 QString sameNameMessage();
 
 QString unsavedMessage(const QString &fileName, const QString &reason);
-QString quitUnsavedMessage(const QString &fileName, const QString &reason);
+QString quitUnsavedMessage(const QString &fileName, const QString &reason, bool keptInCopy);
 QString notCreatedMessage(const QString &name, const QString &reason);
 QString notDeletedMessage(const QString &fileName, const QString &reason);
 

@@ -2,16 +2,23 @@
 
 #include "lists/recoverystore.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 
+class QWidget;
+namespace platform {
+class Dialogs;
+}
+
 /**
  * Keeps a recovery copy of the list shown while its text differs from what its file holds,
- * so that a crash or a kill loses nothing typed. The copy is written a little after the last
- * change (one timer, restarted by each change) and dropped once the text and the file agree.
+ * so that a crash or a kill loses nothing typed. The copy is written at most a second after
+ * the first change not yet in it, however fast the changes come, records what the file held,
+ * and is dropped once the text and the file agree.
  */
 class RecoveryKeeper : public QObject
 {
@@ -22,28 +29,51 @@ public:
     struct Shown
     {
         QString listPath;
-        QString text;     // what the window shows
-        QString fileText; // what its file holds, as last read or written
+        QString text;         // what the window shows
+        QString fileText;     // what its file holds, as last read or written
+        QByteArray fileBytes; // the bytes last read or written
+        bool fileExists = true;
     };
 
-    static constexpr int delayMilliseconds = 2000;
+    static constexpr int delayMilliseconds = 1000;
 
-    RecoveryKeeper(const QString &folder, std::function<Shown()> shown, QObject *parent = nullptr);
+    /** `base`: the user's state folder, above which the copies' folders are made private. */
+    RecoveryKeeper(const QString &folder, const QString &base, std::function<Shown()> shown,
+                   QObject *parent = nullptr);
 
-    /** The shown text changed: its copy follows after the delay. */
+    /** The shown text changed: its copy follows within the delay. */
     void changed();
     /** Brings the copy in line with the shown text now (after a write, before ending). */
     void settle();
     /** Drops the copy of a list that is gone. */
     void drop(const QString &listPath);
+    /** Whether a copy holds the shown text now, so that the next start offers it back. */
+    bool keepsShownText() const { return m_kept; }
     lists::RecoveryStore &store() { return m_store; }
+
+    /**
+     * Offers the copies of the lists in `directory` that a run left: a list whose file is as
+     * the copy found it is handed to `restore` (one a start: the window shows one list), one
+     * whose file changed or went since is offered as a list of its own, and the newer file
+     * stays. True when a list was added to the folder.
+     */
+    bool
+    offerAtStart(QWidget *window, platform::Dialogs &dialogs, const QString &directory,
+                 const std::function<bool(const QString &fileName, const QString &text)> &restore);
 
 signals:
     /** The first copy that could not be written, and why; said once a run. */
     void failed(const QString &folder, const QString &reason);
 
 private:
+    bool keepAside(QWidget *window, platform::Dialogs &dialogs, const lists::RecoveryCopy &copy,
+                   lists::RecoveryOffer offer);
+
     lists::RecoveryStore m_store;
     std::function<Shown()> m_shown;
     QTimer m_timer;
+    bool m_kept = false;
+    // The hash of the file's bytes, worked out once for each version of the file.
+    QByteArray m_hashedBytes;
+    lists::RecoveryBase m_base;
 };

@@ -5,12 +5,18 @@
 
 namespace platform {
 
-QString stateDirectory()
+QString stateHome()
 {
     // A relative value is invalid for the base directories and must be ignored.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base);
+}
+
+QString stateDirectory()
+{
+    QString base = stateHome();
     for (const QString &part :
          {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
         if (!part.isEmpty())

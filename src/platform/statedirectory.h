@@ -4,10 +4,13 @@
 
 namespace platform {
 
+/** $XDG_STATE_HOME, by default ~/.local/state: the user's, above the program's own folders. */
+QString stateHome();
 /**
  * The program's own folder in the per-user state directory: $XDG_STATE_HOME (by default
  * ~/.local/state), then the organization and application names. Read afresh at each call,
- * never created here.
+ * never created here: each folder in it is made with mode 0700 and checked to be the user's
+ * own before anything is written there (lists::makePrivateFolder).
  */
 QString stateDirectory();
 /** Where deleted lists are kept when the desktop trash cannot take them. */

@@ -1,5 +1,6 @@
 #include "platform/trash.h"
 
+#include "lists/recoverystore.h"
 #include "platform/statedirectory.h"
 
 #include <QDateTime>
@@ -113,8 +114,9 @@ int copyThenRemove(const QString &from, const QString &to)
     struct stat st;
     if (::fstat(source.get(), &st) != 0)
         return errno;
-    Descriptor target(
-        ::open(local(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+    Descriptor target(::open(local(to).constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             st.st_mode & 07777));
     if (target.get() < 0)
         return errno;
     const auto failed = [&](int error) {
@@ -163,19 +165,12 @@ QString numbered(const QString &fileName, int n, const QString &tag = {})
     return name + extension;
 }
 
-// 0 once the folder is there, or the errno.
-int makePrivateDirectory(const QString &path)
+// Made with mode 0700 where missing; a link, or a folder of another user's or that others can
+// write, is refused: a link planted there would carry the list elsewhere.
+QString makeOwnFolder(const QString &path, const QString &base)
 {
-    if (::mkdir(local(path).constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return QFileInfo(path).isDir() ? 0 : ENOTDIR;
-}
-
-// A trash folder of the file system's top directory must be the user's own real folder.
-bool isOwnDirectory(const QString &path)
-{
-    struct stat st;
-    return lstatPath(path, st) && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    const lists::PrivateFolder folder = lists::makePrivateFolder(path, base);
+    return folder.ok() ? QString() : folder.message();
 }
 
 QString dataHome()
@@ -224,8 +219,8 @@ TrashFolder homeTrash()
     const QString trash = home + QStringLiteral("/Trash");
     if (!QDir().mkpath(home))
         return {{}, {}, QStringLiteral("%1 cannot be made").arg(home)};
-    if (const int error = makePrivateDirectory(trash))
-        return {{}, {}, trash + QStringLiteral(": ") + reason(error)};
+    if (const QString refused = makeOwnFolder(trash, home); !refused.isEmpty())
+        return {{}, {}, refused};
     return {trash, {}, {}};
 }
 
@@ -237,11 +232,11 @@ TrashFolder topTrash(const QString &top)
     // A shared trash counts only when an administrator made it sticky; a link is never trusted.
     if (lstatPath(shared, st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QString own = shared + QLatin1Char('/') + uid;
-        if (makePrivateDirectory(own) == 0 && isOwnDirectory(own))
+        if (makeOwnFolder(own, shared).isEmpty())
             return {own, top, {}};
     }
     const QString own = top + QStringLiteral("/.Trash-") + uid;
-    if (makePrivateDirectory(own) == 0 && isOwnDirectory(own))
+    if (makeOwnFolder(own, top).isEmpty())
         return {own, top, {}};
     return {{}, {}, QStringLiteral("No trash folder can be made in %1").arg(top)};
 }
@@ -252,8 +247,8 @@ TrashResult trashInto(const TrashFolder &trash, const QString &source)
     const QString files = trash.path + QStringLiteral("/files");
     const QString info = trash.path + QStringLiteral("/info");
     for (const QString &folder : {files, info}) {
-        if (const int error = makePrivateDirectory(folder))
-            return {TrashResult::Failed, {}, folder + QStringLiteral(": ") + reason(error)};
+        if (const QString refused = makeOwnFolder(folder, trash.path); !refused.isEmpty())
+            return {TrashResult::Failed, {}, refused};
     }
     QString recorded = source;
     if (!trash.top.isEmpty())
@@ -270,8 +265,8 @@ TrashResult trashInto(const TrashFolder &trash, const QString &source)
         if (lstatPath(target, st))
             continue;
         const QString infoPath = info + QLatin1Char('/') + name + QStringLiteral(".trashinfo");
-        Descriptor infoFile(
-            ::open(local(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        Descriptor infoFile(::open(local(infoPath).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (infoFile.get() < 0 && errno == EEXIST)
             continue;
         if (infoFile.get() < 0)
@@ -305,10 +300,8 @@ TrashResult keepInBackup(const QString &source, const QString &sourceFolder)
     if (isWithin(backup, sourceFolder))
         return {
             TrashResult::Failed, {}, QStringLiteral("The backup folder lies in the list folder")};
-    if (!QDir().mkpath(backup))
-        return {TrashResult::Failed, {}, QStringLiteral("%1 cannot be made").arg(backup)};
-    QFile::setPermissions(backup,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (const QString refused = makeOwnFolder(backup, stateHome()); !refused.isEmpty())
+        return {TrashResult::Failed, {}, refused};
     const QString fileName = QFileInfo(source).fileName();
     const QString stamp
         = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));

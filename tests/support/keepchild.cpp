@@ -2,6 +2,8 @@
 //   keepchild save FOLDER LISTPATH TEXT           saves one recovery copy, says "saved", waits
 //   keepchild churn FOLDER LISTPATH TEXT1 TEXT2   says "saving", saves the two texts by turns
 //   keepchild trash PATH [--as-nobody]            deletes a list; prints status, place, reason
+//   keepchild plant LINK TARGET [--as-nobody]     makes LINK a symbolic link to TARGET
+//   keepchild folder PATH [--as-nobody]           makes the folder PATH
 
 #include "lists/recoverystore.h"
 #include "platform/trash.h"
@@ -9,7 +11,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <QFile>
+
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +65,16 @@ int main(int argc, char *argv[])
         say(result.location);
         say(result.error);
         return 0;
+    }
+    if ((mode == QLatin1String("plant") && args.size() >= 4)
+        || (mode == QLatin1String("folder") && args.size() >= 3)) {
+        if (args.contains(QStringLiteral("--as-nobody")) && !dropRights())
+            return 2;
+        const QByteArray path = QFile::encodeName(args.at(2));
+        if (mode == QLatin1String("plant"))
+            return ::symlink(QFile::encodeName(args.at(3)).constData(), path.constData()) == 0 ? 0
+                                                                                               : 1;
+        return ::mkdir(path.constData(), 0755) == 0 ? 0 : 1;
     }
     return 2;
 }

@@ -1,6 +1,7 @@
 // The real window in a process of its own, for the tests that kill it:
 //   windowchild FOLDER ITEM wait    adds ITEM through the window, says "added", runs on
 //   windowchild FOLDER ITEM exit    adds ITEM, then closes the window as the user does
+//   windowchild FOLDER ITEM stream  adds ITEM, then "ITEM 2", "ITEM 3"… five a second, for ever
 // SIGTERM ends it the way it ends the program, asking nobody.
 
 #include "main_window/form1.h"
@@ -72,6 +73,14 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (args.at(3) == QLatin1String("exit"))
         QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer stream;
+    int added = 1;
+    QObject::connect(&stream, &QTimer::timeout, &window, [&] {
+        QTest::keyClicks(box, args.at(2) + u' ' + QString::number(++added));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    if (args.at(3) == QLatin1String("stream"))
+        stream.start(200);
     terminationSignals.start();
     return app.exec();
 }
