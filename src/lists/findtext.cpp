@@ -1,0 +1,225 @@
+#include "lists/findtext.h"
+
+#include <algorithm>
+
+namespace lists {
+
+namespace {
+
+// Accents are non-spacing and enclosing marks; spacing ones are vowels in many scripts.
+bool isAccent(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+QString withoutAccents(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        qsizetype length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            length = 2;
+        }
+        if (!isAccent(c))
+            kept += QStringView(text).sliced(i, length);
+        i += length - 1;
+    }
+    return kept;
+}
+
+QString foldCharacter(char32_t c)
+{
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    // Case folding may bring a mark of its own ("İ" folds to "i" and a dot above).
+    QString folded = withoutAccents(withoutAccents(decomposed).toCaseFolded());
+    // Qt folds one character to one; German's sharp s, small or capital, is written "ss" too.
+    if (folded == u"\u00DF")
+        folded = QStringLiteral("ss");
+    return folded;
+}
+
+char16_t foldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+TextFinder::TextFinder(QStringView text)
+{
+    foldText(text);
+}
+
+const QString &TextFinder::foldOf(char32_t c)
+{
+    auto found = m_folds.constFind(c);
+    if (found == m_folds.constEnd())
+        found = m_folds.insert(c, foldCharacter(c));
+    return *found;
+}
+
+void TextFinder::foldText(QStringView text)
+{
+    m_length = text.size();
+    m_folded.reserve(text.size());
+    // Where the last character that folds to something began, here and in the folded text.
+    qsizetype lastOriginal = -1;
+    qsizetype lastFolded = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            lastOriginal = i;
+            lastFolded = m_folded.size();
+            m_folded += QChar(foldAscii(unit));
+            ++i;
+            continue;
+        }
+        char32_t c = unit;
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
+            length = 2;
+        }
+        const QString &folded = foldOf(c);
+        if (folded.isEmpty()) {
+            // A combining mark belongs to the character before it, so a match takes it along.
+            if (lastOriginal < 0) {
+                lastOriginal = i;
+                m_stretches.push_back({m_folded.size(), i, 0, length});
+            } else if (!m_stretches.empty() && m_stretches.back().original == lastOriginal) {
+                m_stretches.back().originalLength += length;
+            } else {
+                m_stretches.push_back({lastFolded, lastOriginal, m_folded.size() - lastFolded,
+                                       i + length - lastOriginal});
+            }
+            i += length;
+            continue;
+        }
+        lastOriginal = i;
+        lastFolded = m_folded.size();
+        if (folded.size() != length)
+            m_stretches.push_back({lastFolded, i, folded.size(), length});
+        m_folded += folded;
+        i += length;
+    }
+    m_folded.squeeze();
+    m_folds.clear();
+    m_folds.squeeze();
+}
+
+qsizetype TextFinder::originalAt(qsizetype folded) const
+{
+    auto after
+        = std::upper_bound(m_stretches.begin(), m_stretches.end(), folded,
+                           [](qsizetype place, const Stretch &s) { return place < s.folded; });
+    if (after == m_stretches.begin())
+        return folded;
+    const Stretch &s = *(after - 1);
+    // Marks that begin the text, with nothing to belong to, stay out of a match.
+    if (folded == s.folded && s.foldedLength > 0)
+        return s.original;
+    if (folded < s.folded + s.foldedLength)
+        return -1;
+    return s.original + s.originalLength + (folded - s.folded - s.foldedLength);
+}
+
+qsizetype TextFinder::foldedAt(qsizetype original) const
+{
+    original = std::clamp<qsizetype>(original, 0, m_length);
+    auto after
+        = std::upper_bound(m_stretches.begin(), m_stretches.end(), original,
+                           [](qsizetype place, const Stretch &s) { return place < s.original; });
+    if (after == m_stretches.begin())
+        return original;
+    const Stretch &s = *(after - 1);
+    if (original == s.original)
+        return s.folded;
+    if (original < s.original + s.originalLength)
+        return s.folded + s.foldedLength;
+    return s.folded + s.foldedLength + (original - s.original - s.originalLength);
+}
+
+TextMatch TextFinder::matchAt(qsizetype folded, qsizetype length) const
+{
+    const qsizetype begin = originalAt(folded);
+    const qsizetype end = originalAt(folded + length);
+    if (begin < 0 || end < 0)
+        return {};
+    return {begin, end - begin, false};
+}
+
+TextMatch TextFinder::find(QStringView needle, qsizetype from, FindDirection direction) const
+{
+    const QString folded = fold(needle);
+    if (folded.isEmpty())
+        return {};
+    const qsizetype start = foldedAt(from);
+    // Each call below looks further on from a match that fell inside a character.
+    const auto next = [&](qsizetype at) {
+        for (;; ++at) {
+            at = m_folded.indexOf(folded, at);
+            if (at < 0)
+                return TextMatch{};
+            if (const TextMatch match = matchAt(at, folded.size()); match.found())
+                return match;
+        }
+    };
+    const auto previous = [&](qsizetype at) {
+        for (; at >= 0; --at) {
+            at = m_folded.lastIndexOf(folded, at);
+            if (at < 0)
+                break;
+            if (const TextMatch match = matchAt(at, folded.size()); match.found())
+                return match;
+        }
+        return TextMatch{};
+    };
+    TextMatch match;
+    if (direction == FindDirection::Forward) {
+        match = next(start);
+        if (!match.found() && start > 0) {
+            match = next(0);
+            match.wrapped = match.found();
+        }
+    } else {
+        const qsizetype last = m_folded.size() - folded.size();
+        match = previous(std::min(start - 1, last));
+        if (!match.found() && start - 1 < last) {
+            match = previous(last);
+            match.wrapped = match.found();
+        }
+    }
+    return match;
+}
+
+QString TextFinder::fold(QStringView text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            folded += QChar(foldAscii(unit));
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        folded += foldCharacter(c);
+    }
+    return folded;
+}
+
+TextMatch findText(QStringView text, QStringView needle, qsizetype from, FindDirection direction)
+{
+    return TextFinder(text).find(needle, from, direction);
+}
+
+} // namespace lists
