@@ -79,11 +79,19 @@ void TestFindText::find()
     QFETCH(qsizetype, length);
     QFETCH(bool, wrapped);
 
-    const TextMatch match = findText(text, needle, from,
-                                     backwards ? FindDirection::Backward : FindDirection::Forward);
+    const FindDirection direction = backwards ? FindDirection::Backward : FindDirection::Forward;
+    const TextMatch match = findText(text, needle, from, direction);
     QCOMPARE(match.position, position);
     QCOMPARE(match.length, length);
     QCOMPARE(match.wrapped, wrapped);
+
+    // The list's lines, never joined, answer with the same places in their text.
+    const TextFinder lines(text.split(u"\r\n"_s));
+    QCOMPARE(lines.textLength(), text.size());
+    const TextMatch inLines = lines.find(needle, from, direction);
+    QCOMPARE(inLines.position, position);
+    QCOMPARE(inLines.length, length);
+    QCOMPARE(inLines.wrapped, wrapped);
 }
 
 void TestFindText::farInALargeText()

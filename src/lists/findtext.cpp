@@ -52,7 +52,23 @@ char16_t foldAscii(char16_t c)
 
 TextFinder::TextFinder(QStringView text)
 {
+    m_folded.reserve(text.size());
     foldText(text);
+    finish();
+}
+
+TextFinder::TextFinder(const QStringList &lines, QStringView lineEnd)
+{
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size() + lineEnd.size();
+    m_folded.reserve(length);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            foldText(lineEnd);
+        foldText(lines.at(i));
+    }
+    finish();
 }
 
 const QString &TextFinder::foldOf(char32_t c)
@@ -65,17 +81,13 @@ const QString &TextFinder::foldOf(char32_t c)
 
 void TextFinder::foldText(QStringView text)
 {
-    m_length = text.size();
-    m_folded.reserve(text.size());
-    // Where the last character that folds to something began, here and in the folded text.
-    qsizetype lastOriginal = -1;
-    qsizetype lastFolded = 0;
+    const qsizetype base = m_length;
     qsizetype i = 0;
     while (i < text.size()) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            lastOriginal = i;
-            lastFolded = m_folded.size();
+            m_lastOriginal = base + i;
+            m_lastFolded = m_folded.size();
             m_folded += QChar(foldAscii(unit));
             ++i;
             continue;
@@ -88,40 +100,46 @@ void TextFinder::foldText(QStringView text)
             length = 2;
         }
         const QString &folded = foldOf(c);
+        const qsizetype here = base + i;
         if (folded.isEmpty()) {
             // A combining mark belongs to the character before it, so a match takes it along.
-            if (lastOriginal < 0) {
-                lastOriginal = i;
-                m_stretches.push_back({m_folded.size(), i, 0, length});
-            } else if (!m_stretches.empty() && m_stretches.back().original == lastOriginal) {
-                m_stretches.back().originalLength += length;
+            if (m_lastOriginal < 0) {
+                m_lastOriginal = here;
+                m_clusters.push_back({m_folded.size(), here, 0, length});
+            } else if (!m_clusters.empty() && m_clusters.back().original == m_lastOriginal) {
+                m_clusters.back().originalLength += length;
             } else {
-                m_stretches.push_back({lastFolded, lastOriginal, m_folded.size() - lastFolded,
-                                       i + length - lastOriginal});
+                m_clusters.push_back({m_lastFolded, m_lastOriginal, m_folded.size() - m_lastFolded,
+                                      here + length - m_lastOriginal});
             }
             i += length;
             continue;
         }
-        lastOriginal = i;
-        lastFolded = m_folded.size();
+        m_lastOriginal = here;
+        m_lastFolded = m_folded.size();
         if (folded.size() != length)
-            m_stretches.push_back({lastFolded, i, folded.size(), length});
+            m_clusters.push_back({m_lastFolded, here, folded.size(), length});
         m_folded += folded;
         i += length;
     }
+    m_length = base + text.size();
+}
+
+void TextFinder::finish()
+{
     m_folded.squeeze();
-    m_folds.clear();
-    m_folds.squeeze();
+    m_clusters.shrink_to_fit();
+    m_folds = {};
 }
 
 qsizetype TextFinder::originalAt(qsizetype folded) const
 {
     auto after
-        = std::upper_bound(m_stretches.begin(), m_stretches.end(), folded,
-                           [](qsizetype place, const Stretch &s) { return place < s.folded; });
-    if (after == m_stretches.begin())
+        = std::upper_bound(m_clusters.begin(), m_clusters.end(), folded,
+                           [](qsizetype place, const Cluster &s) { return place < s.folded; });
+    if (after == m_clusters.begin())
         return folded;
-    const Stretch &s = *(after - 1);
+    const Cluster &s = *(after - 1);
     // Marks that begin the text, with nothing to belong to, stay out of a match.
     if (folded == s.folded && s.foldedLength > 0)
         return s.original;
@@ -134,11 +152,11 @@ qsizetype TextFinder::foldedAt(qsizetype original) const
 {
     original = std::clamp<qsizetype>(original, 0, m_length);
     auto after
-        = std::upper_bound(m_stretches.begin(), m_stretches.end(), original,
-                           [](qsizetype place, const Stretch &s) { return place < s.original; });
-    if (after == m_stretches.begin())
+        = std::upper_bound(m_clusters.begin(), m_clusters.end(), original,
+                           [](qsizetype place, const Cluster &s) { return place < s.original; });
+    if (after == m_clusters.begin())
         return original;
-    const Stretch &s = *(after - 1);
+    const Cluster &s = *(after - 1);
     if (original == s.original)
         return s.folded;
     if (original < s.original + s.originalLength)

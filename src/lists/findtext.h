@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -31,6 +32,8 @@ class TextFinder
 {
 public:
     explicit TextFinder(QStringView text);
+    /** The same over lines, as they would be joined by `lineEnd`, without joining them. */
+    explicit TextFinder(const QStringList &lines, QStringView lineEnd = u"\r\n");
 
     qsizetype textLength() const { return m_length; }
 
@@ -45,18 +48,20 @@ public:
     static QString fold(QStringView text);
 
 private:
-    // A stretch whose folded length differs from its own: a character that decomposes to
-    // several, or is followed by combining marks. Everything between is one to one.
-    struct Stretch
+    // A character whose folded length differs from its own: one that decomposes to several,
+    // or is followed by combining marks. Everything between is one to one.
+    struct Cluster
     {
         qsizetype folded;
         qsizetype original;
         qsizetype foldedLength;
         qsizetype originalLength;
     };
+    /** Folds a text that follows what was folded so far. */
     void foldText(QStringView text);
+    void finish();
     const QString &foldOf(char32_t c);
-    /** The original place of a folded one, or -1 where it falls inside a stretch. */
+    /** The original place of a folded one, or -1 where it falls inside one character. */
     qsizetype originalAt(qsizetype folded) const;
     /** The folded place of the first character that begins at or after `original`. */
     qsizetype foldedAt(qsizetype original) const;
@@ -64,8 +69,11 @@ private:
 
     qsizetype m_length = 0;
     QString m_folded;
-    std::vector<Stretch> m_stretches;
+    std::vector<Cluster> m_clusters;
     QHash<char32_t, QString> m_folds;
+    // Where the last character that folds to something began, here and in the folded text.
+    qsizetype m_lastOriginal = -1;
+    qsizetype m_lastFolded = 0;
 };
 
 /** One search over a text not searched again. */
