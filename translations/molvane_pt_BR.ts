@@ -224,6 +224,36 @@ It can be restored from there.</source>
         <translation>Mover a lista selecionada para a lixeira?
 Ela pode ser restaurada de lá.</translation>
     </message>
+    <message>
+        <source>A name cannot begin or end with a blank, try another name.</source>
+        <extracomment>pt_BR: O nome não pode começar nem terminar com um espaço, tente outro nome.</extracomment>
+        <translation>O nome não pode começar nem terminar com um espaço, tente outro nome.</translation>
+    </message>
+    <message>
+        <source>Name too long: this folder takes up to %1 bytes (an accented letter takes two or more), try a shorter name.</source>
+        <extracomment>pt_BR: Nome longo demais: esta pasta aceita até %1 bytes (um caractere acentuado ocupa dois ou mais), tente um nome mais curto.</extracomment>
+        <translation>Nome longo demais: esta pasta aceita até %1 bytes (um caractere acentuado ocupa dois ou mais), tente um nome mais curto.</translation>
+    </message>
+    <message>
+        <source>Sync programs use such a name for their temporary files, so the list would not show, try another name.</source>
+        <extracomment>pt_BR: Programas de sincronização usam esse nome para os seus arquivos temporários e a lista não apareceria, tente outro nome.</extracomment>
+        <translation>Programas de sincronização usam esse nome para os seus arquivos temporários e a lista não apareceria, tente outro nome.</translation>
+    </message>
+    <message>
+        <source>This file holds NUL bytes, so it is no text list: it is shown, but it cannot be changed.</source>
+        <extracomment>pt_BR: Este arquivo contém bytes nulos, então não é uma lista de texto: ele é mostrado, mas não pode ser alterado.</extracomment>
+        <translation>Este arquivo contém bytes nulos, então não é uma lista de texto: ele é mostrado, mas não pode ser alterado.</translation>
+    </message>
+    <message>
+        <source>This list leads to a device, a FIFO or a folder, not to a file: it is not opened, and it cannot be changed.</source>
+        <extracomment>pt_BR: Esta lista leva a um dispositivo, um FIFO ou uma pasta, não a um arquivo: ela não é aberta e não pode ser alterada.</extracomment>
+        <translation>Esta lista leva a um dispositivo, um FIFO ou uma pasta, não a um arquivo: ela não é aberta e não pode ser alterada.</translation>
+    </message>
+    <message>
+        <source>This list is a link another user made in a shared folder: it is not followed, and the list cannot be changed.</source>
+        <extracomment>pt_BR: Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</extracomment>
+        <translation>Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>
@@ -253,6 +283,16 @@ Ela pode ser restaurada de lá.</translation>
     <message>
         <source>Read-only file</source>
         <translation>Arquivo somente leitura</translation>
+    </message>
+    <message>
+        <source>the list is shown, never written</source>
+        <extracomment>pt_BR: a lista é só mostrada, nunca gravada</extracomment>
+        <translation>a lista é só mostrada, nunca gravada</translation>
+    </message>
+    <message>
+        <source>A link another user made</source>
+        <extracomment>pt_BR: Um link que outro usuário criou</extracomment>
+        <translation>Um link que outro usuário criou</translation>
     </message>
 </context>
 </TS>
