@@ -16,6 +16,11 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Answer = platform::Dialogs::Answer;
 using Style = platform::Dialogs::Style;
@@ -61,6 +66,26 @@ bool editingEnabled(const Form1 &form)
            && !named<QPlainTextEdit>(form, "Text1")->isReadOnly();
 }
 
+/** Runs work as the user nobody, in a child: another user of a shared folder. */
+bool asNobody(const std::function<bool()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 class TestSharedFolder : public QObject
@@ -83,6 +108,8 @@ private slots:
     void folderOfTheRun();
     void folderThatCannotHoldLists_data();
     void folderThatCannotHoldLists();
+    void linkPlantedByAnotherUser_data();
+    void linkPlantedByAnotherUser();
 };
 
 void TestSharedFolder::unchangedListFollowsTheFile_data()
@@ -486,6 +513,87 @@ void TestSharedFolder::folderThatCannotHoldLists()
     QTest::qWait(quietMs);
     QCOMPARE(h.dialogs.asked.size(), 1);
     h.discard();
+}
+
+void TestSharedFolder::linkPlantedByAnotherUser_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOfNobody"); // so the link is the folder owner's own
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("open to all, the window holding changes") << 0777 << false << true;
+    QTest::newRow("sticky, the window holding changes") << 01777 << false << true;
+    QTest::newRow("open to a group, nothing typed") << 0770 << false << false;
+    QTest::newRow("the folder's owner's link is followed, its copy as private as its target")
+        << 0777 << true << true;
+}
+
+void TestSharedFolder::linkPlantedByAnotherUser()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOfNobody);
+    QFETCH(bool, typed);
+    if (::geteuid() != 0)
+        QSKIP("Another user's link needs root to become that user.");
+    Harness h;
+    const QByteArray folder = QFile::encodeName(h.dir.path());
+    QCOMPARE(::chmod(folder.constData(), mode_t(folderMode)), 0);
+    // A group of nobody's own, for the folder open to a group.
+    QCOMPARE(::chown(folder.constData(), folderOfNobody ? 65534 : 0, 65534), 0);
+    QTemporaryDir privateDir;
+    const QString secret = privateDir.filePath(u"secret"_s);
+    {
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#  secret\r\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    h.writeFile(shop, "#  milk\r\n");
+    const QByteArray shopPath = QFile::encodeName(h.path(shop));
+    QCOMPARE(::chown(shopPath.constData(), 65534, 65534), 0);
+
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    if (typed)
+        typeItem(form, u"bread"_s);
+    if (folderOfNobody && typed)
+        h.dialogs.answerMessage(Answer::Ok); // the other version is kept
+    QVERIFY(asNobody([&] {
+        return ::unlink(shopPath.constData()) == 0
+               && ::symlink(QFile::encodeName(secret).constData(), shopPath.constData()) == 0;
+    }));
+    QTest::qWait(quietMs + 500);
+    exitWindow(form);
+    QCOMPARE(h.dialogs.pending(), 0);
+
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("#  secret\r\n"));
+    QCOMPARE(modeOf(secret), 0600u);
+    const QStringList kept
+        = QDir(h.dir.path()).entryList({u"*(outside*"_s}, QDir::Files | QDir::Hidden);
+    if (folderOfNobody) {
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(modeOf(h.path(kept.first())), 0600u);
+    } else {
+        // Nothing of a file the window was not allowed to follow to is copied anywhere.
+        QVERIFY(kept.isEmpty());
+    }
+    QCOMPARE(QFileInfo(h.path(shop)).isSymLink(), !typed);
+    if (typed)
+        QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+
+    if (!typed) {
+        // Shown again, the link says whose it is, and nothing is read through it.
+        Form1 &again = h.show();
+        h.clickEntry(u"Shop"_s);
+        QCOMPARE(again.listText(), QString());
+        QVERIFY(!editingEnabled(again));
+        QCOMPARE(named<QPlainTextEdit>(again, "Text1")->placeholderText(),
+                 u"This list is a link another user made in a shared folder: it is not followed, "
+                 "and the list cannot be changed."_s);
+        exitWindow(again);
+        QVERIFY(QFileInfo(h.path(shop)).isSymLink());
+    }
 }
 
 QTEST_MAIN(TestSharedFolder)
