@@ -108,6 +108,8 @@ private slots:
     void folderOfTheRun();
     void folderThatCannotHoldLists_data();
     void folderThatCannotHoldLists();
+    void chosenFolderUnusableAtStart_data();
+    void chosenFolderUnusableAtStart();
     void linkPlantedByAnotherUser_data();
     void linkPlantedByAnotherUser();
 };
@@ -471,6 +473,12 @@ void TestSharedFolder::folderOfTheRun_data()
     QTest::newRow("neither") << QString() << u"-"_s << u"default"_s;
     QTest::newRow("a chosen folder that is gone")
         << QString() << u"/nonexistent/lists"_s << u"default"_s;
+    QTest::newRow("a chosen file, no folder") << QString() << u"/etc/hostname"_s << u"default"_s;
+    // Root may even write there; still no place for lists.
+    QTest::newRow("a chosen folder of the kernel's: proc")
+        << QString() << u"/proc/self"_s << u"default"_s;
+    QTest::newRow("sysfs") << QString() << u"/sys/kernel"_s << u"default"_s;
+    QTest::newRow("devtmpfs") << QString() << u"/dev"_s << u"default"_s;
 }
 
 void TestSharedFolder::folderOfTheRun()
@@ -513,6 +521,37 @@ void TestSharedFolder::folderThatCannotHoldLists()
     QTest::qWait(quietMs);
     QCOMPARE(h.dialogs.asked.size(), 1);
     h.discard();
+}
+
+void TestSharedFolder::chosenFolderUnusableAtStart_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("gone") << u"/nonexistent/lists"_s << u"No such file or directory"_s;
+    QTest::newRow("a file") << u"/etc/hostname"_s << u"Not a directory"_s;
+    QTest::newRow("proc") << u"/proc/self"_s
+                          << u"proc is a file system of the kernel's, not of files"_s;
+}
+
+void TestSharedFolder::chosenFolderUnusableAtStart()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    Harness h;
+    h.storeSetting(u"Folder"_s, chosen);
+    h.dialogs.answerMessage(Answer::Ok);
+    Form1 &form = h.show();
+    QTRY_COMPARE(h.dialogs.asked.size(), 1);
+    const Asked &told = h.dialogs.asked.first();
+    QCOMPARE(told.style, Style::Exclamation);
+    QCOMPARE(told.text,
+             u"The lists folder chosen before, \"%1\", cannot be used now (%2). The "
+             "lists of this run are in \"%3\"; the choice stays for the next start."_s.arg(
+                 chosen, reason, h.dir.path()));
+    typeItem(form, u"milk"_s);
+    exitWindow(form);
+    QCOMPARE(h.storedSetting(u"Folder"_s), chosen);
+    QCOMPARE(h.readFile(defaultFile), QByteArray("#  milk\r\n"));
 }
 
 void TestSharedFolder::linkPlantedByAnotherUser_data()

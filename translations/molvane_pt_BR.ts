@@ -112,6 +112,16 @@ Restaurá-las?</translation>
         <extracomment>pt_BR: Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</extracomment>
         <translation>Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</translation>
     </message>
+    <message>
+        <source>%1 is a file system of the kernel&apos;s, not of files</source>
+        <extracomment>pt_BR: %1 é um sistema de arquivos do kernel, não de arquivos</extracomment>
+        <translation>%1 é um sistema de arquivos do kernel, não de arquivos</translation>
+    </message>
+    <message>
+        <source>The lists folder chosen before, &quot;%1&quot;, cannot be used now (%2). The lists of this run are in &quot;%3&quot;; the choice stays for the next start.</source>
+        <extracomment>pt_BR: A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</extracomment>
+        <translation>A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
