@@ -100,8 +100,7 @@ CurrentList::KeptVersion CurrentList::keepOutsideVersion(const QString &listName
                                                          const QDateTime &when) const
 {
     // As open to others as the file the bytes came from, at most; private when in doubt.
-    const ListFile source = readListFile(pathOf(m_fileName));
-    const unsigned mode = source.read ? source.identity.mode & 0666 : 0600;
+    const unsigned mode = listFileMode(pathOf(m_fileName)).value_or(0600) & 0666;
     // Made new, so that a list another program created meanwhile is never replaced.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString fileName = fileOfName(outsideVersionName(listName, when, m_directory));

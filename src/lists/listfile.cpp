@@ -342,13 +342,14 @@ ListFile readListFile(const QString &path)
     return read;
 }
 
-bool mayFollowLink(const QString &linkPath)
+std::optional<unsigned> listFileMode(const QString &path)
 {
-    const QByteArray native = nativeName(linkPath);
+    int errorNumber = 0;
+    const std::optional<QByteArray> target = followLinks(nativeName(path), &errorNumber);
     struct stat info = {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return true;
-    return linkMayBeFollowed(native, info);
+    if (!target || ::lstat(target->constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return unsigned(info.st_mode & 07777);
 }
 
 LoadedText loadedText(const QStringList &lines)

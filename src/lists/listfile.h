@@ -65,9 +65,12 @@ ListFile readListFile(const QString &path);
 /** The same rules over bytes already in memory. */
 ListFile parseListFile(const QByteArray &bytes);
 
-/** Whether a link in its folder may be followed: the rule the kernel's protected_symlinks
- * keeps for sticky folders, here for every folder that others than its owner can write. */
-bool mayFollowLink(const QString &linkPath);
+/**
+ * The permission bits of the file a list's name leads to, where it may be followed to one:
+ * a link that another user made in a folder others can write, unless that user owns the
+ * folder, is not (the kernel's protected_symlinks rule for sticky folders, for every one).
+ */
+std::optional<unsigned> listFileMode(const QString &path);
 
 /** The list text and item counter that a load shows. */
 struct LoadedText
