@@ -1,6 +1,7 @@
 // Any bytes a list file may hold: reading never crashes, lines hold no line end (an LF inside
 // a line of a CR LF file is none), and the text decoded goes back to the very bytes it came
-// from, so writing an untouched list keeps the file as it was. A file name of any bytes likewise leads back to those bytes.
+// from, so writing an untouched list keeps the file as it was. A file name of any bytes
+// likewise leads back to those bytes.
 
 #include "lists/encoding.h"
 #include "lists/listfile.h"

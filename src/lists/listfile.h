@@ -115,11 +115,11 @@ QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used 
 /**
  * Writes the list text followed by its line end, all or nothing: the file on disk is either
  * the old one or the new one, which is replaced only once every byte reached the disk. Writes
- * only a regular file, or a new one in an existing folder, also at the end of symbolic
- * links that mayFollowLink(), which stay. Keeps the file's owner, group and mode where the
- * process may set them; a file with more than one hard link is, once the whole text was
- * written beside it, rewritten in place so that every link keeps seeing it. The text is
- * written in the given encoding where it fits, else in UTF-8.
+ * only a regular file, or a new one in an existing folder, also at the end of symbolic links
+ * that may be followed (see listFileMode()), which stay. Keeps the file's owner, group and
+ * mode where the process may set them; a file with more than one hard link is, once the whole
+ * text was written beside it, rewritten in place so that every link keeps seeing it. The text
+ * is written in the given encoding where it fits, else in UTF-8.
  *
  * Given the entry the text was read from, a name that another program has since replaced
  * (by a link, or another file) is an outside replacement: nothing it leads to is written, and
