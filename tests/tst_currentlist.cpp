@@ -92,6 +92,10 @@ void TestCurrentList::loadThenWrite_data()
         << QByteArray("#\0 \0 \0m\0\xe9\0\r\0\n\0", 14) << u"#  m\u00e9"_s << 1
         << Encoding::Utf16LEBare << u"#  m\u00e9\r\n#  \u4e2d"_s
         << QByteArray("#\0 \0 \0m\0\xe9\0\r\0\n\0#\0 \0 \0\x2d\x4e\r\0\n\0", 26);
+    QTest::newRow("UTF-16 LE without a mark, with a character whose low byte is NUL")
+        << QByteArray("#\0 \0 \0\0\x4e\r\0\n\0", 12) << u"#  \u4e00"_s << 1 << Encoding::Utf16LEBare
+        << u"#  \u4e00\r\n#  \u3000"_s
+        << QByteArray("#\0 \0 \0\0\x4e\r\0\n\0#\0 \0 \0\0\x30\r\0\n\0", 24);
     QTest::newRow("UTF-16 BE without a mark, LF, stays so")
         << QByteArray("\0#\0 \0 \0m\0\n", 10) << u"#  m"_s << 1 << Encoding::Utf16BEBare
         << u"#  m\r\n#  t"_s << QByteArray("\0#\0 \0 \0m\0\n\0#\0 \0 \0t\0\n", 20);

@@ -177,6 +177,14 @@ void TestListFiles::encodings_data()
         << int(Encoding::Windows1252);
     QTest::newRow("truncated UTF-8 sequence at the end")
         << QByteArray("#  a\xC3") << QString::fromUtf8("#  aÃ") << int(Encoding::Windows1252);
+    QTest::newRow("UTF-16 LE without a mark") << QByteArray("#\0 \0 \0a\0\r\0\n\0b\0c\0", 16)
+                                              << "#  a\r\nbc" << int(Encoding::Utf16LEBare);
+    QTest::newRow("an odd number of bytes with a NUL is no UTF-16")
+        << QByteArray("#\0 \0 \0a", 7) << QStringLiteral("#%1 %1 %1a").arg(QChar(0))
+        << int(Encoding::Utf8);
+    QTest::newRow("NULs in both places of the pairs are no UTF-16")
+        << QByteArray("#  a\0\0b\0", 8) << QStringLiteral("#  a%1%1b%1").arg(QChar(0))
+        << int(Encoding::Utf8);
 }
 
 void TestListFiles::encodings()

@@ -56,7 +56,7 @@ std::optional<DecodedText> decodeUtf16(const QByteArray &bytes)
 }
 
 // A file another program wrote as UTF-16 without a mark: ASCII leaves a NUL in the high byte
-// of each of its characters, which is where the NULs are and nowhere else.
+// of each of its characters, which is where nearly all the NULs are.
 std::optional<DecodedText> decodeBareUtf16(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || bytes.size() % 2 != 0)
@@ -69,9 +69,10 @@ std::optional<DecodedText> decodeBareUtf16(const QByteArray &bytes)
     }
     const qsizetype pairs = bytes.size() / 2;
     Encoding encoding;
-    if (nulsAtEven == 0 && nulsAtOdd * 4 >= pairs && nulsAtOdd > 0)
+    // A few the other way round are characters such as U+4E00, whose low byte is 0.
+    if (nulsAtOdd > 2 * nulsAtEven && nulsAtOdd * 4 >= pairs)
         encoding = Encoding::Utf16LEBare;
-    else if (nulsAtOdd == 0 && nulsAtEven * 4 >= pairs && nulsAtEven > 0)
+    else if (nulsAtEven > 2 * nulsAtOdd && nulsAtEven * 4 >= pairs)
         encoding = Encoding::Utf16BEBare;
     else
         return std::nullopt;
