@@ -1,6 +1,7 @@
-// Any bytes a list file may hold: reading never crashes, lines hold no line end, and the
-// text decoded goes back to the very bytes it came from, so writing an untouched list keeps
-// the file as it was. A file name of any bytes likewise leads back to those bytes.
+// Any bytes a list file may hold: reading never crashes, lines hold no line end (an LF inside
+// a line of a CR LF file is none), and the text decoded goes back to the very bytes it came
+// from, so writing an untouched list keeps the file as it was. A file name of any bytes
+// likewise leads back to those bytes.
 
 #include "lists/encoding.h"
 #include "lists/listfile.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const lists::ListFile file = lists::parseListFile(bytes);
     for (const QString &line : file.lines) {
-        if (line.contains(u'\r') || line.contains(u'\n'))
+        if (line.contains(u'\r') || (line.contains(u'\n') && file.lineEnd != lists::LineEnd::CrLf))
             std::abort();
     }
 

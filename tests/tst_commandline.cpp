@@ -78,6 +78,8 @@ private slots:
     void parse();
     void missingFolderIsCreated();
     void folderThatIsAFile();
+    void folderOfTheKernel_data();
+    void folderOfTheKernel();
     void withoutDisplay_data();
     void withoutDisplay();
     void folderNotUsable_data();
@@ -201,6 +203,32 @@ void TestCommandLine::folderThatIsAFile()
                  qPrintable(line.errors));
     }
     QCOMPARE(bytesOf(file), QByteArray("#  not a folder\r\n"));
+}
+
+void TestCommandLine::folderOfTheKernel_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("proc") << QStringLiteral("/proc/self") << QStringLiteral("proc");
+    QTest::newRow("sysfs") << QStringLiteral("/sys/kernel") << QStringLiteral("sysfs");
+    // Root could make it: it must not even be made.
+    QTest::newRow("devtmpfs, a folder to be made")
+        << QStringLiteral("/dev/molvane-lists") << QStringLiteral("devtmpfs");
+}
+
+void TestCommandLine::folderOfTheKernel()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, kind);
+    const CommandLine line
+        = parseCommandLine({QStringLiteral("molvane"), QStringLiteral("--lists"), folder});
+    QCOMPARE(line.exitNow, true);
+    QCOMPARE(line.exitCode, 2);
+    QCOMPARE(line.errors,
+             QStringLiteral("molvane: cannot keep the lists in \"%1\": it is on %2, a file "
+                            "system of the kernel's, not of files.\n")
+                 .arg(folder, kind));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/molvane-lists")));
 }
 
 void TestCommandLine::withoutDisplay_data()

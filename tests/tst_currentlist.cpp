@@ -4,8 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lists;
 using namespace Qt::StringLiterals;
@@ -42,6 +49,12 @@ private slots:
     void remove();
     void createLeavesTheCurrentList();
     void keepOutsideVersion();
+    void keptVersionIsNoWiderThanItsSource_data();
+    void keptVersionIsNoWiderThanItsSource();
+    void shownNeverWritten_data();
+    void shownNeverWritten();
+    void replacedListIsNotWrittenThrough_data();
+    void replacedListIsNotWrittenThrough();
 };
 
 void TestCurrentList::loadThenWrite_data()
@@ -65,6 +78,27 @@ void TestCurrentList::loadThenWrite_data()
     QTest::newRow("Windows-1252 list turns UTF-8 for a text that does not fit")
         << QByteArray("#  caf\xe9\r\n") << u"#  café"_s << 1 << Encoding::Windows1252
         << u"#  \u4e2d"_s << QByteArray("#  \xe4\xb8\xad\r\n");
+    QTest::newRow("LF list keeps LF")
+        << QByteArray("#  milk\n#  bread\n") << u"#  milk\r\n#  bread"_s << 2 << Encoding::Utf8
+        << u"#  milk\r\n#  bread\r\n#  tea"_s << QByteArray("#  milk\n#  bread\n#  tea\n");
+    QTest::newRow("LF inside a line of a CR LF list stays in it")
+        << QByteArray("#  milk\nfrom the farm\r\n") << u"#  milk\nfrom the farm"_s << 1
+        << Encoding::Utf8 << u"#  milk\nfrom the farm\r\n#  tea"_s
+        << QByteArray("#  milk\nfrom the farm\r\n#  tea\r\n");
+    QTest::newRow("a list of one line without its end is written CR LF")
+        << QByteArray("#  milk") << u"#  milk"_s << 1 << Encoding::Utf8 << u"#  milk\r\n#  tea"_s
+        << QByteArray("#  milk\r\n#  tea\r\n");
+    QTest::newRow("UTF-16 LE without a mark stays so")
+        << QByteArray("#\0 \0 \0m\0\xe9\0\r\0\n\0", 14) << u"#  m\u00e9"_s << 1
+        << Encoding::Utf16LEBare << u"#  m\u00e9\r\n#  \u4e2d"_s
+        << QByteArray("#\0 \0 \0m\0\xe9\0\r\0\n\0#\0 \0 \0\x2d\x4e\r\0\n\0", 26);
+    QTest::newRow("UTF-16 LE without a mark, with a character whose low byte is NUL")
+        << QByteArray("#\0 \0 \0\0\x4e\r\0\n\0", 12) << u"#  \u4e00"_s << 1 << Encoding::Utf16LEBare
+        << u"#  \u4e00\r\n#  \u3000"_s
+        << QByteArray("#\0 \0 \0\0\x4e\r\0\n\0#\0 \0 \0\0\x30\r\0\n\0", 24);
+    QTest::newRow("UTF-16 BE without a mark, LF, stays so")
+        << QByteArray("\0#\0 \0 \0m\0\n", 10) << u"#  m"_s << 1 << Encoding::Utf16BEBare
+        << u"#  m\r\n#  t"_s << QByteArray("\0#\0 \0 \0m\0\n\0#\0 \0 \0t\0\n", 20);
 }
 
 void TestCurrentList::loadThenWrite()
@@ -215,6 +249,138 @@ void TestCurrentList::keepOutsideVersion()
     const CurrentList::KeptVersion failed = nowhere.keepOutsideVersion(u"Shop"_s, outside, when);
     QVERIFY(!failed.ok);
     QVERIFY(!failed.error.isEmpty());
+}
+
+void TestCurrentList::keptVersionIsNoWiderThanItsSource_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("private list, private copy") << 0600 << 022 << 0600;
+    QTest::newRow("shared list, as shared as the umask lets") << 0666 << 022 << 0644;
+    QTest::newRow("group list, group copy") << 0660 << 002 << 0660;
+    QTest::newRow("executable bit is no part of a list") << 0755 << 0 << 0644;
+}
+
+void TestCurrentList::keptVersionIsNoWiderThanItsSource()
+{
+    QFETCH(int, source);
+    QFETCH(int, umask);
+    QFETCH(int, kept);
+    QTemporaryDir dir;
+    put(dir, QByteArray("#  milk\r\n"));
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath(listName)).constData(), mode_t(source)) == 0);
+    CurrentList list(dir.path());
+    list.setFileName(listName);
+    list.load(listName);
+    const mode_t before = ::umask(mode_t(umask));
+    const CurrentList::KeptVersion version = list.keepOutsideVersion(
+        u"Shop"_s, QByteArray("#  eggs\r\n"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    ::umask(before);
+    QVERIFY2(version.ok, qPrintable(version.error));
+    struct stat info = {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath(version.fileName)).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), kept);
+}
+
+void TestCurrentList::shownNeverWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("link"); // empty: the list is the file itself
+    QTest::addColumn<Unwritable>("reason");
+    QTest::newRow("NUL bytes: no text file")
+        << QByteArray("#  a\r\n\0\0\0\1#  b\r\n", 14) << QString() << Unwritable::HoldsNul;
+    QTest::newRow("UTF-16 with its mark and a NUL character")
+        << QByteArray("\xff\xfe#\0\0\0\r\0\n\0", 10) << QString() << Unwritable::HoldsNul;
+    QTest::newRow("a link to a FIFO") << QByteArray() << u"fifo"_s << Unwritable::NotRegularFile;
+    QTest::newRow("a link to a folder")
+        << QByteArray() << u"folder"_s << Unwritable::NotRegularFile;
+}
+
+void TestCurrentList::shownNeverWritten()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, link);
+    QFETCH(Unwritable, reason);
+    QTemporaryDir dir;
+    if (link.isEmpty()) {
+        put(dir, stored);
+    } else {
+        const QByteArray target = QFile::encodeName(dir.filePath(link));
+        if (link == u"fifo"_s)
+            QCOMPARE(::mkfifo(target.constData(), 0600), 0);
+        else
+            QVERIFY(QDir(dir.path()).mkdir(link));
+        QVERIFY(QFile::link(link, dir.filePath(listName)));
+    }
+    // Opening a FIFO or a device is already doing something to it: none may be opened.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(
+        ::inotify_add_watch(watch, QFile::encodeName(dir.filePath(listName)).constData(), IN_OPEN)
+        >= 0);
+    CurrentList list(dir.path());
+    list.setFileName(listName);
+    list.load(listName);
+    list.recover();
+    char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    ::close(watch);
+    QCOMPARE(got > 0, link.isEmpty());
+    QCOMPARE(list.unwritable(), reason);
+    QCOMPARE(list.bytes(), stored);
+    const WriteResult result = list.write(list.text() + u"\r\n#  more"_s);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.fault, WriteFault::Unwritable);
+    if (link.isEmpty())
+        QCOMPARE(onDisk(dir), stored);
+    else
+        QVERIFY(QFileInfo(dir.filePath(listName)).isSymLink());
+}
+
+void TestCurrentList::replacedListIsNotWrittenThrough_data()
+{
+    QTest::addColumn<bool>("byLink"); // else by a hard link to the other file
+    QTest::newRow("a link in the list's place") << true;
+    QTest::newRow("another name of another file in its place") << false;
+}
+
+void TestCurrentList::replacedListIsNotWrittenThrough()
+{
+    QFETCH(bool, byLink);
+    QTemporaryDir dir;
+    put(dir, QByteArray("#  milk\r\n"));
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath(listName)).constData(), 0640) == 0);
+    const QString other = dir.filePath(u"private"_s);
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("secret\n");
+    }
+    QVERIFY(::chmod(QFile::encodeName(other).constData(), 0600) == 0);
+    CurrentList list(dir.path());
+    list.setFileName(listName);
+    list.load(listName);
+
+    QVERIFY(QFile::remove(dir.filePath(listName)));
+    if (byLink)
+        QVERIFY(QFile::link(other, dir.filePath(listName)));
+    else
+        QCOMPARE(::link(QFile::encodeName(other).constData(),
+                        QFile::encodeName(dir.filePath(listName)).constData()),
+                 0);
+    const WriteResult result = list.write(u"#  milk\r\n#  tea"_s);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("secret\n"));
+    const QFileInfo written(dir.filePath(listName));
+    QVERIFY(!written.isSymLink());
+    QCOMPARE(onDisk(dir), QByteArray("#  milk\r\n#  tea\r\n"));
+    struct stat info = {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath(listName)).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), 0640);
+    QCOMPARE(int(info.st_nlink), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCurrentList)

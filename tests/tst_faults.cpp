@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +174,10 @@ private slots:
     void endingAsksNobody();
     void badFiles_data();
     void badFiles();
+    void keptAsTheyWere_data();
+    void keptAsTheyWere();
+    void shownOnly_data();
+    void shownOnly();
 };
 
 void TestFaults::writeFails_data()
@@ -556,6 +561,96 @@ void TestFaults::badFiles()
         QCOMPARE(bytesOf(path), onDisk);
     }
     if (kind == DanglingLink)
+        QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void TestFaults::keptAsTheyWere_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written"); // after "tea" is added
+    QTest::newRow("LF line ends, as a phone or a Linux editor writes")
+        << QByteArray("#  milk\n#  bread\n") << QByteArray("#  milk\n#  bread\n#  tea\n");
+    QTest::newRow("an LF inside a line of a CR LF file")
+        << QByteArray("#  milk\nfresh\r\n") << QByteArray("#  milk\nfresh\r\n#  tea\r\n");
+    QTest::newRow("UTF-16 LE without its mark")
+        << QByteArray("#\0 \0 \0m\0\r\0\n\0", 12)
+        << QByteArray("#\0 \0 \0m\0\r\0\n\0#\0 \0 \0t\0e\0a\0\r\0\n\0", 28);
+    QTest::newRow("UTF-16 BE without its mark")
+        << QByteArray("\0#\0 \0 \0m\0\r\0\n", 12)
+        << QByteArray("\0#\0 \0 \0m\0\r\0\n\0#\0 \0 \0t\0e\0a\0\r\0\n", 28);
+}
+
+void TestFaults::keptAsTheyWere()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    Harness h;
+    writeBytes(h.path(defaultList), stored);
+    Form1 &form = h.show();
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(QStringLiteral("tea"));
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+    QVERIFY(form.close());
+    QCOMPARE(h.dialogs.asked.size(), 0);
+    QCOMPARE(bytesOf(h.path(defaultList)), written);
+}
+
+void TestFaults::shownOnly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("portuguese");
+    QTest::addColumn<QString>("told");
+    const QString nul = QStringLiteral("This file holds NUL bytes, so it is no text list: it is "
+                                       "shown, but it cannot be changed.");
+    QTest::newRow("NUL bytes") << int(Bytes) << false << nul;
+    QTest::newRow("NUL bytes, in Portuguese")
+        << int(Bytes) << true
+        << QStringLiteral("Este arquivo contém bytes nulos, então não é uma lista de texto: ele é "
+                          "mostrado, mas não pode ser alterado.");
+    QTest::newRow("a link to a FIFO")
+        << int(FifoLink) << false
+        << QStringLiteral("This list leads to a device, a FIFO or a folder, not to a file: it is "
+                          "not opened, and it cannot be changed.");
+}
+
+void TestFaults::shownOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, portuguese);
+    QFETCH(QString, told);
+    Harness h;
+    if (portuguese)
+        h.storeSetting(QStringLiteral("Idioma"), QStringLiteral("2"));
+    const QString path = h.path(QStringLiteral("odd.mv3"));
+    const QByteArray binary("#  a\0b\r\n#  c\r\n", 14);
+    if (kind == Bytes) {
+        writeBytes(path, binary);
+    } else {
+        QVERIFY(::mkfifo(QFile::encodeName(h.path(QStringLiteral("pipe"))).constData(), 0644) == 0);
+        QVERIFY(QFile::link(h.path(QStringLiteral("pipe")), path));
+    }
+    Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("odd"));
+    const QString shown = form.listText();
+    auto *box = named<QPlainTextEdit>(form, "Text1");
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->placeholderText(), told);
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    // The Delete key in the list reaches Remove past its disabled button.
+    auto *list = named<QPlainTextEdit>(form, "Text3");
+    list->selectAll();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(form.listText(), shown);
+
+    // Another list may be edited as ever, and the word is gone with the list.
+    h.clickEntry(QStringLiteral("<-- Default -->"));
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->placeholderText(), QString());
+    h.clickEntry(QStringLiteral("odd"));
+    QVERIFY(form.close());
+    QCOMPARE(h.dialogs.asked.size(), 0);
+    if (kind == Bytes)
+        QCOMPARE(bytesOf(path), binary);
+    else
         QVERIFY(QFileInfo(path).isSymLink());
 }
 

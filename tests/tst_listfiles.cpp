@@ -119,8 +119,10 @@ void TestListFiles::loadRule_data()
     QTest::newRow("LF line ends, as Linux editors write")
         << QByteArray("#  a\n#  b\n") << "#  a\r\n#  b" << 2;
     QTest::newRow("lone CR ends a line") << QByteArray("#  a\r#  b") << "#  a\r\n#  b" << 2;
-    QTest::newRow("mixed CR, LF, CR LF")
-        << QByteArray("#  a\r\n#  b\n#  c\r#  d") << "#  a\r\n#  b\r\n#  c\r\n#  d" << 4;
+    QTest::newRow("mixed CR, LF: LF ends lines where no CR LF is")
+        << QByteArray("#  a\r#  b\n#  c") << "#  a\r\n#  b\r\n#  c" << 3;
+    QTest::newRow("LF inside a line of a CR LF file stays in it")
+        << QByteArray("#  a\r\n#  b\n#  c\r#  d") << "#  a\r\n#  b\n#  c\r\n#  d" << 3;
     QTest::newRow("LF CR is two line ends") << QByteArray("#  a\n\r#  b") << "#  a\r\n#  b" << 3;
     QTest::newRow("no final line end") << QByteArray("#  a\r\n#  b") << "#  a\r\n#  b" << 2;
 }
@@ -175,6 +177,14 @@ void TestListFiles::encodings_data()
         << int(Encoding::Windows1252);
     QTest::newRow("truncated UTF-8 sequence at the end")
         << QByteArray("#  a\xC3") << QString::fromUtf8("#  aÃ") << int(Encoding::Windows1252);
+    QTest::newRow("UTF-16 LE without a mark") << QByteArray("#\0 \0 \0a\0\r\0\n\0b\0c\0", 16)
+                                              << "#  a\r\nbc" << int(Encoding::Utf16LEBare);
+    QTest::newRow("an odd number of bytes with a NUL is no UTF-16")
+        << QByteArray("#\0 \0 \0a", 7) << QStringLiteral("#%1 %1 %1a").arg(QChar(0))
+        << int(Encoding::Utf8);
+    QTest::newRow("NULs in both places of the pairs are no UTF-16")
+        << QByteArray("#  a\0\0b\0", 8) << QStringLiteral("#  a%1%1b%1").arg(QChar(0))
+        << int(Encoding::Utf8);
 }
 
 void TestListFiles::encodings()
@@ -309,8 +319,14 @@ void TestListFiles::newListName_data()
     QTest::newRow("entry in other letter case") << "SHOPPING" << int(NameCheck::SameName);
     QTest::newRow("default base name") << "MolVane3" << int(NameCheck::SameName);
     QTest::newRow("default entry text") << "<-- default -->" << int(NameCheck::InvalidCharacter);
-    QTest::newRow("three blanks") << "   " << int(NameCheck::TooShort);
-    QTest::newRow("two letters among blanks") << " ab  " << int(NameCheck::TooShort);
+    QTest::newRow("three blanks") << "   " << int(NameCheck::BlankAtEnd);
+    QTest::newRow("two letters after a blank") << " ab" << int(NameCheck::BlankAtEnd);
+    QTest::newRow("one letter among blanks") << "  a  " << int(NameCheck::BlankAtEnd);
+    QTest::newRow("a blank at the end") << "abc " << int(NameCheck::BlankAtEnd);
+    QTest::newRow("sync tool's temporary name")
+        << ".~lock.shop#" << int(NameCheck::InvalidCharacter);
+    QTest::newRow("office lock file") << "~$shop" << int(NameCheck::SyncTemporary);
+    QTest::newRow("syncthing temporary") << "~syncthing~shop" << int(NameCheck::SyncTemporary);
     QTest::newRow("blank inside counts") << "a b" << int(NameCheck::Accepted);
     QTest::newRow("a character beyond the BMP")
         << QStringLiteral("ab\U0001F600") << int(NameCheck::Accepted);
@@ -528,12 +544,11 @@ void TestListFiles::newListNameFitsTheFolder_data()
     QTest::newRow("longest name that leaves room for the temporary file")
         << QString(fits, u'N') << int(NameCheck::Accepted);
     QTest::newRow("one more: the file fits, its temporary file does not")
-        << QString(fits + 1, u'N') << int(NameCheck::InvalidCharacter);
+        << QString(fits + 1, u'N') << int(NameCheck::TooLong);
     QTest::newRow("as long as the file system allows a file name")
-        << QString(longest - 4, u'N') << int(NameCheck::InvalidCharacter);
+        << QString(longest - 4, u'N') << int(NameCheck::TooLong);
     // Counted in bytes: each "é" is two of them in UTF-8.
-    QTest::newRow("accents count twice")
-        << QString(fits / 2 + 1, u'é') << int(NameCheck::InvalidCharacter);
+    QTest::newRow("accents count twice") << QString(fits / 2 + 1, u'é') << int(NameCheck::TooLong);
     QTest::newRow("accents that fit") << QString(fits / 2, u'é') << int(NameCheck::Accepted);
 }
 
@@ -543,6 +558,8 @@ void TestListFiles::newListNameFitsTheFolder()
     QFETCH(int, check);
     QTemporaryDir dir;
     QCOMPARE(int(checkNewListName(answer, {defaultEntry()}, dir.path())), check);
+    QCOMPARE(longestNewListName(dir.path()),
+             longestFileName(dir.path()) - 4 - temporarySuffixLength);
     if (check == int(NameCheck::Accepted)) {
         // Accepted means it can be made and written, not only made.
         const QString path = dir.filePath(fileOfName(answer));

@@ -184,6 +184,8 @@ void TestLongLines::roundTrip_data()
         {"stand-in U+F8F3", u'\uF8F3'},
         {"escape U+F8F4", u'\uF8F4'},
         {"paragraph mark U+F8F5", u'\uF8F5'},
+        {"lone LF stand-in U+F8F6", u'\uF8F6'},
+        {"LF inside a line of a CR LF file", u'\n'},
         {"private use U+E000", u'\uE000'},
     };
     for (const auto &c : characters) {
@@ -233,7 +235,9 @@ void TestLongLines::roundTrip()
         if (box->toPlainText() != item)
             return; // the box itself breaks the line there: a line break typed into the item
         QTest::mouseClick(named<QPushButton>(*h.window, "Command1"), Qt::LeftButton);
-        QCOMPARE(h.window->listText(), list + u"\r\n#  "_s + item);
+        // A line break in the item box starts a line of the list, LF or not.
+        QCOMPARE(h.window->listText(),
+                 list + u"\r\n#  "_s + QString(item).replace(u'\n', u"\r\n"_s));
     }
 }
 

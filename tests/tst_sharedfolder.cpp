@@ -16,6 +16,11 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Answer = platform::Dialogs::Answer;
 using Style = platform::Dialogs::Style;
@@ -61,6 +66,26 @@ bool editingEnabled(const Form1 &form)
            && !named<QPlainTextEdit>(form, "Text1")->isReadOnly();
 }
 
+/** Runs work as the user nobody, in a child: another user of a shared folder. */
+bool asNobody(const std::function<bool()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 class TestSharedFolder : public QObject
@@ -83,6 +108,10 @@ private slots:
     void folderOfTheRun();
     void folderThatCannotHoldLists_data();
     void folderThatCannotHoldLists();
+    void chosenFolderUnusableAtStart_data();
+    void chosenFolderUnusableAtStart();
+    void linkPlantedByAnotherUser_data();
+    void linkPlantedByAnotherUser();
 };
 
 void TestSharedFolder::unchangedListFollowsTheFile_data()
@@ -444,6 +473,12 @@ void TestSharedFolder::folderOfTheRun_data()
     QTest::newRow("neither") << QString() << u"-"_s << u"default"_s;
     QTest::newRow("a chosen folder that is gone")
         << QString() << u"/nonexistent/lists"_s << u"default"_s;
+    QTest::newRow("a chosen file, no folder") << QString() << u"/etc/hostname"_s << u"default"_s;
+    // Root may even write there; still no place for lists.
+    QTest::newRow("a chosen folder of the kernel's: proc")
+        << QString() << u"/proc/self"_s << u"default"_s;
+    QTest::newRow("sysfs") << QString() << u"/sys/kernel"_s << u"default"_s;
+    QTest::newRow("devtmpfs") << QString() << u"/dev"_s << u"default"_s;
 }
 
 void TestSharedFolder::folderOfTheRun()
@@ -486,6 +521,118 @@ void TestSharedFolder::folderThatCannotHoldLists()
     QTest::qWait(quietMs);
     QCOMPARE(h.dialogs.asked.size(), 1);
     h.discard();
+}
+
+void TestSharedFolder::chosenFolderUnusableAtStart_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("gone") << u"/nonexistent/lists"_s << u"No such file or directory"_s;
+    QTest::newRow("a file") << u"/etc/hostname"_s << u"Not a directory"_s;
+    QTest::newRow("proc") << u"/proc/self"_s
+                          << u"proc is a file system of the kernel's, not of files"_s;
+}
+
+void TestSharedFolder::chosenFolderUnusableAtStart()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    Harness h;
+    h.storeSetting(u"Folder"_s, chosen);
+    h.dialogs.answerMessage(Answer::Ok);
+    Form1 &form = h.show();
+    QTRY_COMPARE(h.dialogs.asked.size(), 1);
+    const Asked &told = h.dialogs.asked.first();
+    QCOMPARE(told.style, Style::Exclamation);
+    QCOMPARE(told.text,
+             u"The lists folder chosen before, \"%1\", cannot be used now (%2). The "
+             "lists of this run are in \"%3\"; the choice stays for the next start."_s.arg(
+                 chosen, reason, h.dir.path()));
+    typeItem(form, u"milk"_s);
+    exitWindow(form);
+    QCOMPARE(h.storedSetting(u"Folder"_s), chosen);
+    QCOMPARE(h.readFile(defaultFile), QByteArray("#  milk\r\n"));
+}
+
+void TestSharedFolder::linkPlantedByAnotherUser_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOfNobody"); // so the link is the folder owner's own
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("open to all, the window holding changes") << 0777 << false << true;
+    QTest::newRow("sticky, the window holding changes") << 01777 << false << true;
+    QTest::newRow("open to a group, nothing typed") << 0770 << false << false;
+    QTest::newRow("the folder's owner's link is followed, its copy as private as its target")
+        << 0777 << true << true;
+}
+
+void TestSharedFolder::linkPlantedByAnotherUser()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOfNobody);
+    QFETCH(bool, typed);
+    if (::geteuid() != 0)
+        QSKIP("Another user's link needs root to become that user.");
+    Harness h;
+    const QByteArray folder = QFile::encodeName(h.dir.path());
+    QCOMPARE(::chmod(folder.constData(), mode_t(folderMode)), 0);
+    // A group of nobody's own, for the folder open to a group.
+    QCOMPARE(::chown(folder.constData(), folderOfNobody ? 65534 : 0, 65534), 0);
+    QTemporaryDir privateDir;
+    const QString secret = privateDir.filePath(u"secret"_s);
+    {
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#  secret\r\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    h.writeFile(shop, "#  milk\r\n");
+    const QByteArray shopPath = QFile::encodeName(h.path(shop));
+    QCOMPARE(::chown(shopPath.constData(), 65534, 65534), 0);
+
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    if (typed)
+        typeItem(form, u"bread"_s);
+    if (folderOfNobody && typed)
+        h.dialogs.answerMessage(Answer::Ok); // the other version is kept
+    QVERIFY(asNobody([&] {
+        return ::unlink(shopPath.constData()) == 0
+               && ::symlink(QFile::encodeName(secret).constData(), shopPath.constData()) == 0;
+    }));
+    QTest::qWait(quietMs + 500);
+    exitWindow(form);
+    QCOMPARE(h.dialogs.pending(), 0);
+
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("#  secret\r\n"));
+    QCOMPARE(modeOf(secret), 0600u);
+    const QStringList kept
+        = QDir(h.dir.path()).entryList({u"*(outside*"_s}, QDir::Files | QDir::Hidden);
+    if (folderOfNobody) {
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(modeOf(h.path(kept.first())), 0600u);
+    } else {
+        // Nothing of a file the window was not allowed to follow to is copied anywhere.
+        QVERIFY(kept.isEmpty());
+    }
+    QCOMPARE(QFileInfo(h.path(shop)).isSymLink(), !typed);
+    if (typed)
+        QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+
+    if (!typed) {
+        // Shown again, the link says whose it is, and nothing is read through it.
+        Form1 &again = h.show();
+        h.clickEntry(u"Shop"_s);
+        QCOMPARE(again.listText(), QString());
+        QVERIFY(!editingEnabled(again));
+        QCOMPARE(named<QPlainTextEdit>(again, "Text1")->placeholderText(),
+                 u"This list is a link another user made in a shared folder: it is not followed, "
+                 "and the list cannot be changed."_s);
+        exitWindow(again);
+        QVERIFY(QFileInfo(h.path(shop)).isSymLink());
+    }
 }
 
 QTEST_MAIN(TestSharedFolder)

@@ -2,6 +2,7 @@
 
 #include "support/harness.h"
 
+#include "lists/listname.h"
 #include "main_window/picturebutton.h"
 
 #include <QDateTime>
@@ -238,9 +239,9 @@ void TestSwitching::entriesOpenTheirOwnFiles()
 
 void TestSwitching::refusedSwitchHighlightsTheListShown_data()
 {
-    QTest::addColumn<bool>("folder"); // else a FIFO, which is still listed
+    QTest::addColumn<bool>("folder"); // else made read-only, and still listed
     QTest::addColumn<QString>("highlighted");
-    QTest::newRow("a FIFO in the list's place") << false << "Abc";
+    QTest::newRow("made read-only while shown") << false << "Abc";
     QTest::newRow("a folder in the list's place: no entry is the list shown") << true << "";
 }
 
@@ -254,13 +255,14 @@ void TestSwitching::refusedSwitchHighlightsTheListShown()
     Form1 &form = h.show();
     h.clickEntry(QStringLiteral("Abc"));
     typeItem(form, QStringLiteral("precious"));
-    // Another program put something no list is written to where the list shown was.
-    QVERIFY(QFile::remove(h.path(QStringLiteral("Abc.mv3"))));
-    if (folder)
+    // Another program made the list shown a file no list is written to.
+    if (folder) {
+        QVERIFY(QFile::remove(h.path(QStringLiteral("Abc.mv3"))));
         QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("Abc.mv3")));
-    else
-        QCOMPARE(::mkfifo(QFile::encodeName(h.path(QStringLiteral("Abc.mv3"))).constData(), 0600),
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(h.path(QStringLiteral("Abc.mv3"))).constData(), 0444),
                  0);
+    }
 
     h.dialogs.answerMessage(Answer::Ok);
     h.clickEntry(QStringLiteral("abc"));
@@ -290,9 +292,20 @@ void TestSwitching::newList_data()
     QTest::newRow("default base name") << "molvane3" << same;
     QTest::newRow("file not yet in the catalogue") << "later" << same;
     // The write's temporary name beside it would pass the file system's limit.
-    QTest::newRow("no room for the temporary name") << QString(251, u'N') << invalid;
-    QTest::newRow("a sync tool's temporary name") << "~syncthing~shop" << invalid;
-    QTest::newRow("an editor's lock name") << "~$shop" << invalid;
+    const QString blank
+        = QStringLiteral("A name cannot begin or end with a blank, try another name.");
+    QTest::newRow("blank before two letters") << " ab" << blank;
+    QTest::newRow("one letter among blanks") << "  a  " << blank;
+    // The write's temporary name beside it would pass the file system's limit.
+    QTest::newRow("no room for the temporary name")
+        << QString(251, u'N')
+        << QStringLiteral("Name too long: this folder takes up to %1 bytes (an accented letter "
+                          "takes two or more), try a shorter name.")
+               .arg(lists::longestNewListName(QDir::tempPath()));
+    const QString sync = QStringLiteral("Sync programs use such a name for their temporary "
+                                        "files, so the list would not show, try another name.");
+    QTest::newRow("a sync tool's temporary name") << "~syncthing~shop" << sync;
+    QTest::newRow("an editor's lock name") << "~$shop" << sync;
 }
 
 void TestSwitching::newList()

@@ -104,6 +104,16 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
         <extracomment>pt_BR: Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</extracomment>
         <translation>Outro programa apagou a lista &quot;%1&quot; enquanto ela tinha alterações suas. Ela foi gravada de novo, com as suas alterações.</translation>
     </message>
+    <message>
+        <source>%1 is a file system of the kernel&apos;s, not of files</source>
+        <extracomment>pt_BR: %1 é um sistema de arquivos do kernel, não de arquivos</extracomment>
+        <translation>%1 é um sistema de arquivos do kernel, não de arquivos</translation>
+    </message>
+    <message>
+        <source>The lists folder chosen before, &quot;%1&quot;, cannot be used now (%2). The lists of this run are in &quot;%3&quot;; the choice stays for the next start.</source>
+        <extracomment>pt_BR: A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</extracomment>
+        <translation>A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -221,6 +231,36 @@ Ela pode ser restaurada de lá.</translation>
         <extracomment>pt_BR: Sair mesmo assim? Uma cópia de recuperação guarda as alterações, e o Molvane as oferece de volta na próxima vez que for aberto.</extracomment>
         <translation>Sair mesmo assim? Uma cópia de recuperação guarda as alterações, e o Molvane as oferece de volta na próxima vez que for aberto.</translation>
     </message>
+    <message>
+        <source>A name cannot begin or end with a blank, try another name.</source>
+        <extracomment>pt_BR: O nome não pode começar nem terminar com um espaço, tente outro nome.</extracomment>
+        <translation>O nome não pode começar nem terminar com um espaço, tente outro nome.</translation>
+    </message>
+    <message>
+        <source>Name too long: this folder takes up to %1 bytes (an accented letter takes two or more), try a shorter name.</source>
+        <extracomment>pt_BR: Nome longo demais: esta pasta aceita até %1 bytes (um caractere acentuado ocupa dois ou mais), tente um nome mais curto.</extracomment>
+        <translation>Nome longo demais: esta pasta aceita até %1 bytes (um caractere acentuado ocupa dois ou mais), tente um nome mais curto.</translation>
+    </message>
+    <message>
+        <source>Sync programs use such a name for their temporary files, so the list would not show, try another name.</source>
+        <extracomment>pt_BR: Programas de sincronização usam esse nome para os seus arquivos temporários e a lista não apareceria, tente outro nome.</extracomment>
+        <translation>Programas de sincronização usam esse nome para os seus arquivos temporários e a lista não apareceria, tente outro nome.</translation>
+    </message>
+    <message>
+        <source>This file holds NUL bytes, so it is no text list: it is shown, but it cannot be changed.</source>
+        <extracomment>pt_BR: Este arquivo contém bytes nulos, então não é uma lista de texto: ele é mostrado, mas não pode ser alterado.</extracomment>
+        <translation>Este arquivo contém bytes nulos, então não é uma lista de texto: ele é mostrado, mas não pode ser alterado.</translation>
+    </message>
+    <message>
+        <source>This list leads to a device, a FIFO or a folder, not to a file: it is not opened, and it cannot be changed.</source>
+        <extracomment>pt_BR: Esta lista leva a um dispositivo, um FIFO ou uma pasta, não a um arquivo: ela não é aberta e não pode ser alterada.</extracomment>
+        <translation>Esta lista leva a um dispositivo, um FIFO ou uma pasta, não a um arquivo: ela não é aberta e não pode ser alterada.</translation>
+    </message>
+    <message>
+        <source>This list is a link another user made in a shared folder: it is not followed, and the list cannot be changed.</source>
+        <extracomment>pt_BR: Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</extracomment>
+        <translation>Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryKeeper</name>
@@ -305,6 +345,16 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <source>other users can write in %1</source>
         <extracomment>pt_BR: outros usuários podem gravar em %1</extracomment>
         <translation>outros usuários podem gravar em %1</translation>
+    </message>
+    <message>
+        <source>the list is shown, never written</source>
+        <extracomment>pt_BR: a lista é só mostrada, nunca gravada</extracomment>
+        <translation>a lista é só mostrada, nunca gravada</translation>
+    </message>
+    <message>
+        <source>A link another user made</source>
+        <extracomment>pt_BR: Um link que outro usuário criou</extracomment>
+        <translation>Um link que outro usuário criou</translation>
     </message>
 </context>
 </TS>

@@ -3,10 +3,10 @@
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -22,14 +22,22 @@ QString CurrentList::pathOf(const QString &fileName) const
     return QDir(m_directory).filePath(fileName);
 }
 
+void CurrentList::keep(const ListFile &file)
+{
+    m_encoding = file.encoding;
+    m_lineEnd = file.lineEnd;
+    m_unwritable = file.unwritable;
+    m_identity = file.identity;
+    m_bytes = file.bytes;
+    m_exists = file.exists;
+}
+
 LoadedText CurrentList::load(const QString &fileName)
 {
     const ListFile file = readListFile(pathOf(fileName));
     LoadedText loaded = loadedText(file.lines);
-    m_encoding = file.encoding;
+    keep(file);
     m_text = loaded.text;
-    m_bytes = file.bytes;
-    m_exists = file.exists;
     return loaded;
 }
 
@@ -46,23 +54,28 @@ CurrentList::Recovered CurrentList::recover()
     Recovered result{recoveredText(file.lines), false};
     m_text = result.loaded.text;
     result.replaces = m_text.size() >= minRecoveredLength;
-    if (result.replaces) {
-        m_encoding = file.encoding;
-        m_bytes = file.bytes;
-        m_exists = file.exists;
-    }
+    if (result.replaces)
+        keep(file);
     return result;
 }
 
 WriteResult CurrentList::write(const QString &text)
 {
-    WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding);
+    if (m_unwritable != Unwritable::No) {
+        WriteResult refused;
+        refused.fault = WriteFault::Unwritable;
+        //: pt_BR: a lista é só mostrada, nunca gravada
+        refused.error = QCoreApplication::translate("lists", "the list is shown, never written");
+        return refused;
+    }
+    WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding, m_lineEnd, m_identity);
     // A text that did not reach the file is not what the file holds.
     if (result.ok) {
         m_text = text;
         m_encoding = result.written;
         m_bytes = result.bytes;
         m_exists = true;
+        m_identity = result.identity;
     }
     return result;
 }
@@ -86,22 +99,17 @@ CurrentList::KeptVersion CurrentList::keepOutsideVersion(const QString &listName
                                                          const QByteArray &bytes,
                                                          const QDateTime &when) const
 {
-    // Made new first, so that a list another program created meanwhile is never replaced.
+    // As open to others as the file the bytes came from, at most; private when in doubt.
+    const unsigned mode = listFileMode(pathOf(m_fileName)).value_or(0600) & 0666;
+    // Made new, so that a list another program created meanwhile is never replaced.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString fileName = fileOfName(outsideVersionName(listName, when, m_directory));
-        const CreateResult created = create(fileName);
+        const CreateResult created = createListFile(pathOf(fileName), bytes, mode);
         if (created.status == CreateResult::Exists)
             continue;
         if (created.status == CreateResult::Failed)
             return {false, fileName, created.error};
-        QSaveFile file(pathOf(fileName));
-        file.setDirectWriteFallback(false);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-            && file.write(bytes) == bytes.size() && file.commit())
-            return {true, fileName, {}};
-        const QString error = file.errorString();
-        removeListFile(pathOf(fileName));
-        return {false, fileName, error};
+        return {true, fileName, {}};
     }
     return {false, {}, qt_error_string(EEXIST)};
 }

@@ -49,6 +49,10 @@ public:
     /** The path of a file in the list directory. */
     QString pathOf(const QString &fileName) const;
     Encoding encoding() const { return m_encoding; }
+    /** The line end the file keeps: LF for a file that held no CR LF, else CR LF. */
+    LineEnd lineEnd() const { return m_lineEnd; }
+    /** Why the list is only shown, never written; No for a list that may be edited. */
+    Unwritable unwritable() const { return m_unwritable; }
     /** The list text as last loaded, recovered or written. */
     const QString &text() const { return m_text; }
     /** The bytes last read from or written to the file. */
@@ -67,7 +71,11 @@ public:
     LoadedText load(const QString &fileName);
     /** Reads the current file again by the recover rule, every line kept. */
     Recovered recover();
-    /** Writes the text to the current file, keeping its encoding where the text fits. */
+    /**
+     * Writes the text to the current file, keeping its encoding where the text fits and its
+     * line end; refused for a list that is only shown. A file another program put in the
+     * list's place is replaced, never written through.
+     */
     WriteResult write(const QString &text);
     /** Creates an empty list file; the current list stays as it is. */
     CreateResult create(const QString &fileName) const;
@@ -76,7 +84,7 @@ public:
     /**
      * Keeps bytes another program wrote to the current file as a new list of their own, named
      * by outsideVersionName() for `listName` (the catalogue entry) and `when`; the current list
-     * stays as it is.
+     * stays as it is. The new list is no more open to others than the current file.
      */
     KeptVersion keepOutsideVersion(const QString &listName, const QByteArray &bytes,
                                    const QDateTime &when) const;
@@ -84,7 +92,12 @@ public:
 private:
     QString m_directory;
     QString m_fileName;
+    void keep(const ListFile &file);
+
     Encoding m_encoding = Encoding::Utf8;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    Unwritable m_unwritable = Unwritable::No;
+    FileIdentity m_identity;
     QString m_text;
     QByteArray m_bytes;
     bool m_exists = false;

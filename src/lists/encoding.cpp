@@ -11,14 +11,21 @@ namespace {
 // (0x81 0x8D 0x8F 0x90 0x9D) as the C1 controls of the same value, so any bytes go back.
 constexpr const char *windows1252 = "windows-1252";
 
+bool isBigEndian(Encoding encoding)
+{
+    return encoding == Encoding::Utf16BE || encoding == Encoding::Utf16BEBare;
+}
+
 QStringConverter::Encoding utf16Of(Encoding encoding)
 {
-    return encoding == Encoding::Utf16BE ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
+    return isBigEndian(encoding) ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
 }
 
 QByteArray markOf(Encoding encoding)
 {
-    return encoding == Encoding::Utf16BE ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    if (encoding == Encoding::Utf16LEBare || encoding == Encoding::Utf16BEBare)
+        return {};
+    return isBigEndian(encoding) ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
 }
 
 std::optional<QByteArray> encodeUtf16(const QString &text, Encoding encoding)
@@ -48,12 +55,45 @@ std::optional<DecodedText> decodeUtf16(const QByteArray &bytes)
     return DecodedText{std::move(text), encoding};
 }
 
+// A file another program wrote as UTF-16 without a mark: ASCII leaves a NUL in the high byte
+// of each of its characters, which is where nearly all the NULs are.
+std::optional<DecodedText> decodeBareUtf16(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype nulsAtEven = 0;
+    qsizetype nulsAtOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        nulsAtEven += bytes.at(i) == 0;
+        nulsAtOdd += bytes.at(i + 1) == 0;
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    Encoding encoding;
+    // A few the other way round are characters such as U+4E00, whose low byte is 0.
+    if (nulsAtOdd > 2 * nulsAtEven && nulsAtOdd * 4 >= pairs)
+        encoding = Encoding::Utf16LEBare;
+    else if (nulsAtEven > 2 * nulsAtOdd && nulsAtEven * 4 >= pairs)
+        encoding = Encoding::Utf16BEBare;
+    else
+        return std::nullopt;
+    QStringDecoder decoder(utf16Of(encoding), QStringDecoder::Flag::Stateless
+                                                  | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.contains(QChar(0)) || encodeUtf16(text, encoding) != bytes)
+        return std::nullopt;
+    return DecodedText{std::move(text), encoding};
+}
+
 } // namespace
 
 DecodedText decode(const QByteArray &bytes)
 {
     if (std::optional<DecodedText> utf16 = decodeUtf16(bytes))
         return *std::move(utf16);
+    if (bytes.contains('\0')) {
+        if (std::optional<DecodedText> bare = decodeBareUtf16(bytes))
+            return *std::move(bare);
+    }
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
@@ -81,6 +121,8 @@ std::optional<QByteArray> encode(const QString &text, Encoding encoding)
     }
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
+    case Encoding::Utf16LEBare:
+    case Encoding::Utf16BEBare:
         return encodeUtf16(text, encoding);
     }
     return text.toUtf8();

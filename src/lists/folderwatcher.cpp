@@ -1,5 +1,7 @@
 #include "lists/folderwatcher.h"
 
+#include "lists/listfile.h"
+
 #include "lists/catalogue.h"
 
 #include <QDir>
@@ -12,13 +14,11 @@ namespace lists {
 
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // Read as a list is read: a link another user planted is not followed, a device not opened.
+    ListFile file = readListFile(path);
+    if (!file.read)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 FolderWatcher::FolderWatcher(QObject *parent)

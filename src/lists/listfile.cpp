@@ -82,8 +82,22 @@ WriteResult refusal(WriteFault fault, QString reason, int errorNumber = 0)
     return result;
 }
 
-/** The path at the end of any symbolic links; what it names need not exist. */
-std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber)
+bool linkMayBeFollowed(const QByteArray &link, const struct stat &linkInfo)
+{
+    struct stat folder = {};
+    if (::stat(folderOf(link).constData(), &folder) != 0)
+        return false;
+    // Where no one but the folder's owner can plant a link, any link is the owner's doing.
+    if (!(folder.st_mode & (S_IWGRP | S_IWOTH)))
+        return true;
+    return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid;
+}
+
+/**
+ * The path at the end of any symbolic links; what it names need not exist. Nothing, with
+ * refused set, where a link on the way may not be followed.
+ */
+std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber, bool *refused = nullptr)
 {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info = {};
@@ -95,6 +109,12 @@ std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber)
         }
         if (!S_ISLNK(info.st_mode))
             return path;
+        if (!linkMayBeFollowed(path, info)) {
+            *errorNumber = EACCES;
+            if (refused)
+                *refused = true;
+            return std::nullopt;
+        }
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
         if (length < 0) {
@@ -106,6 +126,27 @@ std::optional<QByteArray> followLinks(QByteArray path, int *errorNumber)
     }
     *errorNumber = ELOOP;
     return std::nullopt;
+}
+
+/** The entry of that name itself; its mode and owner those of where it leads, if anywhere. */
+FileIdentity identityOf(const QByteArray &path)
+{
+    FileIdentity identity;
+    identity.known = true;
+    struct stat info = {};
+    if (::lstat(path.constData(), &info) != 0)
+        return identity;
+    identity.exists = true;
+    identity.isLink = S_ISLNK(info.st_mode);
+    identity.type = unsigned(info.st_mode & S_IFMT);
+    identity.device = quint64(info.st_dev);
+    identity.inode = quint64(info.st_ino);
+    if (identity.isLink && ::stat(path.constData(), &info) != 0)
+        return identity;
+    identity.mode = unsigned(info.st_mode & 07777);
+    identity.owner = unsigned(info.st_uid);
+    identity.group = unsigned(info.st_gid);
+    return identity;
 }
 
 /** Writes all of it at the descriptor's offset; 0, or the errno of the write that failed. */
@@ -230,11 +271,16 @@ ListFile parseListFile(const QByteArray &bytes)
     const QString &text = decoded.text;
     ListFile file;
     file.encoding = decoded.encoding;
+    // A file with no CR LF at all comes from a system whose lines end at LF, and goes back so.
+    const bool crLf = text.contains(u"\r\n");
+    file.lineEnd = crLf || !text.contains(u'\n') ? LineEnd::CrLf : LineEnd::Lf;
+    if (text.contains(QChar(0)))
+        file.unwritable = Unwritable::HoldsNul;
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+        if (c != u'\r' && (c != u'\n' || crLf))
             continue;
         file.lines.append(text.sliced(start, i - start));
         if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
@@ -249,15 +295,38 @@ ListFile parseListFile(const QByteArray &bytes)
 ListFile readListFile(const QString &path)
 {
     ListFile none;
-    // Non-blocking, so that opening a FIFO never waits for a writer.
-    Descriptor fd(
-        ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
+    const QByteArray native = nativeName(path);
+    none.identity = identityOf(native);
+    if (!none.identity.exists) {
+        none.exists = false;
+        return none;
+    }
+    int errorNumber = 0;
+    bool refused = false;
+    const std::optional<QByteArray> target = followLinks(native, &errorNumber, &refused);
+    if (!target) {
+        if (refused)
+            none.unwritable = Unwritable::LinkOfAnother;
+        return none;
+    }
+    // Not opened unless it is a file: opening a device or a FIFO may do something of its own.
+    struct stat before = {};
+    if (::lstat(target->constData(), &before) != 0) {
         none.exists = errno != ENOENT;
         return none;
     }
+    if (!S_ISREG(before.st_mode)) {
+        none.unwritable = Unwritable::NotRegularFile;
+        return none;
+    }
+    // Non-blocking, so that a FIFO put there meanwhile never waits for a writer.
+    Descriptor fd(
+        ::open(target->constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return none;
     struct stat info = {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != before.st_ino
+        || info.st_dev != before.st_dev)
         return none;
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly))
@@ -268,7 +337,19 @@ ListFile readListFile(const QString &path)
     file.close();
     ListFile read = parseListFile(bytes);
     read.bytes = std::move(bytes);
+    read.identity = none.identity;
+    read.read = true;
     return read;
+}
+
+std::optional<unsigned> listFileMode(const QString &path)
+{
+    int errorNumber = 0;
+    const std::optional<QByteArray> target = followLinks(nativeName(path), &errorNumber);
+    struct stat info = {};
+    if (!target || ::lstat(target->constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return unsigned(info.st_mode & 07777);
 }
 
 LoadedText loadedText(const QStringList &lines)
@@ -296,32 +377,58 @@ LoadedText recoveredText(const QStringList &lines)
     return recovered;
 }
 
-QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used)
+QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used, LineEnd lineEnd)
 {
-    const QString withEnd = text + QStringLiteral("\r\n");
+    QString withEnd = text + QStringLiteral("\r\n");
+    if (lineEnd == LineEnd::Lf)
+        withEnd.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::optional<QByteArray> encoded = encode(withEnd, encoding);
     if (used)
         *used = encoded ? encoding : Encoding::Utf8;
     return encoded ? *std::move(encoded) : withEnd.toUtf8();
 }
 
-WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding)
+WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding,
+                          LineEnd lineEnd, const FileIdentity &readFrom)
 {
     Encoding used = Encoding::Utf8;
-    const QByteArray bytes = listFileBytes(text, encoding, &used);
+    const QByteArray bytes = listFileBytes(text, encoding, &used, lineEnd);
 
-    // Replace the link's target, not the link itself.
-    int errorNumber = 0;
-    const std::optional<QByteArray> found = followLinks(nativeName(path), &errorNumber);
-    if (!found)
-        return systemFailure(errorNumber);
-    const QByteArray &target = *found;
+    const QByteArray native = nativeName(path);
+    // Another program put a link or another file where the list was: whatever that leads to
+    // is not the list, and the list's text takes its name back as a file of its own.
+    const bool replaced = readFrom.known && !readFrom.sameEntry(identityOf(native));
+    QByteArray target = native;
+    if (!replaced) {
+        // Replace the link's target, not the link itself.
+        int errorNumber = 0;
+        bool refused = false;
+        const std::optional<QByteArray> found = followLinks(native, &errorNumber, &refused);
+        if (refused)
+            return refusal(WriteFault::Unwritable,
+                           //: pt_BR: Um link que outro usuário criou
+                           QCoreApplication::translate("lists", "A link another user made"),
+                           EACCES);
+        if (!found)
+            return systemFailure(errorNumber);
+        target = *found;
+    }
 
     struct stat old = {};
-    const bool exists = ::lstat(target.constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
+    bool exists = !replaced && ::lstat(target.constData(), &old) == 0;
+    if (!replaced && !exists && errno != ENOENT)
         return systemFailure(errno);
-    if (exists) {
+    if (replaced && readFrom.exists) {
+        // Owner, group and mode as the list had them, never those of what took its place.
+        exists = true;
+        old.st_uid = uid_t(readFrom.owner);
+        old.st_gid = gid_t(readFrom.group);
+        old.st_mode = mode_t(S_IFREG | readFrom.mode);
+        old.st_nlink = 1;
+        if (!(old.st_mode & S_IWUSR))
+            return refusal(WriteFault::ReadOnly,
+                           QCoreApplication::translate("lists", "Read-only file"), EACCES);
+    } else if (exists) {
         if (!S_ISREG(old.st_mode))
             return refusal(WriteFault::NotRegularFile,
                            QCoreApplication::translate("lists", "Not a regular file"));
@@ -369,6 +476,7 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
         temporary.fd.reset();
         if (const int failed = rewriteInPlace(target, old, bytes))
             return systemFailure(failed);
+        done.identity = identityOf(native);
         return done;
     }
 
@@ -391,6 +499,7 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
     Descriptor folder(::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
+    done.identity = identityOf(native);
     return done;
 }
 
@@ -405,6 +514,41 @@ CreateResult createListFile(const QString &path)
     if (errno == EEXIST)
         return {CreateResult::Exists, {}};
     return {CreateResult::Failed, qt_error_string(errno)};
+}
+
+CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode)
+{
+    const QByteArray native = nativeName(path);
+    const mode_t permissions = mode_t(mode & 0777);
+    // Unnamed until whole, where the system can: a name that appears holds all of it.
+    Descriptor fd(
+        ::open(folderOf(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions));
+    const bool unnamed = fd.get() >= 0;
+    if (!unnamed) {
+        fd.reset(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        permissions));
+        if (fd.get() < 0)
+            return {errno == EEXIST ? CreateResult::Exists : CreateResult::Failed,
+                    qt_error_string(errno)};
+    }
+    int failed = writeAll(fd.get(), bytes);
+    if (!failed && ::fsync(fd.get()) != 0)
+        failed = errno;
+    if (!failed && unnamed) {
+        // A link never replaces a name that exists, whatever it is.
+        failed = nameTemporary(fd.get(), native);
+        if (failed == EEXIST)
+            return {CreateResult::Exists, {}};
+    }
+    if (failed) {
+        if (!unnamed)
+            ::unlink(native.constData());
+        return {CreateResult::Failed, qt_error_string(failed)};
+    }
+    Descriptor folder(::open(folderOf(native).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return {CreateResult::Created, {}};
 }
 
 std::optional<QString> removeListFile(const QString &path)

@@ -9,23 +9,68 @@
 
 namespace lists {
 
+/** What ends the lines of a list file: CR LF, or LF alone in files that hold no CR LF. */
+enum class LineEnd { CrLf, Lf };
+
+/** Why a list is shown but never written. */
+enum class Unwritable {
+    No,
+    HoldsNul,       // NUL characters: no text file, whatever it is, is written over
+    NotRegularFile, // a folder, a device, a FIFO or a socket, or a link to one: never opened
+    LinkOfAnother,  // a link that another user made in a folder others can write
+};
+
+/** Which entry of a folder a list was read from or written to, to tell a replacement. */
+struct FileIdentity
+{
+    bool known = false;  // false: never looked at
+    bool exists = false; // anything of that name, a link that leads nowhere included
+    bool isLink = false;
+    unsigned type = 0;  // its kind, as the system keeps it: a freed inode is soon used again
+    quint64 device = 0; // of the name itself, not of what a link leads to
+    quint64 inode = 0;
+    unsigned mode = 0600; // permission bits of the file the text came from
+    unsigned owner = 0;
+    unsigned group = 0;
+
+    /** The same entry: neither replaced nor made since. */
+    bool sameEntry(const FileIdentity &other) const
+    {
+        return exists == other.exists && isLink == other.isLink && type == other.type
+               && (!exists || (device == other.device && inode == other.inode));
+    }
+};
+
 /** A list file's lines, as read from disk. */
 struct ListFile
 {
     QStringList lines;
     Encoding encoding = Encoding::Utf8;
+    LineEnd lineEnd = LineEnd::CrLf;
     QByteArray bytes;   // as read, to tell later whether a write would change anything
     bool exists = true; // false: nothing of that name, so there is no file to keep
+    Unwritable unwritable = Unwritable::No;
+    FileIdentity identity;
+    bool read = false; // the bytes are the whole file, read to its end
 };
 
 /**
- * Reads a list file. A line ends at CR LF, at a lone CR or at a lone LF; the end of the
- * last line needs no line end. A file that cannot be read, or is no regular file (a folder,
- * a FIFO, a device), reads as no lines; a FIFO is never waited on.
+ * Reads a list file. In a file that holds a CR LF, a line ends at CR LF or at a lone CR, and
+ * a lone LF is part of its line; in any other file a line ends at a CR or an LF. The end of
+ * the last line needs no line end. A file that cannot be read reads as no lines; one that is
+ * no regular file (a folder, a FIFO, a device) is not even opened, and neither is a link
+ * that another user made in a folder others can write, unless that user owns the folder.
  */
 ListFile readListFile(const QString &path);
 /** The same rules over bytes already in memory. */
 ListFile parseListFile(const QByteArray &bytes);
+
+/**
+ * The permission bits of the file a list's name leads to, where it may be followed to one:
+ * a link that another user made in a folder others can write, unless that user owns the
+ * folder, is not (the kernel's protected_symlinks rule for sticky folders, for every one).
+ */
+std::optional<unsigned> listFileMode(const QString &path);
 
 /** The list text and item counter that a load shows. */
 struct LoadedText
@@ -46,6 +91,7 @@ enum class WriteFault {
     ReadOnly,       // no write permission for the file's owner: refused even to root
     Unreadable,     // it was shown as empty; writing that would lose the file
     System,         // the system refused; errorNumber says why
+    Unwritable,     // shown only, for the reason the list was read with
 };
 
 struct WriteResult
@@ -54,23 +100,33 @@ struct WriteResult
     QString error;                     // the reason when not ok, the system's words
     Encoding written = Encoding::Utf8; // the encoding the file now has
     WriteFault fault = WriteFault::None;
-    int errorNumber = 0; // errno of the failing call, for System
-    QByteArray bytes;    // what the file now holds, when ok
+    int errorNumber = 0;   // errno of the failing call, for System
+    QByteArray bytes;      // what the file now holds, when ok
+    FileIdentity identity; // the entry written, when ok
 };
 
-/** The bytes writeListFile() puts in a file for the text: the text, CR LF, encoded. */
-QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used = nullptr);
+/**
+ * The bytes writeListFile() puts in a file for the text (lines joined by CR LF): the text and
+ * a line end, with every CR LF made the file's line end, encoded.
+ */
+QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used = nullptr,
+                         LineEnd lineEnd = LineEnd::CrLf);
 
 /**
- * Writes the list text followed by CR LF, all or nothing: the file on disk is either the
- * old one or the new one, which is replaced only once every byte reached the disk. Writes
- * only a regular file, or a new one in an existing folder, also at the end of symbolic
- * links, which stay. Keeps the file's owner, group and mode where the process may set them;
- * a file with more than one hard link is, once the whole text was written beside it,
- * rewritten in place so that every link keeps seeing it. The text is written in the given
- * encoding where it fits, else in UTF-8.
+ * Writes the list text followed by its line end, all or nothing: the file on disk is either
+ * the old one or the new one, which is replaced only once every byte reached the disk. Writes
+ * only a regular file, or a new one in an existing folder, also at the end of symbolic links
+ * that may be followed (see listFileMode()), which stay. Keeps the file's owner, group and
+ * mode where the process may set them; a file with more than one hard link is, once the whole
+ * text was written beside it, rewritten in place so that every link keeps seeing it. The text
+ * is written in the given encoding where it fits, else in UTF-8.
+ *
+ * Given the entry the text was read from, a name that another program has since replaced
+ * (by a link, or another file) is an outside replacement: nothing it leads to is written, and
+ * the text becomes a regular file of that name, with the owner and mode it was read with.
  */
-WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding);
+WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding,
+                          LineEnd lineEnd = LineEnd::CrLf, const FileIdentity &readFrom = {});
 
 struct CreateResult
 {
@@ -80,6 +136,11 @@ struct CreateResult
 
 /** Creates an empty list file; never touches a file (or link) of that name that exists. */
 CreateResult createListFile(const QString &path);
+/**
+ * Creates a list file holding the bytes, whole or not at all, with the mode given (as far as
+ * the umask lets it); never touches a file (or link) of that name that exists.
+ */
+CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode);
 
 /** Deletes a list file (a link, not what it leads to); the reason when it failed. */
 std::optional<QString> removeListFile(const QString &path);

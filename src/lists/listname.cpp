@@ -1,5 +1,7 @@
 #include "lists/listname.h"
 
+#include "lists/syncnames.h"
+
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -123,9 +125,12 @@ int longestFileName(const QString &folder)
 
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue)
 {
-    // Blanks around a name leave it no more visible than the blanks alone.
-    if (answer.trimmed().size() < 3)
+    if (answer.size() < 3)
         return NameCheck::TooShort;
+    // Blanks around a name leave it no more visible than the blanks alone, and synced folders
+    // that reach other systems cannot hold a name that ends in one.
+    if (answer.front() == u' ' || answer.back() == u' ')
+        return NameCheck::BlankAtEnd;
     static const QString invalid = QStringLiteral("*?.:/\\|<>\"");
     for (QChar c : answer) {
         // Control characters are refused too: they are no part of a name a user means.
@@ -135,9 +140,16 @@ NameCheck checkNewListName(const QString &answer, const QStringList &catalogue)
     // So are lone surrogates: they stand for bytes of names other programs made.
     if (!QStringView(answer).isValidUtf16())
         return NameCheck::InvalidCharacter;
+    if (isSyncTemporary(fileOfName(answer)))
+        return NameCheck::SyncTemporary;
     if (isDefaultName(answer) || catalogue.contains(answer, Qt::CaseInsensitive))
         return NameCheck::SameName;
     return NameCheck::Accepted;
+}
+
+int longestNewListName(const QString &folder)
+{
+    return longestFileName(folder) - int(extension().size()) - temporarySuffixLength;
 }
 
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
@@ -146,8 +158,8 @@ NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
     const NameCheck check = checkNewListName(answer, catalogue);
     if (check != NameCheck::Accepted)
         return check;
-    const qsizetype bytes = nativeName(fileOfName(answer)).size() + temporarySuffixLength;
-    return bytes > longestFileName(folder) ? NameCheck::InvalidCharacter : NameCheck::Accepted;
+    return nativeName(answer).size() > longestNewListName(folder) ? NameCheck::TooLong
+                                                                  : NameCheck::Accepted;
 }
 
 } // namespace lists

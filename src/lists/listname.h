@@ -40,15 +40,26 @@ QString nameFromNative(const QByteArray &bytes);
 /** The longest file name, in bytes, the folder's file system takes. */
 int longestFileName(const QString &folder);
 
-enum class NameCheck { TooShort, InvalidCharacter, SameName, Accepted };
+/** Why an answer to New List may not name a new list; Accepted when it may. */
+enum class NameCheck {
+    TooShort,         // fewer than three characters: a cancelled box too
+    BlankAtEnd,       // a blank at its start or end, which no one sees in the catalogue
+    InvalidCharacter, // one of * ? . : / \\ | < > ", a control character or a lone surrogate
+    TooLong,          // its file, with the temporary name a write needs, does not fit
+    SyncTemporary,    // a sync tool would take its file for one of its own and hide it
+    SameName,         // the default list's, or an entry's in any letter case
+    Accepted,
+};
 
 /** Whether an answer to New List may name a new list, given the catalogue's entries. */
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue);
 /**
- * The same, and also refused as an invalid name: one whose file, with the temporary name a
- * write needs beside it, does not fit the folder's file system.
+ * The same, and also refused as too long: one whose file, with the temporary name a write
+ * needs beside it, does not fit the folder's file system.
  */
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
                            const QString &folder);
+/** The longest name, in UTF-8 bytes, a new list in the folder may have. */
+int longestNewListName(const QString &folder);
 
 } // namespace lists

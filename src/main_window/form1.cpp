@@ -583,6 +583,18 @@ void Form1::setEditingEnabled(bool enabled)
     setColours(Text1, enabled ? white : grey, enabled ? blue : platform::legibleOn(blue, grey));
 }
 
+void Form1::showWhetherEditable()
+{
+    // Said in the item box, where typing would go: no box stops the user on the way.
+    const lists::Unwritable reason
+        = Arquivo.isEmpty() ? lists::Unwritable::No : m_list.unwritable();
+    Text1->setPlaceholderText(language::shownOnlyMessage(reason));
+    if (reason != lists::Unwritable::No)
+        setEditingEnabled(false);
+    else if (Arquivo.size() > 4 && Ajuda != 1)
+        setEditingEnabled(true);
+}
+
 void Form1::setCurrentFile(const QString &fileName)
 {
     Arquivo = fileName;
@@ -599,6 +611,7 @@ void Form1::CarregarLista(const QString &QuaL)
 
     m_items->show(m_list.load(QuaL));
     Conteudo = m_list.text();
+    showWhetherEditable();
 
     selectEntryOf(rebuildCatalogue(), QuaL);
     m_folder->watchShownList();
@@ -685,25 +698,16 @@ void Form1::Command10_Click()
             = m_platform.dialogs.input(this, language::newListPrompt(), m_newListAnswer);
         m_newListAnswer = answer;
 
-        lists::NameCheck check
+        const lists::NameCheck check
             = lists::checkNewListName(answer, shownEntries(), m_list.directory());
-        // A sync tool would take such a file for its own and never show it as a list.
-        if (check == lists::NameCheck::Accepted
-            && lists::isSyncTemporary(lists::fileOfName(answer)))
-            check = lists::NameCheck::InvalidCharacter;
-        switch (check) {
-        case lists::NameCheck::TooShort:
+        if (check == lists::NameCheck::TooShort)
             return;
-        case lists::NameCheck::InvalidCharacter:
-            m_platform.dialogs.message(this, language::invalidNameMessage(),
-                                       Dialogs::Style::Exclamation);
+        if (check != lists::NameCheck::Accepted) {
+            m_platform.dialogs.message(
+                this,
+                language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
+                Dialogs::Style::Exclamation);
             continue;
-        case lists::NameCheck::SameName:
-            m_platform.dialogs.message(this, language::sameNameMessage(),
-                                       Dialogs::Style::Exclamation);
-            continue;
-        case lists::NameCheck::Accepted:
-            break;
         }
 
         // What was typed into the list shown so far must reach its file first.
@@ -784,6 +788,9 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
+    // The Delete key reaches here from the list box too, also where the list may not change.
+    if (!Command2->isEnabled())
+        return;
     m_items->remove();
 }
 
@@ -934,6 +941,8 @@ void Form1::retranslate()
     m_platform.dialogs.setButtonTexts(language::buttonTexts());
     accessibility::nameControls(*this);
     m_folderAction->setText(SharedFolder::folderActionText());
+    Text1->setPlaceholderText(language::shownOnlyMessage(Arquivo.isEmpty() ? lists::Unwritable::No
+                                                                           : m_list.unwritable()));
 }
 
 void Form1::changeEvent(QEvent *event)
@@ -1074,6 +1083,7 @@ void Form1::showReloaded(const QString &fileName)
     m_items->show(m_list.load(fileName));
     Conteudo = m_list.text();
     m_items->clearHistory();
+    showWhetherEditable();
     Carregando = 0;
 }
 

@@ -101,6 +101,7 @@ private:
     QStringList rebuildCatalogue();
     QStringList shownEntries() const;
     void selectEntryOf(const QStringList &entries, const QString &fileName);
+    void showWhetherEditable();
     void setCurrentFile(const QString &fileName);
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();

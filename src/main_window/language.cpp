@@ -105,6 +105,60 @@ QString sameNameMessage()
                              "Lista de nome igual encontrada, tente outro nome");
 }
 
+QString refusedNameMessage(lists::NameCheck check, int longestNameBytes)
+{
+    // The newer reasons carry details of their own and follow the language in place, so a
+    // further language needs no change here.
+    switch (check) {
+    case lists::NameCheck::InvalidCharacter:
+        return invalidNameMessage();
+    case lists::NameCheck::SameName:
+        return sameNameMessage();
+    case lists::NameCheck::BlankAtEnd:
+        //: pt_BR: O nome não pode começar nem terminar com um espaço, tente outro nome.
+        return MainWindow::tr("A name cannot begin or end with a blank, try another name.");
+    case lists::NameCheck::TooLong:
+        //: pt_BR: Nome longo demais: esta pasta aceita até %1 bytes (um caractere acentuado
+        //: ocupa dois ou mais), tente um nome mais curto.
+        return MainWindow::tr("Name too long: this folder takes up to %1 bytes (an accented "
+                              "letter takes two or more), try a shorter name.")
+            .arg(longestNameBytes);
+    case lists::NameCheck::SyncTemporary:
+        //: pt_BR: Programas de sincronização usam esse nome para os seus arquivos temporários e
+        //: a lista não apareceria, tente outro nome.
+        return MainWindow::tr("Sync programs use such a name for their temporary files, so the "
+                              "list would not show, try another name.");
+    case lists::NameCheck::TooShort:
+    case lists::NameCheck::Accepted:
+        break;
+    }
+    return {};
+}
+
+QString shownOnlyMessage(lists::Unwritable reason)
+{
+    switch (reason) {
+    case lists::Unwritable::No:
+        break;
+    case lists::Unwritable::HoldsNul:
+        //: pt_BR: Este arquivo contém bytes nulos, então não é uma lista de texto: ele é
+        //: mostrado, mas não pode ser alterado.
+        return MainWindow::tr("This file holds NUL bytes, so it is no text list: it is shown, "
+                              "but it cannot be changed.");
+    case lists::Unwritable::NotRegularFile:
+        //: pt_BR: Esta lista leva a um dispositivo, um FIFO ou uma pasta, não a um arquivo:
+        //: ela não é aberta e não pode ser alterada.
+        return MainWindow::tr("This list leads to a device, a FIFO or a folder, not to a file: "
+                              "it is not opened, and it cannot be changed.");
+    case lists::Unwritable::LinkOfAnother:
+        //: pt_BR: Esta lista é um link que outro usuário criou numa pasta compartilhada: ele
+        //: não é seguido e a lista não pode ser alterada.
+        return MainWindow::tr("This list is a link another user made in a shared folder: it "
+                              "is not followed, and the list cannot be changed.");
+    }
+    return {};
+}
+
 QString unsavedMessage(const QString &fileName, const QString &reason)
 {
     //: %1 is the list's file name, %2 why it could not be written.

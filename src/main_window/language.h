@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/listfile.h"
+#include "lists/listname.h"
 #include "platform/dialogs.h"
 
 #include <QString>
@@ -49,6 +51,14 @@ QString deleteQuestion();
 // Both languages at once, whatever the choice.
 QString invalidNameMessage();
 QString sameNameMessage();
+/**
+ * Why New List refused the answer, for every refusal but too short a name (which ends New
+ * List, as the prompt says): the two above, or one in the language in place.
+ */
+QString refusedNameMessage(lists::NameCheck check, int longestNameBytes);
+
+/** Why the list shown may not be edited, said in the window; empty for one that may. */
+QString shownOnlyMessage(lists::Unwritable reason);
 
 QString unsavedMessage(const QString &fileName, const QString &reason);
 QString quitUnsavedMessage(const QString &fileName, const QString &reason, bool keptInCopy);

@@ -18,7 +18,9 @@ constexpr char16_t escape = u'\uF8F4';
 // paragraphs, since a document lays out a paragraph whole, however long, as soon as any of
 // it is in view.
 constexpr char16_t goesOn = u'\uF8F5';
-constexpr char16_t lastReserved = goesOn;
+// An LF inside a line of a file whose lines end at CR LF: part of the line, not a break.
+constexpr char16_t loneLineFeed = u'\uF8F6';
+constexpr char16_t lastReserved = loneLineFeed;
 constexpr qsizetype longestParagraph = 16384;
 // Parts of a large text between which progress is told and the window paints.
 constexpr qsizetype partSize = 1 << 20;
@@ -77,8 +79,10 @@ public:
                 break;
             const QChar c = part[run];
             i = run + 1;
-            if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i < size && part[i] == u'\n')
+            if (c == u'\n') {
+                appendUnit(out, QChar(loneLineFeed));
+            } else if (c == u'\r') {
+                if (i < size && part[i] == u'\n')
                     ++i;
                 m_lineLength = 0;
                 if (m_grouped && ++m_lines < linesPerParagraph) {
@@ -158,6 +162,8 @@ bool appendUnshown(QStringView shownText, QString &out)
             ++i;
         } else if (c.unicode() >= firstStandIn && c.unicode() < escape) {
             out += QChar(specials[c.unicode() - firstStandIn]);
+        } else if (c == loneLineFeed) {
+            out += u'\n';
         } else if (c == goesOn && i == size) {
             return false;
         } else {
@@ -237,7 +243,7 @@ QString shownItem(const QTextDocument *itemDocument)
     QString item;
     for (QTextBlock block = itemDocument->firstBlock(); block.isValid(); block = block.next()) {
         if (block != itemDocument->firstBlock())
-            item += u'\n';
+            item += u"\r\n";
         item += block.text();
     }
     return shown(item);

@@ -35,7 +35,7 @@ QString text(const QTextDocument *document);
 qsizetype textLength(const QTextDocument *document);
 
 /**
- * The new item as list text shows it: its lines joined by LF (each becomes a line of the
+ * The new item as list text shows it: its lines joined by CR LF (each becomes a line of the
  * list), every other character as typed, in the form text() reads back.
  */
 QString shownItem(const QTextDocument *itemDocument);

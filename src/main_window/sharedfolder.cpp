@@ -4,6 +4,7 @@
 #include "lists/listname.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/listdirectory.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -68,8 +69,37 @@ void SharedFolder::checkOnReturn()
     m_watcher->checkUnlessFresh();
 }
 
+void SharedFolder::tellIfChosenFolderIsUnusable()
+{
+    const std::optional<QString> chosen = m_platform.settings.folder();
+    if (!chosen || QDir(*chosen) == QDir(m_list.directory()))
+        return;
+    QString reason;
+    if (const std::optional<QString> kernel = platform::pseudoFileSystemOf(*chosen))
+        //: pt_BR: %1 é um sistema de arquivos do kernel, não de arquivos
+        reason = QCoreApplication::translate("Form1", "%1 is a file system of the kernel's, not "
+                                                      "of files")
+                     .arg(*kernel);
+    else if (const std::optional<QString> problem = platform::chosenFolderProblem(*chosen))
+        reason = *problem;
+    else
+        return;
+    m_platform.dialogs.message(
+        m_dialogParent,
+        //: pt_BR: A pasta das listas escolhida antes, "%1", não pode ser usada agora (%2).
+        //: Desta vez as listas estão em "%3"; a escolha continua guardada para a próxima vez.
+        QCoreApplication::translate("Form1",
+                                    "The lists folder chosen before, \"%1\", cannot be used now "
+                                    "(%2). The lists of this run are in \"%3\"; the choice stays "
+                                    "for the next start.")
+            .arg(QDir::toNativeSeparators(*chosen), reason,
+                 QDir::toNativeSeparators(m_list.directory())),
+        Dialogs::Style::Exclamation);
+}
+
 void SharedFolder::tellIfFolderCannotHoldLists()
 {
+    tellIfChosenFolderIsUnusable();
     QString reason;
     if (lists::canHoldLists(m_list.directory(), &reason))
         return;

@@ -74,10 +74,12 @@ public:
     void checkOnReturn();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
+    /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
     void tellIfFolderCannotHoldLists();
     void chooseListsFolder();
 
 private:
+    void tellIfChosenFolderIsUnusable();
     bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);

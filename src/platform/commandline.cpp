@@ -1,5 +1,7 @@
 #include "platform/commandline.h"
 
+#include "platform/listdirectory.h"
+
 #include "buildinfo.h"
 
 #include <QCommandLineParser>
@@ -71,6 +73,11 @@ CommandLine usageError(const QString &message)
 
 std::optional<QString> listsFolderProblem(const QString &absolutePath)
 {
+    // Checked before anything is made: root could make a folder in /dev.
+    if (const std::optional<QString> kernel = pseudoFileSystemOf(absolutePath))
+        return folderMessage(absolutePath, QStringLiteral("it is on %1, a file system of the "
+                                                          "kernel's, not of files")
+                                               .arg(*kernel));
     const QFileInfo info(absolutePath);
     if (info.exists() && !info.isDir())
         return folderMessage(absolutePath, QStringLiteral("it is a file, not a folder"));
