@@ -146,7 +146,7 @@ void TestListRename::rename_data()
         {"a sync tool's temporary name", {shop}, shop, u"~syncthing~shop"_s, R::InvalidName, {}},
         {"an office lock's name", {shop}, shop, u"~$shop"_s, R::InvalidName, {}},
         {"a character a name may not hold", {shop}, shop, u"milk/bread"_s, R::InvalidName, {}},
-        {"a blank answer", {shop}, shop, u"   "_s, R::TooShort, {}},
+        {"a blank answer", {shop}, shop, u"   "_s, R::InvalidName, {}},
         {"the longest name the folder can write",
          {shop},
          shop,

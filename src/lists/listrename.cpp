@@ -85,15 +85,16 @@ RenameResult renameList(const QString &folder, const QString &fileName, const QS
         result.status = RenameResult::Unchanged;
         return result;
     }
-    NameCheck check = checkNewListName(newName, otherNames(folder, fileName), folder);
-    // A sync tool would take such a file for its own and never show it as a list.
-    if (check == NameCheck::Accepted && isSyncTemporary(target))
-        check = NameCheck::InvalidCharacter;
+    const NameCheck check = checkNewListName(newName, otherNames(folder, fileName), folder);
+    result.refusal = check;
     switch (check) {
     case NameCheck::TooShort:
         result.status = RenameResult::TooShort;
         return result;
+    case NameCheck::BlankAtEnd:
     case NameCheck::InvalidCharacter:
+    case NameCheck::TooLong:
+    case NameCheck::SyncTemporary:
         result.status = RenameResult::InvalidName;
         return result;
     case NameCheck::SameName:

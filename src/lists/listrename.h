@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/listname.h"
+
 #include <QString>
 
 namespace lists {
@@ -31,6 +33,8 @@ struct RenameResult
     /** The list's file name after the call: the new one once renamed, else the old. */
     QString fileName;
     QString error;
+    /** Why New List's rules refused the name, for the window to say; Accepted otherwise. */
+    NameCheck refusal = NameCheck::Accepted;
 };
 
 /**

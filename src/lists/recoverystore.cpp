@@ -263,7 +263,11 @@ RecoveryOffer offerFor(const RecoveryCopy &copy)
 {
     const QFileInfo info(copy.listPath);
     const bool present = info.isFile();
-    const ListFile file = present ? readListFile(copy.listPath) : ListFile{{}, {}, {}, false};
+    ListFile file;
+    if (present)
+        file = readListFile(copy.listPath);
+    else
+        file.exists = false;
     if (present && loadedText(file.lines).text == copy.text)
         return RecoveryOffer::Drop;
     if (!present) {
