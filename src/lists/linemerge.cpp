@@ -5,34 +5,152 @@
 #include <dtl/dtl.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace lists {
 
 namespace {
 
-using Ids = std::vector<int>;
-
-// Each distinct line becomes a number, so the diffs compare integers instead of strings.
-class Interner
+// A run of lines of one version: the diff compares these first, then the lines of the runs
+// that differ, so the work grows with the list's length and not its length times the changes.
+struct Chunk
 {
-public:
-    Ids ids(const QStringList &lines)
-    {
-        Ids out;
-        out.reserve(size_t(lines.size()));
-        for (const QString &line : lines) {
-            int &id = m_ids[QStringView(line)];
-            if (id == 0)
-                id = int(m_ids.size());
-            out.push_back(id);
-        }
-        return out;
-    }
+    const QStringList *lines = nullptr;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    quint64 hash = 0;
 
-private:
-    QHash<QStringView, int> m_ids;
+    qsizetype size() const { return last - first; }
+    friend bool operator==(const Chunk &a, const Chunk &b)
+    {
+        if (a.hash != b.hash || a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QString &x = a.lines->at(a.first + i);
+            const QString &y = b.lines->at(b.first + i);
+            if (x.size() != y.size())
+                return false;
+            if (x.constData() != y.constData()
+                && std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(QChar))
+                       != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
+
+// A quick hash of a line, eight bytes a step: Qt's own reads a byte at a time where it may
+// not use the processor's AES instructions, and took half a large merge's time. Chunks that
+// hash alike are still compared line by line.
+quint64 lineHash(const QString &line)
+{
+    const char *bytes = reinterpret_cast<const char *>(line.constData());
+    size_t left = size_t(line.size()) * sizeof(QChar);
+    quint64 hash = left;
+    for (; left >= 8; left -= 8, bytes += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes, 8);
+        hash = ((hash << 7) | (hash >> 57)) + word;
+    }
+    quint64 word = 0;
+    std::memcpy(&word, bytes, left);
+    hash = (((hash << 7) | (hash >> 57)) + word) * 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 32;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 29);
+}
+
+// Cuts after each line whose hash ends in four zero bits, about 16 lines a chunk: the cuts
+// follow the text, so a change moves no cut but its own. Runs of one line repeated are cut
+// at 64 lines.
+std::vector<Chunk> chunks(const QStringList &lines)
+{
+    constexpr qsizetype longest = 64;
+    std::vector<Chunk> out;
+    out.reserve(size_t(lines.size() / 12 + 1));
+    Chunk chunk{&lines, 0, 0, 0};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const quint64 hash = lineHash(lines.at(i));
+        chunk.hash = chunk.hash * 31 + hash;
+        chunk.last = i + 1;
+        if ((hash & 15) == 0 || chunk.size() == longest) {
+            out.push_back(chunk);
+            chunk = Chunk{&lines, i + 1, i + 1, 0};
+        }
+    }
+    if (chunk.size() > 0)
+        out.push_back(chunk);
+    return out;
+}
+
+enum class Step { Common, Removed, Added };
+
+// dtl's diff of a with b, given to `step` as runs: lines in both, only in a, only in b. In a
+// run of changes the lines of a come first.
+template <typename StepFunction>
+void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChunks,
+               StepFunction step)
+{
+    static const QStringList none;
+    const QStringList &a = aChunks.empty() ? none : *aChunks.front().lines;
+    const QStringList &b = bChunks.empty() ? none : *bChunks.front().lines;
+    const auto refine = [&](qsizetype aFirst, qsizetype aLast, qsizetype bFirst, qsizetype bLast) {
+        if (aFirst == aLast || bFirst == bLast) {
+            if (aFirst < aLast)
+                step(Step::Removed, aLast - aFirst);
+            if (bFirst < bLast)
+                step(Step::Added, bLast - bFirst);
+            return;
+        }
+        dtl::Diff<QString, QStringList> diff(a.mid(aFirst, aLast - aFirst),
+                                             b.mid(bFirst, bLast - bFirst), true);
+        diff.compose();
+        Step run = Step::Common;
+        qsizetype length = 0;
+        for (const auto &edit : diff.getSes().getSequence()) {
+            const Step kind = edit.second.type == dtl::SES_COMMON   ? Step::Common
+                              : edit.second.type == dtl::SES_DELETE ? Step::Removed
+                                                                    : Step::Added;
+            if (kind != run && length > 0) {
+                step(run, length);
+                length = 0;
+            }
+            run = kind;
+            ++length;
+        }
+        if (length > 0)
+            step(run, length);
+    };
+
+    dtl::Diff<Chunk> diff(aChunks, bChunks);
+    diff.compose();
+    qsizetype aAt = 0;
+    qsizetype bAt = 0;
+    qsizetype aChanged = 0; // where the run of changed chunks began
+    qsizetype bChanged = 0;
+    for (const auto &edit : diff.getSes().getSequence()) {
+        const qsizetype lines = edit.first.size();
+        switch (edit.second.type) {
+        case dtl::SES_COMMON:
+            refine(aChanged, aAt, bChanged, bAt);
+            step(Step::Common, lines);
+            aAt += lines;
+            bAt += lines;
+            aChanged = aAt;
+            bChanged = bAt;
+            break;
+        case dtl::SES_DELETE:
+            aAt += lines;
+            break;
+        case dtl::SES_ADD:
+            bAt += lines;
+            break;
+        }
+    }
+    refine(aChanged, aAt, bChanged, bAt);
+}
 
 // One side's change: base lines [start, end) replaced by the side's lines [from, to).
 struct Hunk
@@ -44,39 +162,26 @@ struct Hunk
     bool ours = false;
 };
 
-std::vector<Hunk> changes(const Ids &base, const Ids &side, bool ours)
+std::vector<Hunk> changes(const std::vector<Chunk> &base, const QStringList &side, bool ours)
 {
-    dtl::Diff<int, Ids> diff(base, side);
-    diff.compose();
     std::vector<Hunk> hunks;
-    qsizetype b = 0;
-    qsizetype s = 0;
+    Hunk hunk{0, 0, 0, 0, ours};
     bool open = false;
-    Hunk hunk;
-    const auto openAt = [&] {
-        if (!open)
-            hunk = Hunk{b, b, s, s, ours};
-        open = true;
-    };
-    for (const auto &step : diff.getSes().getSequence()) {
-        switch (step.second.type) {
-        case dtl::SES_COMMON:
+    diffLines(base, chunks(side), [&](Step step, qsizetype lines) {
+        if (step == Step::Common) {
             if (open)
                 hunks.push_back(hunk);
             open = false;
-            ++b;
-            ++s;
-            break;
-        case dtl::SES_DELETE:
-            openAt();
-            hunk.end = ++b;
-            break;
-        case dtl::SES_ADD:
-            openAt();
-            hunk.to = ++s;
-            break;
+            hunk.start = hunk.end = hunk.end + lines;
+            hunk.from = hunk.to = hunk.to + lines;
+            return;
         }
-    }
+        open = true;
+        if (step == Step::Removed)
+            hunk.end += lines;
+        else
+            hunk.to += lines;
+    });
     if (open)
         hunks.push_back(hunk);
     return hunks;
@@ -105,16 +210,13 @@ public:
         , m_ours(ours)
         , m_theirs(theirs)
     {
-        Interner interner;
-        m_baseIds = interner.ids(base);
-        m_oursIds = interner.ids(ours);
-        m_theirsIds = interner.ids(theirs);
     }
 
     LineMerge merge()
     {
-        const std::vector<Hunk> ourHunks = changes(m_baseIds, m_oursIds, true);
-        const std::vector<Hunk> theirHunks = changes(m_baseIds, m_theirsIds, false);
+        const std::vector<Chunk> baseChunks = chunks(m_base);
+        const std::vector<Hunk> ourHunks = changes(baseChunks, m_ours, true);
+        const std::vector<Hunk> theirHunks = changes(baseChunks, m_theirs, false);
         std::vector<Hunk> all;
         all.reserve(ourHunks.size() + theirHunks.size());
         std::merge(ourHunks.begin(), ourHunks.end(), theirHunks.begin(), theirHunks.end(),
@@ -144,23 +246,24 @@ public:
     }
 
 private:
-    // One side's lines for base [start, end), given its hunks there, as ids.
-    Ids version(const std::vector<Hunk> &group, bool ours, qsizetype start, qsizetype end) const
+    // One side's lines for base [start, end), given its hunks there.
+    QStringList version(const std::vector<Hunk> &group, bool ours, qsizetype start,
+                        qsizetype end) const
     {
-        const Ids &side = ours ? m_oursIds : m_theirsIds;
-        Ids lines;
+        const QStringList &side = ours ? m_ours : m_theirs;
+        QStringList lines;
         qsizetype b = start;
         for (const Hunk &h : group) {
             if (h.ours != ours)
                 continue;
             for (; b < h.start; ++b)
-                lines.push_back(m_baseIds[size_t(b)]);
+                lines.push_back(m_base.at(b));
             for (qsizetype s = h.from; s < h.to; ++s)
-                lines.push_back(side[size_t(s)]);
+                lines.push_back(side.at(s));
             b = h.end;
         }
         for (; b < end; ++b)
-            lines.push_back(m_baseIds[size_t(b)]);
+            lines.push_back(m_base.at(b));
         return lines;
     }
 
@@ -189,7 +292,7 @@ private:
             }
         }
         const qsizetype before = m_result.lines.size();
-        QHash<int, int> oursWrote;
+        QHash<QString, int> oursWrote;
         qsizetype b = start;
         const auto keepBaseUntil = [&](qsizetype until) {
             for (; b < until; ++b) {
@@ -203,7 +306,7 @@ private:
             keepBaseUntil(h.start);
             appendSide(h);
             for (qsizetype s = h.from; s < h.to; ++s)
-                ++oursWrote[m_oursIds[size_t(s)]];
+                ++oursWrote[m_ours.at(s)];
             b = h.end;
         }
         keepBaseUntil(end);
@@ -213,7 +316,7 @@ private:
             if (h.ours)
                 continue;
             for (qsizetype s = h.from; s < h.to; ++s) {
-                int &already = oursWrote[m_theirsIds[size_t(s)]];
+                int &already = oursWrote[m_theirs.at(s)];
                 if (already > 0)
                     --already;
                 else
@@ -227,9 +330,6 @@ private:
     const QStringList &m_base;
     const QStringList &m_ours;
     const QStringList &m_theirs;
-    Ids m_baseIds;
-    Ids m_oursIds;
-    Ids m_theirsIds;
     LineMerge m_result;
 };
 
@@ -247,43 +347,34 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
 
 QStringList addMissingLines(const QStringList &list, const QStringList &copy)
 {
-    Interner interner;
-    const Ids listIds = interner.ids(list);
-    const Ids copyIds = interner.ids(copy);
     // A line the list holds elsewhere (moved, say) is not missing: only the copies beyond the
     // list's own count are.
-    QHash<int, int> missing;
-    for (const int id : copyIds)
-        ++missing[id];
-    for (const int id : listIds)
-        --missing[id];
+    QHash<QString, int> missing;
+    for (const QString &line : copy)
+        ++missing[line];
+    for (const QString &line : list)
+        --missing[line];
 
-    dtl::Diff<int, Ids> diff(listIds, copyIds, true); // the list's lines first in a change
-    diff.compose();
     QStringList merged;
     merged.reserve(list.size());
     qsizetype l = 0;
     qsizetype c = 0;
-    for (const auto &step : diff.getSes().getSequence()) {
-        switch (step.second.type) {
-        case dtl::SES_COMMON:
-            merged.append(list.at(l++));
-            ++c;
-            break;
-        case dtl::SES_DELETE:
-            merged.append(list.at(l++));
-            break;
-        case dtl::SES_ADD: {
-            int &left = missing[step.first];
+    diffLines(chunks(list), chunks(copy), [&](Step step, qsizetype lines) {
+        if (step != Step::Added) {
+            merged.append(list.mid(l, lines));
+            l += lines;
+            if (step == Step::Common)
+                c += lines;
+            return;
+        }
+        for (; lines > 0; --lines, ++c) {
+            int &left = missing[copy.at(c)];
             if (left > 0) {
                 --left;
                 merged.append(copy.at(c));
             }
-            ++c;
-            break;
         }
-        }
-    }
+    });
     return merged;
 }
 
