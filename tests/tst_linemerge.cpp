@@ -26,6 +26,7 @@ private slots:
     void largeListWithScatteredChanges();
     void addMissing_data();
     void addMissing();
+    void addMissingInALargeList();
 };
 
 void TestLineMerge::merge_data()
@@ -153,6 +154,26 @@ void TestLineMerge::addMissing()
     QFETCH(QStringList, copy);
     QFETCH(QStringList, merged);
     QCOMPARE(addMissingLines(list, copy), merged);
+}
+
+// Long enough to be diffed in many runs of lines: each new line lands at its own place.
+void TestLineMerge::addMissingInALargeList()
+{
+    QStringList list;
+    QStringList copy;
+    QStringList expected;
+    for (int i = 0; i < 6000; ++i) {
+        const QString line = QStringLiteral("item %1").arg(i % 700);
+        list.append(line);
+        expected.append(line);
+        if (i % 100 != 60)
+            copy.append(line);
+        if (i % 100 == 10) {
+            copy.append(QStringLiteral("new %1").arg(i));
+            expected.append(QStringLiteral("new %1").arg(i));
+        }
+    }
+    QCOMPARE(addMissingLines(list, copy), expected);
 }
 
 QTEST_APPLESS_MAIN(TestLineMerge)
