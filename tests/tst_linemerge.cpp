@@ -24,6 +24,7 @@ private slots:
     void merge_data();
     void merge();
     void largeListWithScatteredChanges();
+    void largeListReorderedThroughout();
     void addMissing_data();
     void addMissing();
     void addMissingInALargeList();
@@ -126,6 +127,23 @@ void TestLineMerge::largeListWithScatteredChanges()
     const lists::LineMerge result = mergeLines(base, ours, theirs);
     QCOMPARE(result.conflicts, 0);
     QCOMPARE(result.lines, expected);
+}
+
+// Changed everywhere, a list is no longer diffed line by line (that takes hours at this size):
+// the merge still keeps every line of both sides.
+void TestLineMerge::largeListReorderedThroughout()
+{
+    QStringList base;
+    for (int i = 0; i < 30000; ++i)
+        base.append(QStringLiteral("item %1").arg(i));
+    QStringList ours = base;
+    ours.insert(15000, QStringLiteral("typed in the window"));
+    QStringList theirs(base.crbegin(), base.crend());
+    QStringList merged = mergeLines(base, ours, theirs).lines;
+    QCOMPARE(merged.removeAll(QStringLiteral("typed in the window")), 1);
+    merged.sort();
+    theirs.sort();
+    QCOMPARE(merged, theirs);
 }
 
 void TestLineMerge::addMissing_data()

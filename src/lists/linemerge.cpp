@@ -85,47 +85,99 @@ std::vector<Chunk> chunks(const QStringList &lines)
     return out;
 }
 
+// dtl's O(NP) diff takes about (M + N) * P steps, P the lines of the shorter side outside the
+// longest common part: fine while changes are few, hours for a large list reordered or changed
+// throughout. So each diff has a budget of comparisons; past it every pair compares equal, so
+// that dtl ends at once, and its script is thrown away: the run counts as replaced whole (the
+// merge then keeps both sides there, so nothing is lost).
+constexpr qint64 comparisonBudget = 10'000'000;
+
+template <typename T> class BudgetedCompare : public dtl::Compare<T>
+{
+public:
+    explicit BudgetedCompare(qint64 *left)
+        : m_left(left)
+    {
+    }
+    bool impl(const T &a, const T &b) const override
+    {
+        if (*m_left <= 0)
+            return true;
+        --*m_left;
+        return a == b;
+    }
+
+private:
+    qint64 *m_left;
+};
+
 enum class Step { Common, Removed, Added };
 
 // dtl's diff of a with b, given to `step` as runs: lines in both, only in a, only in b. In a
 // run of changes the lines of a come first.
 template <typename StepFunction>
 void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChunks,
-               StepFunction step)
+               StepFunction given)
 {
+    // Runs of changes gathered, to give the lines of a first: dtl's own way to order them
+    // (deletesFirst) inserts into the middle of its script, and takes quadratic time.
+    qsizetype removed = 0;
+    qsizetype added = 0;
+    const auto flush = [&] {
+        if (removed > 0)
+            given(Step::Removed, removed);
+        if (added > 0)
+            given(Step::Added, added);
+        removed = added = 0;
+    };
+    const auto step = [&](Step kind, qsizetype lines) {
+        if (kind == Step::Removed) {
+            removed += lines;
+        } else if (kind == Step::Added) {
+            added += lines;
+        } else {
+            flush();
+            given(Step::Common, lines);
+        }
+    };
+
     static const QStringList none;
     const QStringList &a = aChunks.empty() ? none : *aChunks.front().lines;
     const QStringList &b = bChunks.empty() ? none : *bChunks.front().lines;
     const auto refine = [&](qsizetype aFirst, qsizetype aLast, qsizetype bFirst, qsizetype bLast) {
-        if (aFirst == aLast || bFirst == bLast) {
+        const auto replaced = [&] {
             if (aFirst < aLast)
                 step(Step::Removed, aLast - aFirst);
             if (bFirst < bLast)
                 step(Step::Added, bLast - bFirst);
-            return;
-        }
-        dtl::Diff<QString, QStringList> diff(a.mid(aFirst, aLast - aFirst),
-                                             b.mid(bFirst, bLast - bFirst), true);
+        };
+        if (aFirst == aLast || bFirst == bLast)
+            return replaced();
+        qint64 left = comparisonBudget;
+        dtl::Diff<QString, QStringList, BudgetedCompare<QString>> diff(
+            a.mid(aFirst, aLast - aFirst), b.mid(bFirst, bLast - bFirst), false,
+            BudgetedCompare<QString>(&left));
         diff.compose();
-        Step run = Step::Common;
-        qsizetype length = 0;
+        if (left <= 0)
+            return replaced();
         for (const auto &edit : diff.getSes().getSequence()) {
-            const Step kind = edit.second.type == dtl::SES_COMMON   ? Step::Common
-                              : edit.second.type == dtl::SES_DELETE ? Step::Removed
-                                                                    : Step::Added;
-            if (kind != run && length > 0) {
-                step(run, length);
-                length = 0;
-            }
-            run = kind;
-            ++length;
+            step(edit.second.type == dtl::SES_COMMON   ? Step::Common
+                 : edit.second.type == dtl::SES_DELETE ? Step::Removed
+                                                       : Step::Added,
+                 1);
         }
-        if (length > 0)
-            step(run, length);
     };
 
-    dtl::Diff<Chunk> diff(aChunks, bChunks);
+    qint64 left = comparisonBudget;
+    dtl::Diff<Chunk, std::vector<Chunk>, BudgetedCompare<Chunk>> diff(
+        aChunks, bChunks, BudgetedCompare<Chunk>(&left));
     diff.compose();
+    if (left <= 0) {
+        step(Step::Removed, a.size());
+        step(Step::Added, b.size());
+        flush();
+        return;
+    }
     qsizetype aAt = 0;
     qsizetype bAt = 0;
     qsizetype aChanged = 0; // where the run of changed chunks began
@@ -150,6 +202,7 @@ void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChu
         }
     }
     refine(aChanged, aAt, bChanged, bAt);
+    flush();
 }
 
 // One side's change: base lines [start, end) replaced by the side's lines [from, to).
