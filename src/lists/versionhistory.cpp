@@ -126,7 +126,7 @@ std::optional<QByteArray> readAt(int folder, const QString &name, qint64 limit, 
 } // namespace
 
 VersionHistory::VersionHistory(const QString &folder, std::function<QDateTime()> now)
-    : m_folder(QDir::cleanPath(folder))
+    : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
     , m_now(std::move(now))
 {
 }
@@ -245,10 +245,6 @@ void VersionHistory::prune(int folder)
 
 HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
 {
-    QString error;
-    const Fd folder(openFolder(&error));
-    if (folder.get() < 0)
-        return {false, error};
     // Sync tools would spread versions kept beside the lists.
     const QString listFolder = QDir::cleanPath(QFileInfo(listPath).absolutePath());
     if (m_folder == listFolder || m_folder.startsWith(listFolder + QLatin1Char('/'))) {
@@ -256,6 +252,10 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
         return {false, QCoreApplication::translate(
                            "lists", "The history cannot be kept in the lists folder")};
     }
+    QString error;
+    const Fd folder(openFolder(&error));
+    if (folder.get() < 0)
+        return {false, error};
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > maxBytes) {
         //: pt_BR: A lista é grande demais para o seu histórico
