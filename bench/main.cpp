@@ -7,6 +7,7 @@
 //   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
 
 #include "figures.h"
+#include "merge.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     section("loading", [&] { return bench::loadFigures(runs); });
     section("Add", [&] { return bench::addFigures(runs); });
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
+    section("merge", [&] { return bench::mergeFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

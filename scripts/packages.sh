@@ -26,5 +26,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-base-dev-tool
 BUILD_PACKAGES+=(qt6-wayland)
 # lupdate and lrelease for the translations; Qt's own Portuguese for its standard buttons.
 BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+# dtl, the header-only diff library of the line merge.
+BUILD_PACKAGES+=(libdtl-dev)
 # The format and static checks of scripts/test.
 CHECK_PACKAGES=(clang-format-14 clang-tidy-14 git)

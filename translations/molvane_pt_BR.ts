@@ -356,5 +356,45 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <extracomment>pt_BR: Um link que outro usuário criou</extracomment>
         <translation>Um link que outro usuário criou</translation>
     </message>
+    <message>
+        <source>A version of the list cannot be kept: %1</source>
+        <extracomment>pt_BR: Não foi possível guardar uma versão da lista: %1</extracomment>
+        <translation>Não foi possível guardar uma versão da lista: %1</translation>
+    </message>
+    <message>
+        <source>The history folder %1 cannot be made: %2</source>
+        <extracomment>pt_BR: A pasta do histórico %1 não pode ser criada: %2</extracomment>
+        <translation>A pasta do histórico %1 não pode ser criada: %2</translation>
+    </message>
+    <message>
+        <source>The history folder %1 is not a folder (a link or a file)</source>
+        <extracomment>pt_BR: A pasta do histórico %1 não é uma pasta (é um atalho ou um arquivo)</extracomment>
+        <translation>A pasta do histórico %1 não é uma pasta (é um atalho ou um arquivo)</translation>
+    </message>
+    <message>
+        <source>The history folder %1 cannot be opened: %2</source>
+        <extracomment>pt_BR: A pasta do histórico %1 não pode ser aberta: %2</extracomment>
+        <translation>A pasta do histórico %1 não pode ser aberta: %2</translation>
+    </message>
+    <message>
+        <source>The history folder %1 belongs to another user</source>
+        <extracomment>pt_BR: A pasta do histórico %1 pertence a outro usuário</extracomment>
+        <translation>A pasta do histórico %1 pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>Other users may open the history folder %1 (mode %2; it must be 700)</source>
+        <extracomment>pt_BR: Outros usuários podem abrir a pasta do histórico %1 (modo %2; precisa ser 700)</extracomment>
+        <translation>Outros usuários podem abrir a pasta do histórico %1 (modo %2; precisa ser 700)</translation>
+    </message>
+    <message>
+        <source>The history cannot be kept in the lists folder</source>
+        <extracomment>pt_BR: O histórico não pode ficar na pasta das listas</extracomment>
+        <translation>O histórico não pode ficar na pasta das listas</translation>
+    </message>
+    <message>
+        <source>The list is too large for its history</source>
+        <extracomment>pt_BR: A lista é grande demais para o seu histórico</extracomment>
+        <translation>A lista é grande demais para o seu histórico</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,434 @@
+#include "lists/linemerge.h"
+
+#include <QHash>
+
+#include <dtl/dtl.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace lists {
+
+namespace {
+
+// A run of lines of one version: the diff compares these first, then the lines of the runs
+// that differ, so the work grows with the list's length and not its length times the changes.
+struct Chunk
+{
+    const QStringList *lines = nullptr;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    quint64 hash = 0;
+
+    qsizetype size() const { return last - first; }
+    friend bool operator==(const Chunk &a, const Chunk &b)
+    {
+        if (a.hash != b.hash || a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QString &x = a.lines->at(a.first + i);
+            const QString &y = b.lines->at(b.first + i);
+            if (x.size() != y.size())
+                return false;
+            if (x.constData() != y.constData()
+                && std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(QChar))
+                       != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// A quick hash of a line, eight bytes a step: Qt's own reads a byte at a time where it may
+// not use the processor's AES instructions, and took half a large merge's time. Chunks that
+// hash alike are still compared line by line.
+quint64 lineHash(const QString &line)
+{
+    const char *bytes = reinterpret_cast<const char *>(line.constData());
+    size_t left = size_t(line.size()) * sizeof(QChar);
+    quint64 hash = left;
+    for (; left >= 8; left -= 8, bytes += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes, 8);
+        hash = ((hash << 7) | (hash >> 57)) + word;
+    }
+    quint64 word = 0;
+    std::memcpy(&word, bytes, left);
+    hash = (((hash << 7) | (hash >> 57)) + word) * 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 32;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 29);
+}
+
+// Cuts after each line whose hash ends in four zero bits, about 16 lines a chunk: the cuts
+// follow the text, so a change moves no cut but its own. Runs of one line repeated are cut
+// at 64 lines.
+std::vector<Chunk> chunks(const QStringList &lines)
+{
+    constexpr qsizetype longest = 64;
+    std::vector<Chunk> out;
+    out.reserve(size_t(lines.size() / 12 + 1));
+    Chunk chunk{&lines, 0, 0, 0};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const quint64 hash = lineHash(lines.at(i));
+        chunk.hash = chunk.hash * 31 + hash;
+        chunk.last = i + 1;
+        if ((hash & 15) == 0 || chunk.size() == longest) {
+            out.push_back(chunk);
+            chunk = Chunk{&lines, i + 1, i + 1, 0};
+        }
+    }
+    if (chunk.size() > 0)
+        out.push_back(chunk);
+    return out;
+}
+
+// dtl's O(NP) diff takes about (M + N) * P steps, P the lines of the shorter side outside the
+// longest common part: fine while changes are few, hours for a large list reordered or changed
+// throughout. So each diff has a budget of comparisons; past it every pair compares equal, so
+// that dtl ends at once, and its script is thrown away: the run counts as replaced whole (the
+// merge then keeps both sides there, so nothing is lost).
+constexpr qint64 comparisonBudget = 10'000'000;
+
+template <typename T> class BudgetedCompare : public dtl::Compare<T>
+{
+public:
+    explicit BudgetedCompare(qint64 *left)
+        : m_left(left)
+    {
+    }
+    bool impl(const T &a, const T &b) const override
+    {
+        if (*m_left <= 0)
+            return true;
+        --*m_left;
+        return a == b;
+    }
+
+private:
+    qint64 *m_left;
+};
+
+enum class Step { Common, Removed, Added };
+
+// dtl's diff of a with b, given to `step` as runs: lines in both, only in a, only in b. In a
+// run of changes the lines of a come first.
+template <typename StepFunction>
+void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChunks,
+               StepFunction given)
+{
+    // Runs of changes gathered, to give the lines of a first: dtl's own way to order them
+    // (deletesFirst) inserts into the middle of its script, and takes quadratic time.
+    qsizetype removed = 0;
+    qsizetype added = 0;
+    const auto flush = [&] {
+        if (removed > 0)
+            given(Step::Removed, removed);
+        if (added > 0)
+            given(Step::Added, added);
+        removed = added = 0;
+    };
+    const auto step = [&](Step kind, qsizetype lines) {
+        if (kind == Step::Removed) {
+            removed += lines;
+        } else if (kind == Step::Added) {
+            added += lines;
+        } else {
+            flush();
+            given(Step::Common, lines);
+        }
+    };
+
+    static const QStringList none;
+    const QStringList &a = aChunks.empty() ? none : *aChunks.front().lines;
+    const QStringList &b = bChunks.empty() ? none : *bChunks.front().lines;
+    const auto refine = [&](qsizetype aFirst, qsizetype aLast, qsizetype bFirst, qsizetype bLast) {
+        const auto replaced = [&] {
+            if (aFirst < aLast)
+                step(Step::Removed, aLast - aFirst);
+            if (bFirst < bLast)
+                step(Step::Added, bLast - bFirst);
+        };
+        if (aFirst == aLast || bFirst == bLast)
+            return replaced();
+        qint64 left = comparisonBudget;
+        dtl::Diff<QString, QStringList, BudgetedCompare<QString>> diff(
+            a.mid(aFirst, aLast - aFirst), b.mid(bFirst, bLast - bFirst), false,
+            BudgetedCompare<QString>(&left));
+        diff.compose();
+        if (left <= 0)
+            return replaced();
+        for (const auto &edit : diff.getSes().getSequence()) {
+            step(edit.second.type == dtl::SES_COMMON   ? Step::Common
+                 : edit.second.type == dtl::SES_DELETE ? Step::Removed
+                                                       : Step::Added,
+                 1);
+        }
+    };
+
+    qint64 left = comparisonBudget;
+    dtl::Diff<Chunk, std::vector<Chunk>, BudgetedCompare<Chunk>> diff(
+        aChunks, bChunks, BudgetedCompare<Chunk>(&left));
+    diff.compose();
+    if (left <= 0) {
+        step(Step::Removed, a.size());
+        step(Step::Added, b.size());
+        flush();
+        return;
+    }
+    qsizetype aAt = 0;
+    qsizetype bAt = 0;
+    qsizetype aChanged = 0; // where the run of changed chunks began
+    qsizetype bChanged = 0;
+    for (const auto &edit : diff.getSes().getSequence()) {
+        const qsizetype lines = edit.first.size();
+        switch (edit.second.type) {
+        case dtl::SES_COMMON:
+            refine(aChanged, aAt, bChanged, bAt);
+            step(Step::Common, lines);
+            aAt += lines;
+            bAt += lines;
+            aChanged = aAt;
+            bChanged = bAt;
+            break;
+        case dtl::SES_DELETE:
+            aAt += lines;
+            break;
+        case dtl::SES_ADD:
+            bAt += lines;
+            break;
+        }
+    }
+    refine(aChanged, aAt, bChanged, bAt);
+    flush();
+}
+
+// One side's change: base lines [start, end) replaced by the side's lines [from, to).
+struct Hunk
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool ours = false;
+};
+
+std::vector<Hunk> changes(const std::vector<Chunk> &base, const QStringList &side, bool ours)
+{
+    std::vector<Hunk> hunks;
+    Hunk hunk{0, 0, 0, 0, ours};
+    bool open = false;
+    diffLines(base, chunks(side), [&](Step step, qsizetype lines) {
+        if (step == Step::Common) {
+            if (open)
+                hunks.push_back(hunk);
+            open = false;
+            hunk.start = hunk.end = hunk.end + lines;
+            hunk.from = hunk.to = hunk.to + lines;
+            return;
+        }
+        open = true;
+        if (step == Step::Removed)
+            hunk.end += lines;
+        else
+            hunk.to += lines;
+    });
+    if (open)
+        hunks.push_back(hunk);
+    return hunks;
+}
+
+// An insertion touches a range only strictly inside it: at either edge it goes before or
+// after the range's lines without meeting them.
+bool overlaps(qsizetype start, qsizetype end, const Hunk &h)
+{
+    const bool empty = start == end;
+    const bool hEmpty = h.start == h.end;
+    if (empty && hEmpty)
+        return start == h.start;
+    if (empty)
+        return h.start < start && start < h.end;
+    if (hEmpty)
+        return start < h.start && h.start < end;
+    return h.start < end && start < h.end;
+}
+
+class Merger
+{
+public:
+    Merger(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+        : m_base(base)
+        , m_ours(ours)
+        , m_theirs(theirs)
+    {
+    }
+
+    LineMerge merge()
+    {
+        const std::vector<Chunk> baseChunks = chunks(m_base);
+        const std::vector<Hunk> ourHunks = changes(baseChunks, m_ours, true);
+        const std::vector<Hunk> theirHunks = changes(baseChunks, m_theirs, false);
+        std::vector<Hunk> all;
+        all.reserve(ourHunks.size() + theirHunks.size());
+        std::merge(ourHunks.begin(), ourHunks.end(), theirHunks.begin(), theirHunks.end(),
+                   std::back_inserter(all), [](const Hunk &a, const Hunk &b) {
+                       return a.start != b.start ? a.start < b.start : a.end < b.end;
+                   });
+
+        qsizetype copied = 0; // base lines before this are in the result or replaced
+        for (size_t i = 0; i < all.size();) {
+            qsizetype start = all[i].start;
+            qsizetype end = all[i].end;
+            size_t last = i + 1;
+            while (last < all.size() && overlaps(start, end, all[last])) {
+                start = std::min(start, all[last].start);
+                end = std::max(end, all[last].end);
+                ++last;
+            }
+            for (; copied < start; ++copied)
+                m_result.lines.append(m_base.at(copied));
+            resolve({all.begin() + qsizetype(i), all.begin() + qsizetype(last)}, start, end);
+            copied = end;
+            i = last;
+        }
+        for (; copied < m_base.size(); ++copied)
+            m_result.lines.append(m_base.at(copied));
+        return std::move(m_result);
+    }
+
+private:
+    // One side's lines for base [start, end), given its hunks there.
+    QStringList version(const std::vector<Hunk> &group, bool ours, qsizetype start,
+                        qsizetype end) const
+    {
+        const QStringList &side = ours ? m_ours : m_theirs;
+        QStringList lines;
+        qsizetype b = start;
+        for (const Hunk &h : group) {
+            if (h.ours != ours)
+                continue;
+            for (; b < h.start; ++b)
+                lines.push_back(m_base.at(b));
+            for (qsizetype s = h.from; s < h.to; ++s)
+                lines.push_back(side.at(s));
+            b = h.end;
+        }
+        for (; b < end; ++b)
+            lines.push_back(m_base.at(b));
+        return lines;
+    }
+
+    void resolve(const std::vector<Hunk> &group, qsizetype start, qsizetype end)
+    {
+        const auto appendSide = [this](const Hunk &h) {
+            const QStringList &side = h.ours ? m_ours : m_theirs;
+            for (qsizetype s = h.from; s < h.to; ++s)
+                m_result.lines.append(side.at(s));
+        };
+        const bool both
+            = std::any_of(group.begin(), group.end(), [](const Hunk &h) { return h.ours; })
+              && std::any_of(group.begin(), group.end(), [](const Hunk &h) { return !h.ours; });
+        if (!both) {
+            appendSide(group.front()); // one side alone never overlaps itself
+            return;
+        }
+        const bool same = version(group, true, start, end) == version(group, false, start, end);
+        // Theirs removed these base lines; ours' version drops them too where the two differ.
+        std::vector<bool> removedByTheirs(size_t(end - start), false);
+        if (!same) {
+            for (const Hunk &h : group) {
+                if (!h.ours)
+                    std::fill(removedByTheirs.begin() + (h.start - start),
+                              removedByTheirs.begin() + (h.end - start), true);
+            }
+        }
+        const qsizetype before = m_result.lines.size();
+        QHash<QString, int> oursWrote;
+        qsizetype b = start;
+        const auto keepBaseUntil = [&](qsizetype until) {
+            for (; b < until; ++b) {
+                if (!removedByTheirs[size_t(b - start)])
+                    m_result.lines.append(m_base.at(b));
+            }
+        };
+        for (const Hunk &h : group) {
+            if (!h.ours)
+                continue;
+            keepBaseUntil(h.start);
+            appendSide(h);
+            for (qsizetype s = h.from; s < h.to; ++s)
+                ++oursWrote[m_ours.at(s)];
+            b = h.end;
+        }
+        keepBaseUntil(end);
+        if (same)
+            return;
+        for (const Hunk &h : group) {
+            if (h.ours)
+                continue;
+            for (qsizetype s = h.from; s < h.to; ++s) {
+                int &already = oursWrote[m_theirs.at(s)];
+                if (already > 0)
+                    --already;
+                else
+                    m_result.lines.append(m_theirs.at(s));
+            }
+        }
+        ++m_result.conflicts;
+        m_result.conflictLines += int(m_result.lines.size() - before);
+    }
+
+    const QStringList &m_base;
+    const QStringList &m_ours;
+    const QStringList &m_theirs;
+    LineMerge m_result;
+};
+
+} // namespace
+
+LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+{
+    // The common cases of an outside change: one side left the base as it was.
+    if (ours == base || ours == theirs)
+        return {theirs, 0, 0};
+    if (theirs == base)
+        return {ours, 0, 0};
+    return Merger(base, ours, theirs).merge();
+}
+
+QStringList addMissingLines(const QStringList &list, const QStringList &copy)
+{
+    // A line the list holds elsewhere (moved, say) is not missing: only the copies beyond the
+    // list's own count are.
+    QHash<QString, int> missing;
+    for (const QString &line : copy)
+        ++missing[line];
+    for (const QString &line : list)
+        --missing[line];
+
+    QStringList merged;
+    merged.reserve(list.size());
+    qsizetype l = 0;
+    qsizetype c = 0;
+    diffLines(chunks(list), chunks(copy), [&](Step step, qsizetype lines) {
+        if (step != Step::Added) {
+            merged.append(list.mid(l, lines));
+            l += lines;
+            if (step == Step::Common)
+                c += lines;
+            return;
+        }
+        for (; lines > 0; --lines, ++c) {
+            int &left = missing[copy.at(c)];
+            if (left > 0) {
+                --left;
+                merged.append(copy.at(c));
+            }
+        }
+    });
+    return merged;
+}
+
+} // namespace lists

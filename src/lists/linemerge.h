@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+namespace lists {
+
+/** The result of merging two versions of a list that both came from one base. */
+struct LineMerge
+{
+    QStringList lines;
+    int conflicts = 0;     // places where both sides changed the same lines, each differently
+    int conflictLines = 0; // lines of `lines` at those places
+};
+
+/**
+ * Merges ours and theirs, both changed from base, line by line, as git's three-way merge
+ * does, except that an overlap keeps both sides instead of marking a conflict:
+ * - changes that do not overlap are all applied, and a change both sides made appears once;
+ * - where both changed the same lines, the lines of base that either side removed stay
+ *   removed, and every line either side wrote is kept, ours first (a line both wrote there
+ *   appears once), so nothing typed is dropped;
+ * - each line is an item as the user sees it: the same text twice is two items, and blank
+ *   or `#  ` items are lines like any other.
+ *
+ * Line ends are the caller's: split the texts into lines without their ends (CR LF and LF
+ * alike) before, and join the result with the file's own ends after.
+ *
+ * Two diffs of base with each side, in time linear in the size while the changes are few.
+ */
+LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QStringList &theirs);
+
+/**
+ * For a copy of a list with no known base: the list with the copy's lines that it lacks
+ * added at their places in the copy. The list's own lines all stay, in their order; a line
+ * the copy holds more often than the list is added as many times as it is missing.
+ * Line ends as for mergeLines.
+ */
+QStringList addMissingLines(const QStringList &list, const QStringList &copy);
+
+} // namespace lists

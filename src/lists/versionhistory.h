@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace lists {
+
+/** One kept version of a list. */
+struct ListVersion
+{
+    QString id; // names the version to read()
+    QDateTime time;
+    QStringList firstLines;
+    qint64 bytes = 0;
+};
+
+struct HistoryResult
+{
+    bool ok = false;
+    QString error; // a reason to show when not ok
+};
+
+/**
+ * Earlier versions of lists, each in a file of its own in a folder outside the lists folder
+ * (so sync tools do not spread them), named by a hash of the list's path, the time and a hash
+ * of the text: the names alone hold the history, which survives restarts and needs no index.
+ * A list's versions are kept once per text; all of them together for at most `maxAgeDays`
+ * and `maxBytes`, the oldest dropped first.
+ *
+ * The folder must be the user's own and closed to others (mode 0700, which it is given when
+ * made here); otherwise nothing is kept or read, and the calls say why. Versions are written
+ * 0600, under names opened exclusively and never through a link.
+ */
+class VersionHistory
+{
+public:
+    static constexpr int maxAgeDays = 30;
+    static constexpr qint64 maxBytes = 20 * 1024 * 1024;
+    static constexpr int shownLines = 3; // the first lines given with each version
+
+    VersionHistory(const QString &folder, std::function<QDateTime()> now);
+    QString folder() const { return m_folder; }
+
+    /**
+     * Keeps `text` as the list's newest version. A text the list already has in its history
+     * is not written again: that version becomes the newest.
+     */
+    HistoryResult keep(const QString &listPath, const QString &text);
+    /** The list's versions, the newest first. */
+    QList<ListVersion> versions(const QString &listPath) const;
+    /** A version's text, when it is one of this list's and whole. */
+    std::optional<QString> read(const QString &listPath, const QString &id) const;
+    /** The history of a list that was renamed follows it. */
+    HistoryResult rename(const QString &fromPath, const QString &toPath);
+    /** Whether the folder is fit to hold versions; made when missing. */
+    HistoryResult check() const;
+
+private:
+    struct Entry
+    {
+        QString name;
+        QString list;
+        qint64 msecs = 0;
+        QString hash;
+        qint64 bytes = 0;
+    };
+    int openFolder(QString *error) const;
+    QList<Entry> entries(int folder) const;
+    void prune(int folder);
+
+    QString m_folder;
+    std::function<QDateTime()> m_now;
+};
+
+} // namespace lists

@@ -1,0 +1,270 @@
+#include "lists/versionhistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using lists::VersionHistory;
+
+namespace {
+
+// A history over a fresh state folder, and a clock the test moves.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QDateTime now = QDateTime(QDate(2026, 12, 24), QTime(10, 0), Qt::UTC);
+    QString folder = dir.filePath(QStringLiteral("state/history"));
+    QString list = dir.filePath(QStringLiteral("lists/Shop.mv3"));
+    VersionHistory history() const
+    {
+        return VersionHistory(folder, [this] { return now; });
+    }
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestVersionHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keptReadAndAfterRestart();
+    void sameTextKeptOnce();
+    void olderThanThirtyDaysDropped();
+    void sizeLimitDropsTheOldest();
+    void tooLargeRefused();
+    void modes();
+    void unfitFolderRefused_data();
+    void unfitFolderRefused();
+    void linksNeverFollowed();
+    void renameFollowed();
+};
+
+void TestVersionHistory::keptReadAndAfterRestart()
+{
+    Fixture f;
+    const QString other = f.dir.filePath(QStringLiteral("lists/Work.mv3"));
+    {
+        VersionHistory history = f.history();
+        QVERIFY(history.keep(f.list, QStringLiteral("milk\r\nbread\r\neggs\r\ntea\r\n")).ok);
+        f.now = f.now.addSecs(60);
+        QVERIFY(history.keep(f.list, QStringLiteral("milk\r\n")).ok);
+        QVERIFY(history.keep(other, QStringLiteral("report\r\n")).ok);
+    }
+    // A new history over the same folder, as after a restart.
+    const VersionHistory history = f.history();
+    const QList<lists::ListVersion> versions = history.versions(f.list);
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(versions.at(0).time, f.now);
+    QCOMPARE(versions.at(0).firstLines, QStringList({QStringLiteral("milk"), QString()}));
+    QCOMPARE(versions.at(1).time, f.now.addSecs(-60));
+    QCOMPARE(
+        versions.at(1).firstLines,
+        QStringList({QStringLiteral("milk"), QStringLiteral("bread"), QStringLiteral("eggs")}));
+    QCOMPARE(history.read(f.list, versions.at(1).id),
+             QStringLiteral("milk\r\nbread\r\neggs\r\ntea\r\n"));
+    // Another list's version is not this list's.
+    const QList<lists::ListVersion> others = history.versions(other);
+    QCOMPARE(others.size(), 1);
+    QCOMPARE(history.read(f.list, others.at(0).id), std::nullopt);
+    // Nothing beside the lists.
+    QVERIFY(!QDir(f.dir.filePath(QStringLiteral("lists"))).exists());
+}
+
+void TestVersionHistory::sameTextKeptOnce()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    for (const char *text : {"a\n", "b\n", "a\n"}) {
+        QVERIFY(history.keep(f.list, QString::fromUtf8(text)).ok);
+        f.now = f.now.addSecs(1);
+    }
+    const QList<lists::ListVersion> versions = history.versions(f.list);
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(history.read(f.list, versions.at(0).id), QStringLiteral("a\n"));
+    QCOMPARE(versions.at(0).time, f.now.addSecs(-1));
+    QCOMPARE(history.read(f.list, versions.at(1).id), QStringLiteral("b\n"));
+}
+
+void TestVersionHistory::olderThanThirtyDaysDropped()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("old\n")).ok);
+    f.now = f.now.addDays(20);
+    QVERIFY(history.keep(f.list, QStringLiteral("newer\n")).ok);
+    f.now = f.now.addDays(11); // the first is 31 days old, the second 11
+    QCOMPARE(history.versions(f.list).size(), 1);
+    QVERIFY(history.keep(f.list, QStringLiteral("newest\n")).ok);
+    QCOMPARE(QDir(f.folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    const QList<lists::ListVersion> versions = history.versions(f.list);
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(versions.at(1).firstLines.first(), QStringLiteral("newer"));
+}
+
+void TestVersionHistory::sizeLimitDropsTheOldest()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    const QString other = f.dir.filePath(QStringLiteral("lists/Work.mv3"));
+    // Six versions of 6 MB over two lists: only the newest three fit in 20 MB.
+    for (int i = 0; i < 6; ++i) {
+        const QString text = QString(6 * 1024 * 1024 - 2, QChar(u'a' + i)) + QStringLiteral("\n");
+        QVERIFY(history.keep(i % 2 ? other : f.list, text).ok);
+        f.now = f.now.addSecs(1);
+    }
+    const QList<lists::ListVersion> shop = history.versions(f.list);
+    const QList<lists::ListVersion> work = history.versions(other);
+    QCOMPARE(shop.size() + work.size(), 3);
+    QCOMPARE(shop.last().firstLines.first().at(0), QChar(u'e'));
+    QCOMPARE(work.last().firstLines.first().at(0), QChar(u'd'));
+}
+
+void TestVersionHistory::tooLargeRefused()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    const lists::HistoryResult result
+        = history.keep(f.list, QString(VersionHistory::maxBytes + 1, QLatin1Char('x')));
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(history.versions(f.list).isEmpty());
+}
+
+void TestVersionHistory::modes()
+{
+    Fixture f;
+    const mode_t old = ::umask(0);
+    VersionHistory history = f.history();
+    const bool kept = history.keep(f.list, QStringLiteral("milk\n")).ok;
+    ::umask(old);
+    QVERIFY(kept);
+    QCOMPARE(modeOf(f.folder), mode_t(0700));
+    const QStringList files = QDir(f.folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(modeOf(QDir(f.folder).filePath(files.first())), mode_t(0600));
+}
+
+void TestVersionHistory::unfitFolderRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("open to the group") << QStringLiteral("mode 0750") << QStringLiteral("700");
+    QTest::newRow("open to others") << QStringLiteral("mode 0701") << QStringLiteral("700");
+    QTest::newRow("a link to a folder") << QStringLiteral("link") << QStringLiteral("link");
+    QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("not a folder");
+    QTest::newRow("another user's") << QStringLiteral("nobody") << QStringLiteral("another user");
+    QTest::newRow("the lists folder") << QStringLiteral("lists") << QStringLiteral("lists folder");
+}
+
+void TestVersionHistory::unfitFolderRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Fixture f;
+    const QByteArray folder = QFile::encodeName(f.folder);
+    QVERIFY(QDir().mkpath(f.folder));
+    QVERIFY(::chmod(folder.constData(), 0700) == 0);
+    if (kind.startsWith(QStringLiteral("mode "))) {
+        QVERIFY(::chmod(folder.constData(), mode_t(kind.mid(5).toInt(nullptr, 8))) == 0);
+    } else if (kind == QStringLiteral("link")) {
+        const QString real = f.dir.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().mkdir(real));
+        QVERIFY(::chmod(QFile::encodeName(real).constData(), 0700) == 0);
+        QVERIFY(QDir(f.folder).removeRecursively());
+        QVERIFY(QFile::link(real, f.folder));
+    } else if (kind == QStringLiteral("file")) {
+        QVERIFY(QDir(f.folder).removeRecursively());
+        QVERIFY(writeFile(f.folder, "x"));
+    } else if (kind == QStringLiteral("nobody")) {
+        if (::geteuid() != 0)
+            QSKIP("Giving the folder to another user needs root (as the tests run in CI).");
+        QVERIFY(::chown(folder.constData(), 65534, 65534) == 0);
+    } else {
+        f.list = QDir(f.folder).filePath(QStringLiteral("Shop.mv3"));
+    }
+    VersionHistory history = f.history();
+    const lists::HistoryResult result = history.keep(f.list, QStringLiteral("milk\n"));
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    if (kind != QStringLiteral("lists"))
+        QVERIFY(!history.check().ok);
+    QVERIFY(history.versions(f.list).isEmpty());
+    if (QFileInfo(f.folder).isDir())
+        QVERIFY(QDir(f.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Names in the folder are foreseeable (list, time, text); links planted there, even under a
+// version's own name, are neither written through nor read.
+void TestVersionHistory::linksNeverFollowed()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("first\n")).ok);
+    const QString name = history.versions(f.list).first().id;
+    const QString victim = f.dir.filePath(QStringLiteral("victim"));
+    QVERIFY(writeFile(victim, "secret\n"));
+
+    // The next version's name, as the clock and the text give it, made a link to the victim.
+    f.now = f.now.addSecs(5);
+    QString next = name;
+    next.replace(33, 16,
+                 QStringLiteral("%1").arg(f.now.toMSecsSinceEpoch(), 16, 10, QLatin1Char('0')));
+    QVERIFY(QFile::remove(QDir(f.folder).filePath(name)));
+    QVERIFY(QFile::link(victim, QDir(f.folder).filePath(next)));
+    QVERIFY(history.versions(f.list).isEmpty()); // the link is not a version
+    QCOMPARE(history.read(f.list, next), std::nullopt);
+
+    QVERIFY(history.keep(f.list, QStringLiteral("first\n")).ok);
+    QCOMPARE(contents(victim), QByteArray("secret\n"));
+    QVERIFY(!QFileInfo(QDir(f.folder).filePath(next)).isSymLink());
+    QCOMPARE(modeOf(QDir(f.folder).filePath(next)), mode_t(0600));
+    QCOMPARE(history.read(f.list, next), QStringLiteral("first\n"));
+}
+
+void TestVersionHistory::renameFollowed()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    const QString renamed = f.dir.filePath(QStringLiteral("lists/Groceries.mv3"));
+    QVERIFY(history.keep(f.list, QStringLiteral("a\n")).ok);
+    f.now = f.now.addSecs(1);
+    QVERIFY(history.keep(f.list, QStringLiteral("b\n")).ok);
+    f.now = f.now.addSecs(1);
+    QVERIFY(history.keep(renamed, QStringLiteral("b\n")).ok); // already there under the new name
+
+    QVERIFY(history.rename(f.list, renamed).ok);
+    QVERIFY(history.versions(f.list).isEmpty());
+    const QList<lists::ListVersion> versions = history.versions(renamed);
+    QCOMPARE(versions.size(), 2);
+    QCOMPARE(history.read(renamed, versions.at(0).id), QStringLiteral("b\n"));
+    QCOMPARE(versions.at(0).time, f.now);
+    QCOMPARE(history.read(renamed, versions.at(1).id), QStringLiteral("a\n"));
+}
+
+QTEST_APPLESS_MAIN(TestVersionHistory)
+#include "tst_versionhistory.moc"
