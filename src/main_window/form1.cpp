@@ -21,6 +21,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/localevariables.h"
 #include "platform/onscreen.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -313,6 +314,8 @@ void Form1::Form_Load()
         place.setX(twipsToPixels(*left));
     if (const auto language = settings.language())
         Idioma = *language;
+    else if (!settings.hasLanguage())
+        Idioma = language::idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
     move(place);
     placeOnScreen();
     focusItemBox();
