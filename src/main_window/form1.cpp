@@ -15,6 +15,7 @@
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
+#include "main_window/themecolours.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/contrast.h"
@@ -68,8 +69,6 @@ constexpr int clientHeight = 5415;
 constexpr qint64 readAtOnce = 256 * 1024;
 
 const QColor white(0xFF, 0xFF, 0xFF);
-const QColor grey(0x80, 0x80, 0x80);
-const QColor blue(0x00, 0x00, 0xFF);
 const QColor helpBackground(0x66, 0x99, 0xCC);
 
 QFont sansSerif(bool bold = true)
@@ -155,6 +154,7 @@ void Form1::buildControls()
     // A click on the entry already selected changes no row, yet it is a click all the same.
     connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
     List1->installEventFilter(this);
+    themecolours::makeHighlightReadable(List1);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
     Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
@@ -176,7 +176,8 @@ void Form1::buildControls()
     Label5->setWordWrap(true);
     Label5->setMargin(twipsToPixels(60));
     // The page keeps its white text; its blue darkens as far as the text needs to be read.
-    setColours(Label5, platform::legibleOn(helpBackground, white), white);
+    setColours(Label5, platform::legibleOn(helpBackground, white, platform::comfortableContrast),
+               white);
 
     Text3 = new QPlainTextEdit(this);
     Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
@@ -191,7 +192,7 @@ void Form1::buildControls()
     Text1 = new ItemBox(ItemCommands::maxItemLength, this);
     Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
     Text1->setTabChangesFocus(true);
-    setColours(Text1, white, blue);
+    themecolours::setBlueOnBox(Text1);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
     Text1->installEventFilter(this);
 
@@ -228,14 +229,15 @@ void Form1::buildControls()
     Label4->setFont(sansSerif());
     Label4->setFrameShape(QFrame::Box);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setColours(Label4, white, blue);
+    themecolours::setBlueOnBox(Label4);
 
     Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
 
     // The 3D highlight is barely lighter than a light window: where it cannot be read, the
     // same colour made as much darker (or, on a dark theme, lighter) as reading needs.
     const QColor highlight3D
-        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window));
+        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window),
+                              platform::comfortableContrast);
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
@@ -581,8 +583,10 @@ void Form1::setEditingEnabled(bool enabled)
     Command2->setEnabled(enabled);
     Command3->setVisible(enabled);
     Text1->setReadOnly(!enabled);
-    // Blue is not read on the locked box's grey; the blue as dark as it needs to be is.
-    setColours(Text1, enabled ? white : grey, enabled ? blue : platform::legibleOn(blue, grey));
+    if (enabled)
+        themecolours::setBlueOnBox(Text1);
+    else
+        themecolours::setLockedBox(Text1);
 }
 
 void Form1::setCurrentFile(const QString &fileName)
