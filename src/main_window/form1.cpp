@@ -6,6 +6,7 @@
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
+#include "main_window/catalogueaccess.h"
 #include "main_window/clocktext.h"
 #include "main_window/help.h"
 #include "main_window/itembox.h"
@@ -15,6 +16,7 @@
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
+#include "main_window/taborder.h"
 #include "main_window/themecolours.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
@@ -155,6 +157,7 @@ void Form1::buildControls()
     connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
     List1->installEventFilter(this);
     themecolours::makeHighlightReadable(List1);
+    catalogueaccess::exposeCatalogue(List1);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
     Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
@@ -188,6 +191,7 @@ void Form1::buildControls()
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3->setUndoRedoEnabled(false);
     Text3->installEventFilter(this);
+    catalogueaccess::exposeTextBox(Text3);
 
     Text1 = new ItemBox(ItemCommands::maxItemLength, this);
     Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
@@ -195,6 +199,7 @@ void Form1::buildControls()
     themecolours::setBlueOnBox(Text1);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
     Text1->installEventFilter(this);
+    catalogueaccess::exposeTextBox(Text1);
 
     Label1 = captionLabel(this, 5010, 3510, verdana(8.25, true), QStringLiteral("ítem"));
     Label1->setBuddy(Text1); // its access key moves into the item box
@@ -230,6 +235,7 @@ void Form1::buildControls()
     Label4->setFrameShape(QFrame::Box);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     themecolours::setBlueOnBox(Label4);
+    catalogueaccess::exposeCounter(Label4);
 
     Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
 
@@ -547,6 +553,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Command2_Click();
             return true;
         }
+        if (watched == List1 && catalogueaccess::openMenuByKey(List1, event))
+            return true;
         if (watched == List1 && key == Qt::Key_Delete) {
             List1_Delete();
             return true;
@@ -1043,21 +1051,18 @@ void Form1::addShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
+    // Escape leaves the help page, as it leaves a page elsewhere; otherwise it does nothing.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Ajuda == 1)
+            Command6_Click();
+    });
 }
 
 void Form1::orderTabs()
 {
     // Tab goes as the eye reads the window: by rows from the top, each row from the left.
-    QList<QWidget *> reachable;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->focusPolicy() & Qt::TabFocus)
-            reachable.append(child);
-    }
-    std::stable_sort(reachable.begin(), reachable.end(), [](const QWidget *a, const QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    for (qsizetype i = 1; i < reachable.size(); ++i)
-        setTabOrder(reachable[i - 1], reachable[i]);
+    taborder::orderByRows(this);
 }
 
 void Form1::focusItemBox()
