@@ -269,8 +269,9 @@ void Form1::buildControls()
         Line1[i]->lower();
     }
 
-    // Each tick is aimed at the next whole second, so the clock turns with the system's and
-    // wakes the program once a second. A coarse timer might fire early, before the second.
+    // Each tick is aimed at the next whole minute, when the text changes, so the clock turns
+    // with the system's and wakes the program once a minute. A coarse timer might fire early.
+    // A jump of the system's clock (set, resumed, another zone) shows at once.
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -279,6 +280,10 @@ void Form1::buildControls()
         aimClock();
     });
     aimClock();
+    m_platform.clock.watchJumps(this, [this] {
+        Timer1_Timer();
+        aimClock();
+    });
 
     // The designer names, by which the controls are found.
     const std::pair<QObject *, const char *> names[]
@@ -1003,8 +1008,7 @@ void Form1::Command6_Click()
 
 void Form1::aimClock()
 {
-    const int intoSecond = m_platform.clock.now().time().msec();
-    Timer1->start(1000 - intoSecond);
+    Timer1->start(clocktext::untilNextTick(m_platform.clock.now(), DataHora.isEmpty()));
 }
 
 void Form1::Timer1_Timer()
@@ -1017,9 +1021,10 @@ void Form1::Timer1_Timer()
 void Form1::Command9_Click()
 {
     Conteudo = listText();
+    // With no list current (after Delete) the PDF is offered under the default list's name.
+    const QString name = lists::nameOfFile(Arquivo.isEmpty() ? lists::defaultFileName() : Arquivo);
     printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this, language::printTexts(),
-                              lists::nameOfFile(Arquivo), QStringLiteral("MOLVANE 3   ") + DataHora,
-                              Conteudo);
+                              name, QStringLiteral("MOLVANE 3   ") + DataHora, Conteudo);
 }
 
 // ---- The maker: the about window and the web link ----
