@@ -266,7 +266,8 @@ QList<Row> idleFigures(const QString &dir, const Runs &runs, const QString &plat
         {group, QStringLiteral("wakeups"), double(app.switches), QStringLiteral("bare window"),
          double(bare.switches), QStringLiteral("")},
         {group, QStringLiteral("wakeups"), double(app.switches),
-         QStringLiteral("one a second (the clock)"), double(runs.idleSeconds), QStringLiteral("")},
+         QStringLiteral("twice a minute (the clock's goal)"), runs.idleSeconds / 30.0,
+         QStringLiteral("")},
     };
 }
 
