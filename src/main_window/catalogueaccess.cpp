@@ -169,7 +169,7 @@ public:
     {
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
-        const QString shown = static_cast<QLabel *>(widget())->text();
+        QString shown = static_cast<QLabel *>(widget())->text();
         bool isNumber = false;
         const int count = shown.toInt(&isNumber);
         if (!isNumber)

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-void Clock::watchJumps(QObject *, std::function<void()>) {}
+void Clock::watchJumps(QObject *, const std::function<void()> &) {}
 
 QDateTime SystemClock::now() const
 {
@@ -93,9 +93,9 @@ private:
 
 } // namespace
 
-void SystemClock::watchJumps(QObject *context, std::function<void()> changed)
+void SystemClock::watchJumps(QObject *context, const std::function<void()> &changed)
 {
-    new JumpWatcher(context, std::move(changed));
+    new JumpWatcher(context, changed);
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ public:
      * from suspend, another time zone. Ends with `context`. A clock that never jumps, as
      * this default, never calls it.
      */
-    virtual void watchJumps(QObject *context, std::function<void()> changed);
+    virtual void watchJumps(QObject *context, const std::function<void()> &changed);
 };
 
 class SystemClock final : public Clock
@@ -28,7 +28,7 @@ class SystemClock final : public Clock
 public:
     QDateTime now() const override;
     /** Woken by the kernel when the clock is set (a timer cancelled on it), not by polling. */
-    void watchJumps(QObject *context, std::function<void()> changed) override;
+    void watchJumps(QObject *context, const std::function<void()> &changed) override;
 };
 
 } // namespace platform

@@ -103,9 +103,9 @@ int RecordingShell::answerHeld()
     return int(held.size());
 }
 
-void FakeClock::watchJumps(QObject *context, std::function<void()> changed)
+void FakeClock::watchJumps(QObject *context, const std::function<void()> &changed)
 {
-    m_watchers.append({context, std::move(changed)});
+    m_watchers.append({context, changed});
 }
 
 void FakeClock::jumpTo(const QDateTime &to)

@@ -68,7 +68,7 @@ class FakeClock final : public platform::Clock
 {
 public:
     QDateTime now() const override { return moment; }
-    void watchJumps(QObject *context, std::function<void()> changed) override;
+    void watchJumps(QObject *context, const std::function<void()> &changed) override;
     /** Sets the clock, as the system's clock being set (or a resume) would, and tells. */
     void jumpTo(const QDateTime &to);
     QDateTime moment = QDateTime(QDate(2021, 3, 5), QTime(13, 5));
