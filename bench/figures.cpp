@@ -83,7 +83,10 @@ struct ChildWindow
             return;
         }
         // What any window over a list directory needs: the listing and the default list.
-        bare = std::make_unique<BareWindow>();
+        if (kind == u"design")
+            bare = std::make_unique<DesignWindow>();
+        else
+            bare = std::make_unique<BareWindow>();
         bare->list->addItems(listFiles(dir));
         bare->text->setPlainText(
             QString::fromUtf8(readAll(QDir(dir).filePath(QStringLiteral("Molvane3.mv3")))));
@@ -203,20 +206,32 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
     } cases[] = {{QStringLiteral("empty directory"), emptyDir},
                  {numbered(lists) + QStringLiteral(" lists"), fullDir}};
     for (const auto &c : cases) {
-        QList<double> appMs, bareMs, appMb, bareMb;
+        QList<double> appMs, bareMs, designMs, appMb, bareMb, designMb;
+        // Alternating, so that a slow spell of the machine falls on all three alike.
         for (int i = 0; i < runs.startup; ++i) {
             const Started app = startOnce(QStringLiteral("app"), c.dir, platformName);
+            const Started design = startOnce(QStringLiteral("design"), c.dir, platformName);
             const Started bare = startOnce(QStringLiteral("bare"), c.dir, platformName);
             appMs.append(app.ms);
             appMb.append(app.peakMb);
+            designMs.append(design.ms);
+            designMb.append(design.peakMb);
             bareMs.append(bare.ms);
             bareMb.append(bare.peakMb);
         }
+        // The design window is the floor that counts (goal 1.05x, +1 MiB); the bare window,
+        // without the design's fonts and pictures, is shown for comparison, not judged.
         rows.append({group, QStringLiteral("start-up, ") + c.what, median(appMs),
-                     QStringLiteral("bare window, same listing"), median(bareMs),
+                     QStringLiteral("design window, same listing"), median(designMs),
                      QStringLiteral("ms")});
         rows.append({group, QStringLiteral("peak RSS, ") + c.what, median(appMb),
-                     QStringLiteral("bare window, same listing"), median(bareMb),
+                     QStringLiteral("design window, same listing"), median(designMb),
+                     QStringLiteral("MB")});
+        rows.append({group, QStringLiteral("start-up, ") + c.what, median(appMs),
+                     QStringLiteral("bare window, same listing (not judged)"), median(bareMs),
+                     QStringLiteral("ms")});
+        rows.append({group, QStringLiteral("peak RSS, ") + c.what, median(appMb),
+                     QStringLiteral("bare window, same listing (not judged)"), median(bareMb),
                      QStringLiteral("MB")});
     }
     return rows;
@@ -266,7 +281,8 @@ QList<Row> idleFigures(const QString &dir, const Runs &runs, const QString &plat
         {group, QStringLiteral("wakeups"), double(app.switches), QStringLiteral("bare window"),
          double(bare.switches), QStringLiteral("")},
         {group, QStringLiteral("wakeups"), double(app.switches),
-         QStringLiteral("one a second (the clock)"), double(runs.idleSeconds), QStringLiteral("")},
+         QStringLiteral("twice a minute (the clock's goal)"), runs.idleSeconds / 30.0,
+         QStringLiteral("")},
     };
 }
 

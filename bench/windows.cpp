@@ -2,8 +2,10 @@
 
 #include "measure.h"
 
+#include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -16,9 +18,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QWindow>
 
 using platform::twipsRect;
@@ -123,8 +127,10 @@ BareWindow::BareWindow()
         twipsRect(5085, 3975, 480, 480),  twipsRect(5985, 3975, 480, 480),
         twipsRect(6855, 3975, 480, 480),  twipsRect(6885, 4935, 480, 480),
     };
-    for (const QRect &place : buttons)
-        (new QPushButton(QStringLiteral("Button"), this))->setGeometry(place);
+    for (const QRect &place : buttons) {
+        m_buttons.append(new QPushButton(QStringLiteral("Button"), this));
+        m_buttons.last()->setGeometry(place);
+    }
 
     counter = new QLabel(this);
     counter->setGeometry(twipsRect(4170, 5070, 765, 285));
@@ -133,8 +139,10 @@ BareWindow::BareWindow()
         twipsRect(4995, 5070, 900, 200),  twipsRect(60, 30, 1500, 200),
         twipsRect(5370, 4665, 2000, 200),
     };
-    for (const QRect &place : labels)
-        (new QLabel(QStringLiteral("Label"), this))->setGeometry(place);
+    for (const QRect &place : labels) {
+        m_labels.append(new QLabel(QStringLiteral("Label"), this));
+        m_labels.last()->setGeometry(place);
+    }
     text->raise();
 
     const QRect frames[] = {twipsRect(5520, 3465, 2100, 435), twipsRect(4935, 4575, 2745, 75),
@@ -145,6 +153,78 @@ BareWindow::BareWindow()
         frame->setGeometry(place);
         frame->lower();
     }
+}
+
+namespace {
+
+// A picture drawn from its SVG at each paint, as a picture button of the design is.
+class SvgPicture final : public QWidget
+{
+public:
+    SvgPicture(const QString &picture, QWidget *parent)
+        : QWidget(parent)
+        , m_renderer(picture)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_renderer.render(&painter, QRectF(rect()));
+    }
+
+private:
+    QSvgRenderer m_renderer;
+};
+
+QCursor svgCursor(const QString &picture)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(picture);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(0, 0, 32, 32));
+    painter.end();
+    return QCursor(pixmap, 1, 1);
+}
+
+} // namespace
+
+DesignWindow::DesignWindow()
+{
+    setWindowIcon(platform::applicationIcon());
+    const QFont sansSerif = platform::designFont("MS Sans Serif", 8.25, true);
+    const QFont verdana = platform::designFont("Verdana", 8.25, false);
+    // The captioned buttons (New List keeps the default font), then the four pictures.
+    const char *captions[]
+        = {"New List", "Pr&int", "Re&cover", "&Portugu\xc3\xaas", "&Add", "&Del"};
+    for (int i = 0; i < 6; ++i) {
+        m_buttons[i]->setText(QString::fromUtf8(captions[i]));
+        if (i > 0)
+            m_buttons[i]->setFont(sansSerif);
+    }
+    const char *pictures[] = {":/pictures/help.svg", ":/pictures/maker.svg", ":/pictures/exit.svg",
+                              ":/pictures/clear.svg"};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *place = m_buttons[6 + i];
+        auto *picture = new SvgPicture(QString::fromLatin1(pictures[i]), this);
+        picture->setGeometry(place->geometry());
+        delete place;
+        if (i == 0)
+            picture->setCursor(svgCursor(QStringLiteral(":/pictures/pointer.svg")));
+    }
+    m_buttons.resize(6);
+    text->setFont(verdana);
+    counter->setFont(sansSerif);
+    // The help page, the item and tasks captions, the clock, the link.
+    const QFont fonts[] = {verdana, platform::designFont("Verdana", 8.25, true),
+                           platform::designFont("Verdana", 9, true), sansSerif,
+                           platform::designFont("MS Sans Serif", 8.25, false)};
+    for (int i = 0; i < 5; ++i)
+        m_labels[i]->setFont(fonts[i]);
 }
 
 void BareWindow::showAndSettle()

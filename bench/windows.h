@@ -11,6 +11,7 @@
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace platform {
 class Settings;
@@ -50,6 +51,22 @@ public:
     QPlainTextEdit *text = nullptr;
     QPlainTextEdit *item = nullptr;
     QLabel *counter = nullptr;
+
+protected:
+    // In the order of their places in the constructor.
+    QList<QPushButton *> m_buttons;
+    QList<QLabel *> m_labels;
+};
+
+/**
+ * The floor that counts for start-up: the bare window doing the design's own work, the same
+ * fonts on the same kinds of controls, the SVG window icon at the same sizes, the four SVG
+ * pictures and the pointer cursor, and nothing of Molvane's own.
+ */
+class DesignWindow : public BareWindow
+{
+public:
+    DesignWindow();
 };
 
 /** Waits until the window is exposed, then lets it paint. */

@@ -13,7 +13,10 @@ set(MOLVANE_DEB_VERSION "${PROJECT_VERSION}-${MOLVANE_DEB_REVISION}")
 # Pages of the maker's site, for the metainfo and the manual page.
 set(MOLVANE_HELP_URL "${MOLVANE_WEB}molvane/help/")
 set(MOLVANE_BUGS_URL "${MOLVANE_WEB}molvane/bugs/")
-set(MOLVANE_SCREENSHOT_URL "${MOLVANE_WEB}molvane/screenshot.png")
+set(MOLVANE_SCREENSHOT_URL "${MOLVANE_WEB}molvane/screenshots/")
+# The window's fixed client size at 96 dots per inch (7680 x 5415 twips).
+set(MOLVANE_SCREENSHOT_WIDTH 512)
+set(MOLVANE_SCREENSHOT_HEIGHT 361)
 
 set(MOLVANE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(MOLVANE_ICON_SVG ${PROJECT_SOURCE_DIR}/src/resources/molvane.svg)
@@ -40,17 +43,49 @@ foreach(file ${MOLVANE_MAN_PAGE} ${MOLVANE_CHANGELOG})
 endforeach()
 add_custom_target(molvane_docs ALL DEPENDS ${MOLVANE_COMPRESSED})
 
-# The fixed-size icon is rendered from the scalable one, so the two never differ.
+# The fixed-size icons are rendered from the scalable one, so that they never differ.
 add_executable(molvane_svgtopng ${MOLVANE_DIST_DIR}/svgtopng.cpp)
 target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg)
-set(MOLVANE_ICON_PNG ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.png)
-add_custom_command(OUTPUT ${MOLVANE_ICON_PNG}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
-            $<TARGET_FILE:molvane_svgtopng> ${MOLVANE_ICON_SVG} ${MOLVANE_ICON_PNG} 48
-    DEPENDS molvane_svgtopng ${MOLVANE_ICON_SVG}
-    COMMENT "Rendering the 48x48 icon")
-add_custom_target(molvane_icon ALL DEPENDS ${MOLVANE_ICON_PNG})
+set(MOLVANE_ICON_SIZES 16 24 32 48 64 128 256)
+set(MOLVANE_ICON_PNGS)
+foreach(size ${MOLVANE_ICON_SIZES})
+    set(png ${MOLVANE_GENERATED_DIST}/icons/${size}x${size}/${MOLVANE_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${MOLVANE_GENERATED_DIST}/icons/${size}x${size}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+                $<TARGET_FILE:molvane_svgtopng> ${MOLVANE_ICON_SVG} ${png} ${size}
+        DEPENDS molvane_svgtopng ${MOLVANE_ICON_SVG}
+        COMMENT "Rendering the ${size}x${size} icon")
+    list(APPEND MOLVANE_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(molvane_icon ALL DEPENDS ${MOLVANE_ICON_PNGS})
+
+# The metainfo's screenshots, drawn from the real window (offscreen) at build time, in both
+# languages, for the maker to publish at MOLVANE_SCREENSHOT_URL; the window's fixed size is
+# checked against the size the metainfo gives. A build step, not a test: the leak check of the
+# whole window's libraries at exit belongs to the tests, which run it.
+add_executable(molvane_screenshot ${MOLVANE_DIST_DIR}/screenshot.cpp)
+target_link_libraries(molvane_screenshot PRIVATE molvane_windows molvane_warnings)
+set(MOLVANE_SCREENSHOTS)
+foreach(language en pt)
+    set(shot ${MOLVANE_GENERATED_DIST}/screenshots/molvane-${language}.png)
+    if(language STREQUAL "pt")
+        set(idioma 2)
+    else()
+        set(idioma 1)
+    endif()
+    add_custom_command(OUTPUT ${shot}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${MOLVANE_GENERATED_DIST}/screenshots
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:molvane_screenshot> ${idioma} ${MOLVANE_SCREENSHOT_WIDTH}
+                ${MOLVANE_SCREENSHOT_HEIGHT} ${shot}
+        DEPENDS molvane_screenshot
+        COMMENT "Drawing the window for the ${language} screenshot")
+    list(APPEND MOLVANE_SCREENSHOTS ${shot})
+endforeach()
+add_custom_target(molvane_screenshots ALL DEPENDS ${MOLVANE_SCREENSHOTS})
 
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -58,8 +93,6 @@ install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${MOLVANE_ICON_SVG} RENAME ${MOLVANE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${MOLVANE_ICON_PNG}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
 install(FILES ${MOLVANE_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${MOLVANE_GENERATED_DIST}/copyright ${MOLVANE_CHANGELOG}.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/molvane)
@@ -76,7 +109,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The licence forbids alteration: not free software by Debian's guidelines.
+set(CPACK_DEBIAN_PACKAGE_SECTION non-free/utils)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MOLVANE_DEB_REVISION})
 # The lines after the summary, as dpkg shows them: each at most 80 columns, a lone "." for an
 # empty line.

@@ -10,7 +10,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -31,6 +35,8 @@ private slots:
     void names();
     void labelsKeepTheirText_data();
     void labelsKeepTheirText();
+    void counterReadWithItsMeaning();
+    void oneFocusAndPlacedEntries();
     void everyControlNamed();
     void windowWithoutDecorations();
     void linksAreLinks_data();
@@ -54,8 +60,11 @@ void TestAccessibility::names_data()
     row("list text", "Text3", "List text", "Texto da lista");
     row("new item, by its caption", "Text1", "Item", "Ítem");
     row("add", "Command1", "Add", "Adiciona", "Add (Alt+A)", "Adiciona (Alt+A)");
-    row("Del, as it reads", "Command2", "Del", "Remove", "Del (Alt+D)", "Remove (Alt+R)");
-    row("toggle, no &", "Command7", "Português", "English", "Português (Alt+P)", "English (Alt+E)");
+    row("Del, by what it does", "Command2", "Remove the selected text",
+        "Remover o texto selecionado", "Remove the selected text (Alt+D)",
+        "Remover o texto selecionado (Alt+R)");
+    row("toggle, by what it does", "Command7", "Switch to Portuguese", "Mudar para o inglês",
+        "Switch to Portuguese (Alt+P)", "Mudar para o inglês (Alt+E)");
     row("recover", "Command8", "Recover", "Recuperar", "Recover (Alt+C)", "Recuperar (Alt+C)");
     row("print", "Command9", "Print", "Imprimir", "Print (Ctrl+P)", "Imprimir (Ctrl+P)");
     row("new list", "Command10", "New List", "Nova Lista", "New List (Ctrl+N)",
@@ -94,7 +103,6 @@ void TestAccessibility::labelsKeepTheirText_data()
               const QStringList names{QString::fromUtf8(english), QString::fromUtf8(portuguese)};
               QTest::newRow(name) << QString::fromUtf8(control) << names;
           };
-    row("counter", "Label4", "Number of tasks", "Número de tarefas");
     row("clock", "Label3", "Date and time", "Data e hora");
     row("help page", "Label5", "Help page", "Página de ajuda");
     row("web link", "Label6", "Maker's web site", "Site do fabricante");
@@ -112,6 +120,82 @@ void TestAccessibility::labelsKeepTheirText()
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[0]);
     QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
     QCOMPARE(spoken(label, QAccessible::Description), descriptions[1]);
+}
+
+// The counter is read with what it counts, in the language in place.
+void TestAccessibility::counterReadWithItsMeaning()
+{
+    Harness h;
+    Form1 &form = h.open();
+    auto *counter = named<QLabel>(form, "Label4");
+    for (const auto &[shown, english, portuguese] :
+         {std::tuple{"1", "1 task", "1 tarefa"}, std::tuple{"3", "3 tasks", "3 tarefas"}}) {
+        counter->setText(QLatin1String(shown));
+        if (form.idioma() == 2)
+            QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+        QCOMPARE(spoken(counter, QAccessible::Name), QLatin1String(english));
+        QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+        QCOMPARE(spoken(counter, QAccessible::Name), QString::fromUtf8(portuguese));
+    }
+    QCOMPARE(spoken(counter, QAccessible::Description), QStringLiteral("Número de tarefas"));
+}
+
+// One object says it has the focus: the focused control, or the catalogue's current entry
+// while the catalogue has the focus; the entries are list items that know their place.
+void TestAccessibility::oneFocusAndPlacedEntries()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("Home.mv3"), "");
+    h.writeFile(QStringLiteral("Work.mv3"), "");
+    Form1 &form = h.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto focused = [&form] {
+        QStringList found;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (!child)
+                    continue;
+                if (child->state().focused)
+                    found.append(child->text(QAccessible::Name));
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&form));
+        return found;
+    };
+    QCOMPARE(focused(), QStringList{QStringLiteral("Item")});
+
+    auto *list = named<QListWidget>(form, "List1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(focused(), QStringList{QStringLiteral("Home")});
+    QAccessibleInterface *catalogue = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(catalogue->role(), QAccessible::List);
+    QCOMPARE(catalogue->childCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QAccessibleInterface *entry = catalogue->child(row);
+        QCOMPARE(entry->role(), QAccessible::ListItem);
+        QCOMPARE(entry->text(QAccessible::Name), list->item(row)->text());
+        QCOMPARE(entry->text(QAccessible::Description), QStringLiteral("%1 of 3").arg(row + 1));
+        QCOMPARE(catalogue->indexOfChild(entry), row);
+        QCOMPARE(entry->parent(), catalogue);
+        QCOMPARE(entry->state().selected, row == 1);
+    }
+    QCOMPARE(catalogue->focusChild(), catalogue->child(1));
+
+    // Entries go with a listing of the folder and come back with the new one.
+    h.writeFile(QStringLiteral("Zoo.mv3"), "");
+    h.clickEntry(QStringLiteral("Work"));
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(catalogue->childCount(), 4);
+    QCOMPARE(catalogue->child(list->count() - 1)->text(QAccessible::Name),
+             list->item(list->count() - 1)->text());
+    QVERIFY(catalogue->child(list->count() - 1)->isValid());
+
+    named<QPlainTextEdit>(form, "Text1")->setFocus();
+    QCOMPARE(focused(), QStringList{QStringLiteral("Item")});
 }
 
 // A control added to the window without a name fails here.

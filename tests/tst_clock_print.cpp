@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,8 +117,10 @@ private slots:
     void clockText_data();
     void clockText();
     void tickShowsClock();
-    void tickOnTheSecond_data();
-    void tickOnTheSecond();
+    void tickOnTheMinute_data();
+    void tickOnTheMinute();
+    void clockJump_data();
+    void clockJump();
     void header_data();
     void header();
     void listLines();
@@ -126,6 +129,8 @@ private slots:
     void threePages();
     void noPrinter_data();
     void noPrinter();
+    void pdfNamedAfterTheList_data();
+    void pdfNamedAfterTheList();
 
 private:
     /** Prints the list through the window's print button and reads the PDF back. */
@@ -187,33 +192,65 @@ void TestClockPrint::tickShowsClock()
     QCOMPARE(form.dataHora(), expected);
 }
 
-void TestClockPrint::tickOnTheSecond_data()
+void TestClockPrint::tickOnTheMinute_data()
 {
     QTest::addColumn<int>("startMs"); // into the second, at start
-    QTest::addColumn<int>("tickMs");  // into the second, when the tick runs
-    QTest::newRow("on the second") << 0 << 0;
+    QTest::addColumn<int>("tickMs");  // into the minute, when a tick runs
+    QTest::newRow("on the minute") << 0 << 0;
     QTest::newRow("a quarter in, then late") << 250 << 40;
-    QTest::newRow("just before the next second") << 999 << 998;
+    QTest::newRow("into the minute") << 600 << 37'500;
+    QTest::newRow("just before the next minute") << 500 << 59'999;
 }
 
-void TestClockPrint::tickOnTheSecond()
+void TestClockPrint::tickOnTheMinute()
 {
     QFETCH(int, startMs);
     QFETCH(int, tickMs);
     Harness h;
     h.clock.moment = h.clock.moment.addMSecs(startMs);
     Form1 &form = h.open();
-    // One timer, waking once, at the next whole second; it is aimed again at each tick.
+    // One timer, waking once: the clock shows at the next whole second, then turns with each
+    // minute, when its text changes; it is aimed again at each tick.
     auto *timer = named<QTimer>(form, "Timer1");
     QVERIFY(timer->isActive());
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->interval(), 1000 - startMs);
-    h.clock.moment = h.clock.moment.addSecs(1).addMSecs(tickMs - startMs);
     QSignalSpy ticks(timer, &QTimer::timeout);
     QVERIFY(ticks.wait(2000));
     QCOMPARE(named<QLabel>(form, "Label3")->text(), form.dataHora());
+    QCOMPARE(timer->interval(), 60'000 - startMs);
+
+    h.clock.moment = QDateTime(h.clock.moment.date(), QTime(13, 6)).addMSecs(tickMs);
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); // as if the timer fired then
+    QCOMPARE(form.dataHora(), clocktext::clockText(h.clock.moment, QLocale::system()));
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 1000 - tickMs);
+    QCOMPARE(timer->interval(), 60'000 - tickMs);
+}
+
+// The system's clock set, a resume or another zone: the clock is right at once, and the next
+// tick aimed at the new time's next minute.
+void TestClockPrint::clockJump_data()
+{
+    QTest::addColumn<QDateTime>("to");
+    const QDate day(2021, 3, 5);
+    QTest::newRow("forward, after a suspend") << QDateTime(day, QTime(17, 42, 20, 250));
+    QTest::newRow("back an hour") << QDateTime(day, QTime(12, 5, 59, 900));
+    QTest::newRow("another day") << QDateTime(day.addDays(1), QTime(0, 0, 0, 1));
+}
+
+void TestClockPrint::clockJump()
+{
+    QFETCH(QDateTime, to);
+    Harness h;
+    Form1 &form = h.open();
+    QMetaObject::invokeMethod(&form, "Timer1_Timer");
+    h.clock.jumpTo(to);
+    const QString shown = clocktext::clockText(to, QLocale::system());
+    QCOMPARE(form.dataHora(), shown);
+    QCOMPARE(named<QLabel>(form, "Label3")->text(), shown);
+    auto *timer = named<QTimer>(form, "Timer1");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60'000 - (to.time().second() * 1000 + to.time().msec()));
 }
 
 void TestClockPrint::header_data()
@@ -395,6 +432,40 @@ void TestClockPrint::noPrinter()
         QCOMPARE(fromFile.size(), 3);
         QCOMPARE(fromFile, layoutOf(print(h, list)));
     }
+}
+
+void TestClockPrint::pdfNamedAfterTheList_data()
+{
+    QTest::addColumn<QString>("shown"); // empty: no list current, as after Delete
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a list") << "work"
+                            << "work.pdf";
+    QTest::newRow("the default list") << "<-- Default -->"
+                                      << "Molvane3.pdf";
+    QTest::newRow("no list current") << ""
+                                     << "Molvane3.pdf";
+}
+
+void TestClockPrint::pdfNamedAfterTheList()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, offered);
+    Harness h;
+    h.writeFile(QStringLiteral("work.mv3"), "");
+    Form1 &form = h.open();
+    if (shown.isEmpty()) {
+        h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+        QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+        QVERIFY(form.arquivo().isEmpty());
+    } else {
+        h.clickEntry(shown);
+    }
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Yes); // no printer: a PDF, then
+    h.dialogs.answerSaveFile(QString());
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.pending(), 0);
+    QCOMPARE(h.dialogs.asked.last().kind, Asked::SaveFile);
+    QCOMPARE(QFileInfo(h.dialogs.asked.last().defaultText).fileName(), offered);
 }
 
 QTEST_MAIN(TestClockPrint)

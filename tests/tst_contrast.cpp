@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -138,7 +139,9 @@ void TestContrast::textsAsDrawn_data()
     QTest::addColumn<bool>("about");
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("state"); // "help": the help page shown
+    QTest::addColumn<QString>("state"); // "help": the help page shown; "entry": the selected one
+    QTest::addColumn<double>("least");
+    QTest::addColumn<bool>("themed"); // its ground follows the theme, light or dark
     const struct
     {
         const char *row;
@@ -146,14 +149,19 @@ void TestContrast::textsAsDrawn_data()
         const char *control;
         int index;
         const char *state;
+        // Small or thin type is drawn lighter than its colour: those get a margin.
+        double least = platform::readableContrast;
+        bool themed = false;
     } rows[] = {
         {"item caption", false, "Label1", -1, ""},
         {"tasks caption", false, "Label2", -1, ""},
-        {"clock", false, "Label3", -1, ""},
-        {"counter", false, "Label4", -1, ""},
-        {"web link", false, "Label6", -1, ""},
-        {"help page", false, "Label5", -1, "help"},
-        {"item box", false, "Text1", -1, ""},
+        {"clock", false, "Label3", -1, "", platform::comfortableContrast},
+        {"counter", false, "Label4", -1, "", platform::readableContrast, true},
+        {"web link", false, "Label6", -1, "", platform::comfortableContrast},
+        {"help page", false, "Label5", -1, "help", platform::comfortableContrast},
+        {"catalogue, selected entry", false, "List1", -1, "entry"},
+        {"catalogue, selected entry, focused", false, "List1", -1, "entry focused"},
+        {"item box", false, "Text1", -1, "", platform::readableContrast, true},
         {"item box, locked", false, "Text1", -1, "help"},
         {"list text", false, "Text3", -1, ""},
         {"Add", false, "Command1", -1, ""},
@@ -175,7 +183,7 @@ void TestContrast::textsAsDrawn_data()
         for (const auto &r : rows) {
             QTest::addRow("%s, %s", dark ? "dark" : "light", r.row)
                 << dark << r.about << QString::fromLatin1(r.control) << r.index
-                << QString::fromLatin1(r.state);
+                << QString::fromLatin1(r.state) << r.least << r.themed;
         }
     }
 }
@@ -187,10 +195,13 @@ void TestContrast::textsAsDrawn()
     QFETCH(QString, control);
     QFETCH(int, index);
     QFETCH(QString, state);
+    QFETCH(double, least);
+    QFETCH(bool, themed);
     if (dark)
         QApplication::setPalette(darkPalette());
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  bread\r\n#  milk\r\n");
+    h.writeFile(QStringLiteral("Work.mv3"), "");
     Form1 &form = h.show();
     // A clock text and a typed item, so that those boxes have text to read.
     named<QLabel>(form, "Label3")->setText(QStringLiteral("05/03/2021 13:05:00"));
@@ -215,14 +226,28 @@ void TestContrast::textsAsDrawn()
     if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
         widget = box->viewport();
     QImage drawn = asDrawn(widget);
+    if (state.startsWith(QLatin1String("entry"))) {
+        auto *view = qobject_cast<QListWidget *>(widget);
+        QVERIFY(view && view->currentItem());
+        if (state.endsWith(QLatin1String("focused")))
+            view->setFocus();
+        const QRect item = view->visualItemRect(view->currentItem());
+        QWidget *window = view->window();
+        drawn = window->grab(QRect(view->viewport()->mapTo(window, item.topLeft()), item.size()))
+                    .toImage();
+    }
     // Inside a button, what lies behind the caption is its face, not the frame or focus ring.
     if (qobject_cast<QPushButton *>(widget))
         drawn = drawn.copy(drawn.rect().adjusted(4, 4, -4, -4));
     QColor text, ground;
     const double contrast = drawnContrast(drawn, &text, &ground);
-    QVERIFY2(contrast >= platform::readableContrast, qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                                                    .arg(text.name(), ground.name())
-                                                                    .arg(contrast, 0, 'f', 2)));
+    if (themed) {
+        const bool darkGround = platform::relativeLuminance(ground) < 0.2;
+        QVERIFY2(darkGround == dark, qPrintable(ground.name()));
+    }
+    QVERIFY2(contrast >= least, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                               .arg(text.name(), ground.name())
+                                               .arg(contrast, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestContrast)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +49,8 @@ private slots:
     void tabFollowsTheLayout();
     void shortcuts_data();
     void shortcuts();
+    void escapeLeavesTheHelpPage();
+    void shiftF10OpensTheCatalogueMenu();
     void pictureButtonsBySpace_data();
     void pictureButtonsBySpace();
     void enterPressesTheDefaultButton_data();
@@ -125,14 +128,15 @@ void TestKeyboard::tabFollowsTheLayout()
 {
     Harness h;
     shownAndActive(h);
-    // By rows from the top, each from the left: the catalogue, the list text, New List, the
-    // item box, Add and Remove, help, about and exit, the link, clear, the bottom row.
+    // By rows from the top, each from the left: the list text and the catalogue beside it,
+    // New List, the item box, Add and Remove, help, about and exit, the link, then the bottom
+    // row with clear at its right end.
     const QStringList layout{
         QStringLiteral("Text1"),    QStringLiteral("Command1"),  QStringLiteral("Command2"),
         QStringLiteral("Command6"), QStringLiteral("Command5"),  QStringLiteral("Command4"),
-        QStringLiteral("Label6"),   QStringLiteral("Command3"),  QStringLiteral("Command8"),
-        QStringLiteral("Command9"), QStringLiteral("Command7"),  QStringLiteral("List1"),
-        QStringLiteral("Text3"),    QStringLiteral("Command10"), QStringLiteral("Text1")};
+        QStringLiteral("Label6"),   QStringLiteral("Command8"),  QStringLiteral("Command9"),
+        QStringLiteral("Command7"), QStringLiteral("Command3"),  QStringLiteral("Text3"),
+        QStringLiteral("List1"),    QStringLiteral("Command10"), QStringLiteral("Text1")};
     QStringList forward{focusedName()};
     for (qsizetype i = 1; i < layout.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -194,6 +198,50 @@ void TestKeyboard::shortcuts()
         QCOMPARE(form.ajuda(), 0);
     }
     QCOMPARE(h.dialogs.pending(), 0);
+}
+
+void TestKeyboard::escapeLeavesTheHelpPage()
+{
+    Harness h;
+    Form1 &form = shownAndActive(h);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // nothing to leave
+    QCOMPARE(form.ajuda(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(form.ajuda(), 0);
+    QVERIFY(named<QPlainTextEdit>(form, "Text3")->isVisible());
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+}
+
+// As the Menu key does (the X11 platform turns that key into a menu, so it is not seen here).
+void TestKeyboard::shiftF10OpensTheCatalogueMenu()
+{
+    Harness h;
+    h.writeFile(QStringLiteral("work.mv3"), "");
+    Form1 &form = shownAndActive(h);
+    auto *list = named<QListWidget>(form, "List1");
+    list->setFocus();
+    QTRY_COMPARE(focusedName(), QStringLiteral("List1"));
+    QStringList offered;
+    QPoint at;
+    // The menu runs its own loop: read and closed from inside it.
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *action : menu->actions())
+                offered.append(action->objectName());
+            at = menu->pos();
+            menu->close();
+        }
+    });
+    watch.start();
+    QTest::keyClick(form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(offered, QStringList{QStringLiteral("ListsFolder")});
+    // At the current entry, not wherever the pointer happens to be.
+    const QRect entry = list->visualItemRect(list->currentItem());
+    QCOMPARE(at, list->viewport()->mapToGlobal(entry.center()));
 }
 
 void TestKeyboard::pictureButtonsBySpace_data()

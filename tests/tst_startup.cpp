@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "main_window/picturebutton.h"
@@ -29,6 +30,8 @@ private slots:
     void shiftOnScreenIsNotStored();
     void storedLanguage_data();
     void storedLanguage();
+    void desktopLanguageAtFirstStart_data();
+    void desktopLanguageAtFirstStart();
     void showsDefaultListAndCatalogue();
     void fixedSizeWithoutMaximize();
     void exitAndCloseWrite_data();
@@ -44,7 +47,7 @@ void TestStartup::firstRun()
     Harness h;
     Form1 &form = h.open();
     QCOMPARE(form.pos(), QPoint(twipsToPixels(2085), twipsToPixels(1755)));
-    QCOMPARE(form.idioma(), 0);
+    QCOMPARE(form.idioma(), 1); // the tests' desktop speaks English
     QCOMPARE(named<QPushButton>(form, "Command1")->text(), QStringLiteral("&Add"));
     QCOMPARE(form.arquivo(), QStringLiteral("Molvane3.mv3"));
     QCOMPARE(h.entries(), QStringList{QStringLiteral("<-- Default -->")});
@@ -222,6 +225,76 @@ void TestStartup::storedLanguage()
     QCOMPARE(named<QPushButton>(form, "Command7")->text(), toggle);
 }
 
+void TestStartup::desktopLanguageAtFirstStart_data()
+{
+    QTest::addColumn<QStringList>("variables"); // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    QTest::addColumn<QString>("stored");        // "-": no Idioma stored yet
+    QTest::addColumn<int>("idioma");
+    const struct
+    {
+        const char *row;
+        const char *language, *lcAll, *lcMessages, *lang, *stored;
+        int idioma;
+    } rows[] = {
+        {"nothing set", "", "", "", "", "-", 1},
+        {"LANG Brazilian", "", "", "", "pt_BR.UTF-8", "-", 2},
+        {"LANG Portugal", "", "", "", "pt_PT.UTF-8", "-", 2},
+        {"LANG bare pt", "", "", "", "pt", "-", 2},
+        {"LANG German", "", "", "", "de_DE.UTF-8", "-", 1},
+        {"LANG ptx is not pt", "", "", "", "ptx_XX", "-", 1},
+        {"LC_MESSAGES over LANG", "", "", "pt_BR.UTF-8", "en_US.UTF-8", "-", 2},
+        {"LC_MESSAGES English over LANG", "", "", "en_GB.UTF-8", "pt_BR.UTF-8", "-", 1},
+        {"LC_ALL over both", "", "pt_BR.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "-", 2},
+        {"LC_ALL English over both", "", "en_US.UTF-8", "pt_BR.UTF-8", "pt_BR.UTF-8", "-", 1},
+        {"LANGUAGE over the locale", "pt_BR:en", "", "", "en_US.UTF-8", "-", 2},
+        {"LANGUAGE English first", "en:pt_BR", "", "", "pt_BR.UTF-8", "-", 1},
+        {"LANGUAGE untranslated first", "de:pt", "", "", "en_US.UTF-8", "-", 2},
+        {"LANGUAGE none spoken", "de:fr", "", "", "pt_BR.UTF-8", "-", 1},
+        {"LANGUAGE ignored under C", "pt_BR", "C", "", "", "-", 1},
+        {"LANGUAGE ignored under C.UTF-8", "pt_BR", "C.UTF-8", "", "pt_BR.UTF-8", "-", 1},
+        {"LANGUAGE ignored with no locale", "pt_BR", "", "", "", "-", 1},
+        {"LANGUAGE empty entries", "::pt_BR", "", "", "en_US.UTF-8", "-", 2},
+        {"stored English wins", "", "", "", "pt_BR.UTF-8", "1", 1},
+        {"stored Portuguese wins", "", "", "", "en_US.UTF-8", "2", 2},
+        {"stored empty is a choice", "", "", "", "pt_BR.UTF-8", "", 0},
+    };
+    for (const auto &r : rows) {
+        QTest::newRow(r.row) << QStringList{QString::fromLatin1(r.language),
+                                            QString::fromLatin1(r.lcAll),
+                                            QString::fromLatin1(r.lcMessages),
+                                            QString::fromLatin1(r.lang)}
+                             << QString::fromLatin1(r.stored) << r.idioma;
+    }
+}
+
+void TestStartup::desktopLanguageAtFirstStart()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QString, stored);
+    QFETCH(int, idioma);
+    Harness h;
+    const char *names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    QList<QByteArray> before;
+    for (int i = 0; i < 4; ++i) {
+        before.append(qgetenv(names[i]));
+        qputenv(names[i], variables.at(i).toUtf8());
+    }
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 4; ++i)
+            qputenv(names[i], before.at(i));
+    });
+    if (stored != QLatin1String("-"))
+        h.storeSetting(QStringLiteral("Idioma"), stored);
+    Form1 &form = h.open();
+    QCOMPARE(form.idioma(), idioma);
+    QCOMPARE(named<QPushButton>(form, "Command1")->text(),
+             idioma == 2 ? QStringLiteral("&Adiciona") : QStringLiteral("&Add"));
+    // Stored as the language button stores its choice, so the next start keeps it.
+    QVERIFY(form.close());
+    QCOMPARE(h.storedSetting(QStringLiteral("Idioma")),
+             idioma == 0 ? QString() : QString::number(idioma));
+}
+
 void TestStartup::showsDefaultListAndCatalogue()
 {
     Harness h;
@@ -312,7 +385,7 @@ void TestStartup::noListWrittenWithoutCurrentList()
         else
             QVERIFY(form.close());
         QVERIFY(QDir(h.dir.path()).isEmpty());
-        QCOMPARE(h.storedSetting(QStringLiteral("Idioma")), QString());
+        QCOMPARE(h.storedSetting(QStringLiteral("Idioma")), QStringLiteral("1"));
     }
 }
 

@@ -55,6 +55,34 @@
         <extracomment>The button that clears the whole list, a picture of a toilet; the letter after &amp; is its key.</extracomment>
         <translation>&amp;Limpar</translation>
     </message>
+    <message>
+        <source>Remove the selected text</source>
+        <extracomment>The spoken name of the button captioned &quot;Del&quot;. pt_BR: Remover o texto selecionado</extracomment>
+        <translation>Remover o texto selecionado</translation>
+    </message>
+    <message>
+        <source>Switch to Portuguese</source>
+        <extracomment>The spoken name of the language button: the language a press switches to. pt_BR: Mudar para o inglês</extracomment>
+        <translation>Mudar para o inglês</translation>
+    </message>
+</context>
+<context>
+    <name>Catalogue</name>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>An entry&apos;s place in the catalogue, e.g. &quot;3 of 12&quot;. pt_BR: %1 de %2</extracomment>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>1 task</source>
+        <extracomment>The counter as a screen reader reads it. pt_BR: 1 tarefa</extracomment>
+        <translation>1 tarefa</translation>
+    </message>
+    <message>
+        <source>%1 tasks</source>
+        <extracomment>The counter as a screen reader reads it. pt_BR: %1 tarefas</extracomment>
+        <translation>%1 tarefas</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

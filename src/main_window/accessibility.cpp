@@ -48,10 +48,27 @@ QString toolTip(const QString &name, const QKeySequence &keys)
     return Accessibility::tr("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText));
 }
 
+// Where a caption is terse, the spoken name says what the button does; the caption stays.
+QString spokenNameOf(const QPushButton *button)
+{
+    const QString name = button->objectName();
+    if (name == QLatin1String("Command2")) {
+        //: The spoken name of the button captioned "Del".
+        //: pt_BR: Remover o texto selecionado
+        return Accessibility::tr("Remove the selected text");
+    }
+    if (name == QLatin1String("Command7")) {
+        //: The spoken name of the language button: the language a press switches to.
+        //: pt_BR: Mudar para o inglês
+        return Accessibility::tr("Switch to Portuguese");
+    }
+    return withoutMnemonic(button->text());
+}
+
 // A captioned button is spoken as its caption reads, less the access key's mark.
 void nameByCaption(QPushButton *button)
 {
-    const QString name = withoutMnemonic(button->text());
+    const QString name = spokenNameOf(button);
     button->setAccessibleName(name);
     QKeySequence keys = standardKey(button);
     if (keys.isEmpty())

@@ -15,4 +15,12 @@ QString clockText(const QDateTime &moment, const QLocale &locale)
                  .arg(time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
 }
 
+int untilNextTick(const QDateTime &now, bool first)
+{
+    const QTime time = now.time();
+    if (first)
+        return 1000 - time.msec();
+    return 60'000 - (time.second() * 1000 + time.msec());
+}
+
 } // namespace clocktext

@@ -6,6 +6,7 @@
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
+#include "main_window/catalogueaccess.h"
 #include "main_window/clocktext.h"
 #include "main_window/help.h"
 #include "main_window/itembox.h"
@@ -15,12 +16,15 @@
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
+#include "main_window/taborder.h"
+#include "main_window/themecolours.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/contrast.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/localevariables.h"
 #include "platform/onscreen.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
@@ -67,8 +71,6 @@ constexpr int clientHeight = 5415;
 constexpr qint64 readAtOnce = 256 * 1024;
 
 const QColor white(0xFF, 0xFF, 0xFF);
-const QColor grey(0x80, 0x80, 0x80);
-const QColor blue(0x00, 0x00, 0xFF);
 const QColor helpBackground(0x66, 0x99, 0xCC);
 
 QFont sansSerif(bool bold = true)
@@ -154,6 +156,8 @@ void Form1::buildControls()
     // A click on the entry already selected changes no row, yet it is a click all the same.
     connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
     List1->installEventFilter(this);
+    themecolours::makeHighlightReadable(List1);
+    catalogueaccess::exposeCatalogue(List1);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
     Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
@@ -175,7 +179,8 @@ void Form1::buildControls()
     Label5->setWordWrap(true);
     Label5->setMargin(twipsToPixels(60));
     // The page keeps its white text; its blue darkens as far as the text needs to be read.
-    setColours(Label5, platform::legibleOn(helpBackground, white), white);
+    setColours(Label5, platform::legibleOn(helpBackground, white, platform::comfortableContrast),
+               white);
 
     Text3 = new QPlainTextEdit(this);
     Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
@@ -186,13 +191,15 @@ void Form1::buildControls()
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3->setUndoRedoEnabled(false);
     Text3->installEventFilter(this);
+    catalogueaccess::exposeTextBox(Text3);
 
     Text1 = new ItemBox(ItemCommands::maxItemLength, this);
     Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
     Text1->setTabChangesFocus(true);
-    setColours(Text1, white, blue);
+    themecolours::setBlueOnBox(Text1);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
     Text1->installEventFilter(this);
+    catalogueaccess::exposeTextBox(Text1);
 
     Label1 = captionLabel(this, 5010, 3510, verdana(8.25, true), QStringLiteral("ítem"));
     Label1->setBuddy(Text1); // its access key moves into the item box
@@ -227,14 +234,16 @@ void Form1::buildControls()
     Label4->setFont(sansSerif());
     Label4->setFrameShape(QFrame::Box);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setColours(Label4, white, blue);
+    themecolours::setBlueOnBox(Label4);
+    catalogueaccess::exposeCounter(Label4);
 
     Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
 
     // The 3D highlight is barely lighter than a light window: where it cannot be read, the
     // same colour made as much darker (or, on a dark theme, lighter) as reading needs.
     const QColor highlight3D
-        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window));
+        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window),
+                              platform::comfortableContrast);
     Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
     setColours(Label3, {}, highlight3D);
 
@@ -260,8 +269,9 @@ void Form1::buildControls()
         Line1[i]->lower();
     }
 
-    // Each tick is aimed at the next whole second, so the clock turns with the system's and
-    // wakes the program once a second. A coarse timer might fire early, before the second.
+    // Each tick is aimed at the next whole minute, when the text changes, so the clock turns
+    // with the system's and wakes the program once a minute. A coarse timer might fire early.
+    // A jump of the system's clock (set, resumed, another zone) shows at once.
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -270,6 +280,10 @@ void Form1::buildControls()
         aimClock();
     });
     aimClock();
+    m_platform.clock.watchJumps(this, [this] {
+        Timer1_Timer();
+        aimClock();
+    });
 
     // The designer names, by which the controls are found.
     const std::pair<QObject *, const char *> names[]
@@ -313,6 +327,8 @@ void Form1::Form_Load()
         place.setX(twipsToPixels(*left));
     if (const auto language = settings.language())
         Idioma = *language;
+    else if (!settings.hasLanguage())
+        Idioma = language::idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
     move(place);
     placeOnScreen();
     focusItemBox();
@@ -543,6 +559,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Command2_Click();
             return true;
         }
+        if (watched == List1 && catalogueaccess::openMenuByKey(List1, event))
+            return true;
         if (watched == List1 && key == Qt::Key_Delete) {
             List1_Delete();
             return true;
@@ -579,8 +597,10 @@ void Form1::setEditingEnabled(bool enabled)
     Command2->setEnabled(enabled);
     Command3->setVisible(enabled);
     Text1->setReadOnly(!enabled);
-    // Blue is not read on the locked box's grey; the blue as dark as it needs to be is.
-    setColours(Text1, enabled ? white : grey, enabled ? blue : platform::legibleOn(blue, grey));
+    if (enabled)
+        themecolours::setBlueOnBox(Text1);
+    else
+        themecolours::setLockedBox(Text1);
 }
 
 void Form1::showWhetherEditable()
@@ -979,8 +999,7 @@ void Form1::Command6_Click()
 
 void Form1::aimClock()
 {
-    const int intoSecond = m_platform.clock.now().time().msec();
-    Timer1->start(1000 - intoSecond);
+    Timer1->start(clocktext::untilNextTick(m_platform.clock.now(), DataHora.isEmpty()));
 }
 
 void Form1::Timer1_Timer()
@@ -993,9 +1012,10 @@ void Form1::Timer1_Timer()
 void Form1::Command9_Click()
 {
     Conteudo = listText();
+    // With no list current (after Delete) the PDF is offered under the default list's name.
+    const QString name = lists::nameOfFile(Arquivo.isEmpty() ? lists::defaultFileName() : Arquivo);
     printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this, language::printTexts(),
-                              lists::nameOfFile(Arquivo), QStringLiteral("MOLVANE 3   ") + DataHora,
-                              Conteudo);
+                              name, QStringLiteral("MOLVANE 3   ") + DataHora, Conteudo);
 }
 
 // ---- The maker: the about window and the web link ----
@@ -1027,21 +1047,18 @@ void Form1::addShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     }
+    // Escape leaves the help page, as it leaves a page elsewhere; otherwise it does nothing.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Ajuda == 1)
+            Command6_Click();
+    });
 }
 
 void Form1::orderTabs()
 {
     // Tab goes as the eye reads the window: by rows from the top, each row from the left.
-    QList<QWidget *> reachable;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->focusPolicy() & Qt::TabFocus)
-            reachable.append(child);
-    }
-    std::stable_sort(reachable.begin(), reachable.end(), [](const QWidget *a, const QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    for (qsizetype i = 1; i < reachable.size(); ++i)
-        setTabOrder(reachable[i - 1], reachable[i]);
+    taborder::orderByRows(this);
 }
 
 void Form1::focusItemBox()

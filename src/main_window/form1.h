@@ -151,7 +151,7 @@ private:
     void afterFirstLoad();
     /** Shows how far a large list is, once it takes longer than a moment. */
     void showLoadProgress(double share);
-    /** Re-aims the clock at the next whole second. */
+    /** Re-aims the clock at the next whole minute (the first time, the next second). */
     void aimClock();
 
     // Controls, by their designer names.

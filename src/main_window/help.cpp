@@ -1,5 +1,6 @@
 #include "main_window/help.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -43,11 +44,17 @@ void HelpPage::show()
 {
     m_listText->hide();
     m_page->setText(helpText());
+    // Uncovered, not shown: the page never changes its own visibility, so screen readers are
+    // told here.
+    QAccessibleEvent shown(m_page, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void HelpPage::hide()
 {
     m_listText->show();
+    QAccessibleEvent hidden(m_page, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
 }
 
 } // namespace help

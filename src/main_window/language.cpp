@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace language {
@@ -56,6 +57,27 @@ void use(int idioma)
     if (t.qt.load(QStringLiteral("qtbase_") + locale,
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&t.qt);
+}
+
+int idiomaOfDesktop(const QStringList &messageLanguages)
+{
+    constexpr int english = 1;
+    // By the language alone: a Portuguese desktop from Portugal reads the Brazilian texts
+    // sooner than English ones.
+    const auto code = [](QStringView locale) {
+        const qsizetype end = locale.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
+        return locale.first(end < 0 ? locale.size() : end).toString().toLower();
+    };
+    for (const QString &wanted : messageLanguages) {
+        const QString language = code(wanted);
+        if (language == QLatin1String("en"))
+            return english;
+        for (const auto &[value, locale] : languages) {
+            if (code(QString::fromLatin1(locale)) == language)
+                return value;
+        }
+    }
+    return english;
 }
 
 Captions captions()

@@ -29,6 +29,12 @@ inline constexpr Language languages[] = {
  */
 void use(int idioma);
 
+/**
+ * The `Idioma` of the desktop's first choice among the languages the window speaks (English
+ * is 1): `messageLanguages` in order of preference, as platform::messageLanguages gives them.
+ */
+int idiomaOfDesktop(const QStringList &messageLanguages);
+
 struct Captions
 {
     QString add;

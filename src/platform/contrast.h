@@ -6,6 +6,11 @@ namespace platform {
 
 /** The contrast that text of ordinary size needs against what lies behind it. */
 constexpr double readableContrast = 4.5;
+/**
+ * A margin over it, for small or thin type, which is drawn lighter than its nominal colour
+ * once smoothed.
+ */
+constexpr double comfortableContrast = 5.0;
 
 /** The colour's relative luminance, 0 for black to 1 for white. */
 double relativeLuminance(const QColor &colour);

@@ -69,6 +69,11 @@ std::optional<int> Settings::language() const
     return parseLanguage(text("Idioma"));
 }
 
+bool Settings::hasLanguage() const
+{
+    return m_store->contains(section + QStringLiteral("/Idioma"));
+}
+
 std::optional<QString> Settings::folder() const
 {
     const QString stored = text("Folder");

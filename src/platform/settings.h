@@ -31,6 +31,8 @@ public:
     std::optional<double> top() const;
     std::optional<double> left() const;
     std::optional<int> language() const;
+    /** Whether an `Idioma` is stored at all, even one that reads as nothing. */
+    bool hasLanguage() const;
     /** The lists folder the user chose ("Folder"), or nothing. */
     std::optional<QString> folder() const;
 

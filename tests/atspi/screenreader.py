@@ -86,6 +86,8 @@ def inside_bus(program):
     work = tempfile.mkdtemp(prefix="molvane-atspi-")
     lists = os.path.join(work, "lists")
     os.mkdir(lists)
+    for name in ("Home.mv3", "Work.mv3"):
+        open(os.path.join(lists, name), "w").close()
     # A stand-in for xdg-open that notes what it was asked to open.
     opened = os.path.join(work, "opened")
     fake = os.path.join(work, "bin")
@@ -108,6 +110,7 @@ def inside_bus(program):
 
 def run(pyatspi, program, work, lists, fake, screen, extra, checks):
     xvfb, display = start_xvfb(screen)
+    os.environ["DISPLAY"] = display
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
@@ -177,6 +180,107 @@ def check_on_screen(pyatspi, molvane, width, height):
         fail("the window is %d x %d, not its designed 512 x 361" % (box.width, box.height))
 
 
+def focus_shown_window():
+    """Gives the keyboard to the mapped top-level window, as a window manager would."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the display to give the window the keyboard")
+    root_return, parent_return = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x11.XQueryTree(display, x11.XDefaultRootWindow(display), ctypes.byref(root_return),
+                   ctypes.byref(parent_return), ctypes.byref(children), ctypes.byref(count))
+    attributes = (ctypes.c_char * 256)()  # XWindowAttributes, map_state at offset 92
+    for i in range(count.value):
+        x11.XGetWindowAttributes(display, children[i], attributes)
+        if ctypes.c_int.from_buffer(attributes, 92).value == 2:  # IsViewable
+            x11.XSetInputFocus(display, children[i], 2, 0)  # RevertToParent, CurrentTime
+    x11.XSync(display, 0)
+
+
+def focused(pyatspi, window):
+    return [(n.getRoleName(), n.name) for n in descendants(window)
+            if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def press(pyatspi, node, wanted="press"):
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    if wanted not in names:
+        fail("%r has no %s action: %s" % (node.name, wanted, names))
+    action.doAction(names.index(wanted))
+
+
+def check_focus_and_entries(pyatspi, window):
+    # Xvfb has no window manager to make the window active: the keyboard is given to it.
+    focus_shown_window()
+    # One object says it has the focus: at start the item box alone.
+    found = until(lambda: focused(pyatspi, window) or None, 10) or []
+    if found != [("text", "Item")]:
+        fail("at start the focus is said of %s, not of the item box alone" % found)
+
+    nodes = list(descendants(window))
+    catalogue = [n for n in nodes if n.getRole() == pyatspi.ROLE_LIST and n.name == "Lists"][0]
+    entries = [catalogue.getChildAtIndex(i) for i in range(catalogue.childCount)]
+    if [e.name for e in entries] != ["<-- Default -->", "Home", "Work"]:
+        fail("the catalogue reads %s" % [e.name for e in entries])
+    for i, entry in enumerate(entries):
+        if entry.getRole() != pyatspi.ROLE_LIST_ITEM:
+            fail("entry %r is a %s, not a list item" % (entry.name, entry.getRoleName()))
+        if entry.getIndexInParent() != i or entry.description != "%d of 3" % (i + 1):
+            fail("entry %r says it is at %d, %r" % (entry.name, entry.getIndexInParent(),
+                                                  entry.description))
+
+    # The counter, read with what it counts.
+    counters = [n for n in nodes if n.description == "Number of tasks"]
+    if not counters or not counters[0].name.endswith(("task", "tasks")):
+        fail("the counter reads %r" % (counters[0].name if counters else None))
+
+    # With the catalogue focused, its current entry alone says so.
+    press(pyatspi, catalogue, "setfocus")
+    found = until(lambda: focused(pyatspi, window) == [("list item", "<-- Default -->")]
+                  and focused(pyatspi, window), 10)
+    if not found:
+        fail("with the catalogue focused the focus is said of %s" % focused(pyatspi, window))
+    item = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name == "Item"][0]
+    press(pyatspi, item, "setfocus")
+    if not until(lambda: focused(pyatspi, window) == [("text", "Item")], 10):
+        fail("back in the item box the focus is said of %s" % focused(pyatspi, window))
+
+
+def check_help_announced(pyatspi, window):
+    from gi.repository import GLib
+
+    heard = []
+    listener = lambda event: heard.append((event.type, event.source.description, event.detail1))
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:showing")
+    try:
+        help_button = [n for n in descendants(window)
+                       if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Help"][0]
+        for shown in (1, 0):
+            press(pyatspi, help_button)
+
+            def told():
+                while GLib.MainContext.default().iteration(False):
+                    pass
+                return any(description == "Help page" and detail == shown
+                           for _, description, detail in heard)
+
+            if not until(told, 10):
+                fail("the help page's %s was not told: heard %s"
+                     % ("showing" if shown else "hiding", heard))
+    finally:
+        pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:showing")
+
+
 def check(pyatspi, molvane, opened):
     window = main_window(pyatspi, molvane)
     if window.name != "Molvane":
@@ -208,6 +312,9 @@ def check(pyatspi, molvane, opened):
     for node in nodes:
         if node.description in ("Help page", "Página de ajuda"):
             fail("the covered help page is in the tree")
+
+    check_focus_and_entries(pyatspi, window)
+    check_help_announced(pyatspi, window)
 
     links = [n for n in nodes if n.getRole() == pyatspi.ROLE_LINK]
     if [link.name for link in links] != ["www.harvolt.example"]:

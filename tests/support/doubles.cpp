@@ -102,3 +102,17 @@ int RecordingShell::answerHeld()
     }
     return int(held.size());
 }
+
+void FakeClock::watchJumps(QObject *context, const std::function<void()> &changed)
+{
+    m_watchers.append({context, changed});
+}
+
+void FakeClock::jumpTo(const QDateTime &to)
+{
+    moment = to;
+    for (const auto &[context, changed] : m_watchers) {
+        if (context)
+            changed();
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
 
@@ -67,7 +68,13 @@ class FakeClock final : public platform::Clock
 {
 public:
     QDateTime now() const override { return moment; }
+    void watchJumps(QObject *context, const std::function<void()> &changed) override;
+    /** Sets the clock, as the system's clock being set (or a resume) would, and tells. */
+    void jumpTo(const QDateTime &to);
     QDateTime moment = QDateTime(QDate(2021, 3, 5), QTime(13, 5));
+
+private:
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_watchers;
 };
 
 /** Prints into PDF files of the test's choosing; with no file set there is no printer. */

@@ -11,6 +11,11 @@ Harness::Harness()
 {
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir.path()));
+    // A first start follows the desktop's language: the tests' desktop speaks English,
+    // whatever the machine running them does.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
+    qunsetenv("LC_MESSAGES");
 }
 
 Harness::~Harness()
