@@ -309,7 +309,11 @@ WriteResult writeListFile(const QString &path, const QString &text, Encoding enc
 {
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = listFileBytes(text, encoding, &used);
+    return writeListBytes(path, bytes, used);
+}
 
+WriteResult writeListBytes(const QString &path, const QByteArray &bytes, Encoding used)
+{
     // Replace the link's target, not the link itself.
     int errorNumber = 0;
     const std::optional<QByteArray> found = followLinks(nativeName(path), &errorNumber);

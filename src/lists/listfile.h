@@ -72,6 +72,9 @@ QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used 
  */
 WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding);
 
+/** The same safe write of bytes already encoded in `used`, line ends and all. */
+WriteResult writeListBytes(const QString &path, const QByteArray &bytes, Encoding used);
+
 struct CreateResult
 {
     enum Status { Created, Exists, Failed } status = Failed;
