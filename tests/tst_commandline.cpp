@@ -331,8 +331,13 @@ void TestCommandLine::withoutDisplay()
         argument.replace(QStringLiteral("HOME"), home.path());
     while (!arguments.isEmpty() && arguments.first().contains(u'='))
         environment.append(arguments.takeFirst());
+    // The desktop's language is the row's alone.
+    const QStringList unset{QStringLiteral("-u"), QStringLiteral("LC_ALL"),
+                            QStringLiteral("-u"), QStringLiteral("LC_MESSAGES"),
+                            QStringLiteral("-u"), QStringLiteral("LANGUAGE"),
+                            QStringLiteral("-u"), QStringLiteral("LANG")};
     const Run result
-        = run(QStringLiteral("env"), environment + QStringList{program} + arguments, home);
+        = run(QStringLiteral("env"), unset + environment + QStringList{program} + arguments, home);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.out).startsWith(out), result.out.constData());
     QCOMPARE(QString::fromUtf8(result.err), err);

@@ -99,7 +99,7 @@ AddOutcome addItems(const QString &folder, const QString &listName, const QStrin
     std::optional<QDeadlineTimer> unanswered;
     qsizetype next = 0;
     while (next < items.size()) {
-        platform::SingleInstance guard(folder, nullptr, platform::SingleInstance::Role::Add);
+        platform::SingleInstance guard(folder);
         if (guard.isFirst())
             return appendHere(path, listName, items, next);
         if (guard.heldByWindow()) {

@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
+#include <QSysInfo>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,9 +85,6 @@ QString lockDirectory()
         ::chmod(locks.constData(), 0700);
     return isOwnPrivateFolder(locks) ? QFile::decodeName(locks) : QString();
 }
-
-// The name a lock held by `--add` carries, so that others know it is let go of in a moment.
-const QString addHolderName = QStringLiteral("molvane --add");
 
 /** The first copy's window as the session bus shows it to later copies. */
 class WindowOnBus final : public QObject
@@ -172,7 +171,7 @@ QDBusMessage callFirst(const QString &busName, const QString &method, const QVar
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent, Role role)
+SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
     : QObject(parent)
     , m_busName(busName(listDirectory))
 {
@@ -184,13 +183,8 @@ SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent, Ro
     m_lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner is gone is stale: a copy left open for days still owns it.
     m_lock->setStaleLockTime(0);
-    // The lock records the application's name: `--add` marks its own so.
-    const QString name = QCoreApplication::applicationName();
-    if (role == Role::Add)
-        QCoreApplication::setApplicationName(addHolderName);
     if (!m_lock->tryLock(0))
         m_first = m_lock->error() != QLockFile::LockFailedError;
-    QCoreApplication::setApplicationName(name);
 }
 
 bool SingleInstance::heldByWindow() const
@@ -200,7 +194,16 @@ bool SingleInstance::heldByWindow() const
     QString application;
     if (m_first || !m_lock || !m_lock->getLockInfo(&pid, &host, &application))
         return false;
-    return application != addHolderName;
+    // The lock names the process; its arguments tell a window from `--add`, which lets go in
+    // a moment. A process of another machine or out of sight is taken for a window.
+    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (host != QSysInfo::machineHostName() || !arguments.open(QIODevice::ReadOnly))
+        return true;
+    const QList<QByteArray> words = arguments.readAll().split('\0');
+    return std::none_of(words.cbegin(), words.cend(), [](const QByteArray &word) {
+        const QByteArray option = word.startsWith("--") ? word.mid(1) : word;
+        return option == "-add" || option.startsWith("-add=") || option == "-quick-add";
+    });
 }
 
 SingleInstance::~SingleInstance()

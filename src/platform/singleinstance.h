@@ -40,11 +40,7 @@ class SingleInstance final : public QObject
     Q_OBJECT
 
 public:
-    /** Who takes the lock: a window, or `--add` holding it for the moment of a write. */
-    enum class Role { Window, Add };
-
-    explicit SingleInstance(const QString &listDirectory, QObject *parent = nullptr,
-                            Role role = Role::Window);
+    explicit SingleInstance(const QString &listDirectory, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     /** True unless another running copy holds the directory. */
