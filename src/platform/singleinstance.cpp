@@ -220,8 +220,12 @@ QString SingleInstance::lockFilePath(const QString &listDirectory)
     const QString folder = lockDirectory();
     if (folder.isEmpty())
         return {};
-    return QDir(folder).filePath(
-        QStringLiteral("molvane-%1.lock").arg(directoryHash(listDirectory)));
+    return QDir(folder).filePath(lockFileName(listDirectory));
+}
+
+QString SingleInstance::lockFileName(const QString &listDirectory)
+{
+    return QStringLiteral("molvane-%1.lock").arg(directoryHash(listDirectory));
 }
 
 QString SingleInstance::busName(const QString &listDirectory)

@@ -66,8 +66,10 @@ public:
 
     /** What a later copy says when the first one could not come to the front. */
     static QString alreadyOpenMessage();
-    /** The lock that guards listDirectory, one per user and directory. */
+    /** The lock that guards listDirectory, one per user and directory; made where missing. */
     static QString lockFilePath(const QString &listDirectory);
+    /** Its name alone, which names the directory wherever the lock lives. */
+    static QString lockFileName(const QString &listDirectory);
     /** The session bus name under which the first copy for listDirectory answers. */
     static QString busName(const QString &listDirectory);
     /** The object and interface of that copy's window on the bus. */
