@@ -195,11 +195,16 @@ bool SingleInstance::heldByWindow() const
     if (m_first || !m_lock || !m_lock->getLockInfo(&pid, &host, &application))
         return false;
     // The lock names the process; its arguments tell a window from `--add`, which lets go in
-    // a moment. A process of another machine or out of sight is taken for a window.
-    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (host != QSysInfo::machineHostName() || !arguments.open(QIODevice::ReadOnly))
+    // a moment. A process of another machine is taken for a window; one that is gone for none.
+    if (host != QSysInfo::machineHostName())
         return true;
-    const QList<QByteArray> words = arguments.readAll().split('\0');
+    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!arguments.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = arguments.readAll();
+    if (all.isEmpty())
+        return false;
+    const QList<QByteArray> words = all.split('\0');
     return std::none_of(words.cbegin(), words.cend(), [](const QByteArray &word) {
         const QByteArray option = word.startsWith("--") ? word.mid(1) : word;
         return option == "-add" || option.startsWith("-add=") || option == "-quick-add";
