@@ -63,6 +63,7 @@ private slots:
     void twoFoldersTwoCopies();
     void otherUserCannotPlantTheLock();
     void bindMountIsTheSameFolder();
+    void noBusAddressLaunchesNoBus();
 };
 
 void TestSingleCopy::secondStartRaisesFirst()
@@ -327,6 +328,50 @@ void TestSingleCopy::bindMountIsTheSameFolder()
     QVERIFY2(said.contains("molvane: the window open on this folder does not answer"),
              said.constData());
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+}
+
+void TestSingleCopy::noBusAddressLaunchesNoBus()
+{
+    // The D-Bus library launches a bus for an X11 display where no address is set, and that
+    // bus outlives the program: a display of the test's own shows whether it did.
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted())
+        QSKIP("Xvfb is missing (package xvfb)");
+    const auto endXvfb = qScopeGuard([&] {
+        xvfb.terminate();
+        xvfb.waitForFinished(10000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
+    const QString display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+
+    Installation app;
+    QProcessEnvironment environment = app.environment(Bus::Session);
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess molvane;
+    molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    molvane.setProcessEnvironment(environment);
+    molvane.start(app.program, {});
+    QVERIFY(molvane.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(app.lockOwner(), molvane.processId(), 30000);
+    // The window is on the bus, if at all, right after it took the lock.
+    QTest::qWait(1500);
+    END_WITH_SIGTERM(molvane);
+    // What a launched bus leaves for the display, with the bus's process.
+    const QDir launched(app.home().filePath(QStringLiteral(".dbus/session-bus")));
+    const QStringList left = launched.entryList(QDir::Files);
+    for (const QString &name : left) {
+        QFile file(launched.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (line.startsWith("DBUS_SESSION_BUS_PID="))
+                    ::kill(pid_t(line.mid(21).toLongLong()), SIGTERM);
+            }
+        }
+    }
+    QVERIFY2(left.isEmpty(), "a session bus was launched and left running");
 }
 
 int main(int argc, char *argv[])
