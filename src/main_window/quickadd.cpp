@@ -39,7 +39,6 @@ QuickAdd::QuickAdd(const QStringList &listNames, const QString &chosen, Adder ad
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_message);
-    connect(m_item, &QLineEdit::returnPressed, this, &QuickAdd::addItem);
     m_item->setFocus();
     setMinimumWidth(360);
 }
@@ -50,6 +49,7 @@ void QuickAdd::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
+    // The line and the chooser leave Enter to the window, so it adds from either, once.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         addItem();
         return;
