@@ -81,6 +81,7 @@ int main(int argc, char *argv[])
     section("loading", [&] { return bench::loadFigures(runs); });
     section("Add", [&] { return bench::addFigures(runs); });
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
+    section("--add", [&] { return bench::addCommandFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {
