@@ -520,7 +520,7 @@ QList<Row> addCommandFigures(const Runs &runs)
             qFatal("%s failed", qPrintable(program));
         return double(clock.nsecsElapsed()) / 1e6;
     };
-    QList<double> appMs, floorMs;
+    QList<double> appMs, floorMs, loadMs;
     const int count = std::max(5, runs.startup);
     for (int i = 0; i < count; ++i) {
         // Alternating, so that the machine's moods fall on both alike; the list stays small.
@@ -530,8 +530,13 @@ QList<Row> addCommandFigures(const Runs &runs)
                            {QStringLiteral("--lists"), dir.path(), QStringLiteral("--add"),
                             QStringLiteral("milk")}));
         floorMs.append(timed(QStringLiteral(MOLVANE_APPEND_FLOOR), {list, QStringLiteral("milk")}));
+        // What loading the program's libraries costs before main(), with no work after it.
+        loadMs.append(timed(QStringLiteral(MOLVANE_PROGRAM), {QStringLiteral("--version")}));
     }
     return {{group, QStringLiteral("--add to a 1 KB list"), median(appMs),
+             QStringLiteral("Qt Core program, the same append"), median(floorMs),
+             QStringLiteral("ms")},
+            {group, QStringLiteral("molvane --version, its libraries loaded"), median(loadMs),
              QStringLiteral("Qt Core program, the same append"), median(floorMs),
              QStringLiteral("ms")}};
 }
