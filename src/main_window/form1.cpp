@@ -1161,12 +1161,18 @@ platform::OutsideAdd Form1::addFromOutside(const QString &listName, const QStrin
     // A list being read takes nothing until it is there.
     if (Carregando == -1 || m_firstLoadPending || m_busy)
         return {platform::OutsideAdd::Busy, {}};
-    const std::optional<QString> file = outside::listFileOf(m_platform.listDirectory, listName);
+    // The folder the request is for is the one this copy guards, though the window may have
+    // moved to another since.
+    const QString folder = m_platform.listDirectory;
+    const std::optional<QString> file = outside::listFileOf(folder, listName);
     if (!file)
         return {platform::OutsideAdd::NoList, {}};
-    if (*file != Arquivo || Arquivo.isEmpty()) {
+    const bool shown = !Arquivo.isEmpty() && *file == Arquivo
+                       && QFileInfo(m_list.directory()).canonicalFilePath()
+                              == QFileInfo(folder).canonicalFilePath();
+    if (!shown) {
         // Another list: its file, written safely; the folder watcher follows it as any change.
-        const lists::AppendResult result = lists::appendItem(m_list.pathOf(*file), item);
+        const lists::AppendResult result = lists::appendItem(QDir(folder).filePath(*file), item);
         if (result.status == lists::AppendResult::Added)
             return {platform::OutsideAdd::Added, {}};
         if (result.status == lists::AppendResult::ListFull)

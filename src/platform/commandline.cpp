@@ -255,7 +255,7 @@ void setTerminalLanguage(const QString &language)
 QString terminalText(const char *source)
 {
     if (terminalTranslator) {
-        const QString translated = terminalTranslator->translate("commandline", source);
+        QString translated = terminalTranslator->translate("commandline", source);
         if (!translated.isEmpty())
             return translated;
     }

@@ -70,7 +70,7 @@ QString usableRuntimeDirectory()
  */
 QString lockDirectory()
 {
-    const QString runtime = usableRuntimeDirectory();
+    QString runtime = usableRuntimeDirectory();
     if (!runtime.isEmpty())
         return runtime;
     const QString state = stateDirectory();
