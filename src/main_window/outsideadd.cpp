@@ -118,7 +118,7 @@ AddOutcome addItems(const QString &folder, const QString &listName, const QStrin
             case platform::OutsideAdd::Unreached:
                 // A window that is still starting takes its name on the bus in a moment.
                 if (!unanswered)
-                    unanswered = QDeadlineTimer(5000);
+                    unanswered = QDeadlineTimer(15000);
                 if (!QDBusConnection::sessionBus().isConnected() || unanswered->hasExpired()) {
                     //: pt_BR: a janela aberta nesta pasta não responde (sem barramento de sessão?);
                     //: acrescente o item nela.

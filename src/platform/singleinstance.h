@@ -60,9 +60,13 @@ public:
     bool askFirstToShow(int timeoutMs = 5000) const;
     /** The same, with the given list file shown first. */
     bool askFirstToShowList(const QString &fileName, int timeoutMs = 5000) const;
-    /** In a later copy: gives an item to the first copy's window, waiting at most timeoutMs. */
+    /**
+     * In a later copy: gives an item to the first copy's window, waiting at most timeoutMs,
+     * long enough for a window that is busy a while: an item asked again after a call that
+     * timed out could be added twice.
+     */
     OutsideAdd askFirstToAdd(const QString &listName, const QString &item,
-                             int timeoutMs = 1000) const;
+                             int timeoutMs = 25000) const;
 
     /** What a later copy says when the first one could not come to the front. */
     static QString alreadyOpenMessage();
