@@ -131,6 +131,23 @@ run(appstreamcli validate --pedantic --no-net ${metainfo})
 message("${output}")
 run(appstreamcli validate-tree --pedantic --no-net ${prefix})
 message("${output}")
+# The installed program loads its window module from beside its own libraries, not from the
+# build: a list that is not there is told once the window's part has started.
+file(GLOB_RECURSE module ${prefix}/lib*/molvane-window.so)
+if(NOT module)
+    message(FATAL_ERROR "Not installed: the window module molvane-window.so")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/lists)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LD_DEBUG=files
+                HOME=${WORK_DIR} XDG_CONFIG_HOME=${WORK_DIR}/config
+                ${prefix}/bin/molvane --lists ${WORK_DIR}/lists --list Nope
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 2 OR NOT out MATCHES "no list Nope"
+   OR NOT out MATCHES "file=${prefix}/bin/\\.\\./[^ ]*/molvane-window\\.so ")
+    string(REGEX MATCHALL "[^\n]*(molvane|Nope)[^\n]*" said "${out}")
+    message(FATAL_ERROR "The installed program did not load ${module} (${result}):\n${said}")
+endif()
+
 # A file manager finds the type of a list file, in any letter case, and the menu entry for it.
 set(mime ${prefix}/share/mime/packages/${APP_ID}.xml)
 if(NOT EXISTS ${mime})

@@ -1,38 +1,24 @@
-#include "main_window/form1.h"
-#include "main_window/language.h"
 #include "main_window/outsideadd.h"
-#include "main_window/quickadd.h"
 #include "platform/appinfo.h"
-#include "platform/caretblink.h"
-#include "platform/clock.h"
 #include "platform/commandline.h"
-#include "platform/dialogs.h"
 #include "platform/listdirectory.h"
-#include "platform/printer.h"
-#include "platform/sessionend.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
-#include "platform/signals.h"
 #include "platform/singleinstance.h"
+#include "windowmain.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
+#include <dlfcn.h>
 #include <optional>
-#include <unistd.h>
+
+// The program itself needs Qt Core alone: --help, --version and --add start at once, and the
+// window's part, with Qt Widgets and the rest, is loaded only for a mode that shows a window.
 
 namespace {
-
-void nameTheApplication()
-{
-    // The settings store is found by these names.
-    QCoreApplication::setApplicationName(platform::AppInfo::name());
-    QCoreApplication::setOrganizationName(platform::AppInfo::maker());
-    QCoreApplication::setApplicationVersion(platform::AppInfo::version());
-}
 
 void printLine(const QString &text)
 {
@@ -40,64 +26,42 @@ void printLine(const QString &text)
         std::fputs(qUtf8Printable(text + u'\n'), stderr);
 }
 
-// While the platform plugin starts: its failure to reach a display ends the program with one
-// line that says so, in place of Qt's abort; what else it says waits until it has started.
-QtMessageHandler qtHandler = nullptr;
-QList<std::pair<QtMsgType, QString>> *heldMessages = nullptr;
-
-void startupMessageHandler(QtMsgType type, const QMessageLogContext &context,
-                           const QString &message)
-{
-    if (type == QtFatalMsg) {
-        std::fputs(qUtf8Printable(platform::noDisplayMessage() + u'\n'), stderr);
-        ::_exit(1);
-    }
-    if (heldMessages)
-        heldMessages->append({type, message});
-    else if (qtHandler)
-        qtHandler(type, context, message);
-}
-
-/** The folder of this run: the command line's, else the chosen one, else the usual one. */
-QString listsFolderOf(const platform::CommandLine &commandLine, const platform::Settings &settings)
-{
-    return platform::listDirectory(commandLine.listsFolder, settings.folder());
-}
-
 int addWithoutWindow(int argc, char **argv, const platform::CommandLine &commandLine)
 {
     QCoreApplication app(argc, argv);
-    nameTheApplication();
+    platform::nameTheApplication();
     platform::Settings settings;
-    const outside::AddOutcome outcome = outside::addItems(listsFolderOf(commandLine, settings),
-                                                          commandLine.listName, commandLine.items);
+    const outside::AddOutcome outcome
+        = outside::addItems(platform::listDirectory(commandLine.listsFolder, settings.folder()),
+                            commandLine.listName, commandLine.items);
     printLine(outcome.message);
     return outcome.exitCode;
 }
 
-int quickAdd(const QString &listDirectory, const platform::CommandLine &commandLine,
-             const platform::Settings &settings)
+/** The window's module: installed beside the program's libraries, else where it was built. */
+void *loadWindow(QString *error)
 {
-    if (const auto idioma = settings.language())
-        language::use(*idioma);
-    QuickAdd window(outside::listNames(listDirectory), commandLine.listName,
-                    [&](const QString &listName, const QString &item) {
-                        return outside::addItems(listDirectory, listName, {item}).message;
-                    });
-    window.show();
-    window.raise();
-    window.activateWindow();
-    QObject::connect(&window, &QObject::destroyed, qApp, &QCoreApplication::quit);
-    window.setAttribute(Qt::WA_QuitOnClose, true);
-    QApplication::exec();
-    return window.added() ? 0 : 1;
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QStringList candidates{QDir(QFileInfo(self).absolutePath())
+                                     .filePath(QStringLiteral(MOLVANE_WINDOW_MODULE_INSTALLED)),
+                                 QStringLiteral(MOLVANE_WINDOW_MODULE_BUILT)};
+    for (const QString &path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        if (void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+        *error = QString::fromLocal8Bit(::dlerror());
+        return nullptr;
+    }
+    *error = candidates.first() + QStringLiteral(": ") + qt_error_string(ENOENT);
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Before the application, so that --help and --version need no display.
+    // Before any application, so that --help and --version need no display.
     const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
     if (commandLine.exitNow)
         return commandLine.exitCode;
@@ -114,78 +78,14 @@ int main(int argc, char *argv[])
         printLine(*problem);
         return 1;
     }
-    QList<std::pair<QtMsgType, QString>> held;
-    heldMessages = &held;
-    qtHandler = qInstallMessageHandler(startupMessageHandler);
-    QApplication app(argc, argv);
-    heldMessages = nullptr;
-    qInstallMessageHandler(qtHandler);
-    for (const auto &[type, message] : std::as_const(held))
-        qt_message_output(type, QMessageLogContext(), message);
-
-    nameTheApplication();
-    // The desktop finds the menu entry, and so the icon, of the running window by this name.
-    QGuiApplication::setDesktopFileName(platform::AppInfo::id());
-
-    platform::Settings settings;
-    const QString listDirectory = listsFolderOf(commandLine, settings);
-    if (commandLine.mode == platform::CommandLine::Mode::QuickAdd)
-        return quickAdd(listDirectory, commandLine, settings);
-
-    // The list to show first, where the command line names one.
-    QString shownFile = commandLine.shownFile;
-    if (shownFile.isEmpty() && !commandLine.listName.isEmpty()) {
-        const std::optional<QString> named
-            = outside::listFileOf(listDirectory, commandLine.listName);
-        if (!named) {
-            printLine(outside::noListMessage(commandLine.listName));
-            return 2;
-        }
-        shownFile = *named;
+    QString error;
+    void *module = loadWindow(&error);
+    const auto entry = module ? reinterpret_cast<decltype(&molvane_window_main)>(
+                           ::dlsym(module, MOLVANE_WINDOW_ENTRY))
+                              : nullptr;
+    if (!entry) {
+        printLine(QStringLiteral("molvane: cannot load the window: ") + error);
+        return 1;
     }
-
-    // Caught before anything is on screen; they close the window once it runs.
-    auto terminationSignals = std::make_unique<platform::TerminationSignals>();
-    platform::QtDialogs desktopDialogs;
-    auto instance = std::make_unique<platform::SingleInstance>(listDirectory);
-    // An `--add` holds the guard only for the moment of its write.
-    const QDeadlineTimer patience(10000);
-    while (!instance->isFirst() && !instance->heldByWindow() && !patience.hasExpired()) {
-        QThread::msleep(20);
-        instance = std::make_unique<platform::SingleInstance>(listDirectory);
-    }
-    if (!instance->isFirst()) {
-        terminationSignals.reset();
-        const bool shown = shownFile.isEmpty() ? instance->askFirstToShow()
-                                               : instance->askFirstToShowList(shownFile);
-        if (!shown) {
-            // Said on the terminal too, for whoever started it from one.
-            printLine(platform::SingleInstance::alreadyOpenMessage());
-            desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
-                                   platform::Dialogs::Style::Exclamation);
-        }
-        return 0;
-    }
-
-    platform::UnattendedDialogs dialogs(desktopDialogs);
-    platform::SystemClock clock;
-    platform::SystemPrinter printer;
-    platform::DesktopShell shell;
-    platform::CaretBlinkTimeout caretBlink;
-    // The window shows at once; its list is read once it is on the screen.
-    Form1 window({dialogs, settings, clock, printer, shell, listDirectory}, nullptr,
-                 Form1::FirstLoad::AfterShown);
-    if (!shownFile.isEmpty())
-        window.showListFile(shownFile);
-    platform::SessionEnd ending(window, dialogs);
-    QObject::connect(terminationSignals.get(), &platform::TerminationSignals::received, &ending,
-                     &platform::SessionEnd::endUnattended);
-    window.show();
-    instance->serve(&window,
-                    {[&window](const QString &listName, const QString &item) {
-                         return window.addFromOutside(listName, item);
-                     },
-                     [&window](const QString &fileName) { return window.showListFile(fileName); }});
-    terminationSignals->start();
-    return app.exec();
+    return entry(argc, argv, &commandLine);
 }

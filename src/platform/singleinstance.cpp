@@ -3,7 +3,7 @@
 #include "platform/appinfo.h"
 #include "platform/statedirectory.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,18 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QPointer>
 #include <QSysInfo>
 #include <QThread>
-#include <QWidget>
 
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Q_CLASSINFO takes a literal only, and the calling side must name the same interface; it is
-// the application id followed by ".Window".
-#define MOLVANE_WINDOW_INTERFACE "example.harvolt.molvane.Window"
 
 namespace platform {
 
@@ -85,63 +79,6 @@ QString lockDirectory()
         ::chmod(locks.constData(), 0700);
     return isOwnPrivateFolder(locks) ? QFile::decodeName(locks) : QString();
 }
-
-/** The first copy's window as the session bus shows it to later copies. */
-class WindowOnBus final : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", MOLVANE_WINDOW_INTERFACE)
-
-public:
-    WindowOnBus(QWidget *window, SingleInstance::Requests requests, QObject *parent)
-        : QObject(parent)
-        , m_window(window)
-        , m_requests(std::move(requests))
-    {
-    }
-
-public slots:
-    /** Brings the window to the front; false where the desktop does not let it. */
-    Q_SCRIPTABLE bool Raise()
-    {
-        if (!m_window)
-            return false;
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-        // A box the window is waiting for must not hide behind it.
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            modal->raise();
-            modal->activateWindow();
-        }
-        // Wayland lets no program take the focus by itself; the later copy says so.
-        return !QGuiApplication::platformName().startsWith(u"wayland");
-    }
-
-    /** Shows the list file of that name, then comes to the front. */
-    Q_SCRIPTABLE bool ShowList(const QString &fileName)
-    {
-        if (!m_window || !m_requests.show)
-            return false;
-        const bool shown = m_requests.show(fileName);
-        return Raise() && shown;
-    }
-
-    /** Adds an item to a list as Add does; an OutsideAdd::Status, and a reason in message. */
-    Q_SCRIPTABLE int AddItem(const QString &listName, const QString &item, QString &message)
-    {
-        if (!m_window || !m_requests.add)
-            return OutsideAdd::Unreached;
-        const OutsideAdd answer = m_requests.add(listName, item);
-        message = answer.message;
-        return answer.status;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    SingleInstance::Requests m_requests;
-};
 
 QDBusMessage callFirst(const QString &busName, const QString &method, const QVariantList &arguments,
                        int timeoutMs)
@@ -254,28 +191,6 @@ QString SingleInstance::alreadyOpenMessage()
     return QString::fromUtf8("Molvane is already open.\nO Molvane já está aberto.");
 }
 
-void SingleInstance::serve(QWidget *window, Requests requests)
-{
-    if (!m_first || m_server)
-        return;
-    // Without a session bus the lock alone keeps later copies out.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    auto *server = new WindowOnBus(window, std::move(requests), this);
-    // The object first: a later copy waits for the name, and then calls at once.
-    if (!bus.registerObject(objectPath(), server, QDBusConnection::ExportScriptableSlots)) {
-        delete server;
-        return;
-    }
-    if (!bus.registerService(m_busName)) {
-        bus.unregisterObject(objectPath());
-        delete server;
-        return;
-    }
-    m_server = server;
-}
-
 bool SingleInstance::askFirstToShow(int timeoutMs) const
 {
     const QDBusMessage reply = callFirst(m_busName, QStringLiteral("Raise"), {}, timeoutMs);
@@ -324,5 +239,3 @@ void SingleInstance::preventBusAutolaunch()
 }
 
 } // namespace platform
-
-#include "singleinstance.moc"

@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+// Q_CLASSINFO takes a literal only, and the calling side must name the same interface; it is
+// the application id followed by ".Window".
+#define MOLVANE_WINDOW_INTERFACE "example.harvolt.molvane.Window"
+
 class QLockFile;
 class QWidget;
 
