@@ -84,7 +84,10 @@ int main(int argc, char *argv[])
                            ::dlsym(module, MOLVANE_WINDOW_ENTRY))
                               : nullptr;
     if (!entry) {
-        printLine(QStringLiteral("molvane: cannot load the window: ") + error);
+        //: pt_BR: molvane: não foi possível carregar a janela: %1
+        printLine(platform::terminalText(
+                      QT_TRANSLATE_NOOP("commandline", "molvane: cannot load the window: %1"))
+                      .arg(error));
         return 1;
     }
     return entry(argc, argv, &commandLine);

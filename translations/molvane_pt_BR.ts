@@ -385,6 +385,11 @@ Ela pode ser restaurada de lá.</translation>
         <extracomment>pt_BR: molvane: não há tela onde mostrar a janela (defina DISPLAY ou WAYLAND_DISPLAY; `--add` não precisa de nenhuma)</extracomment>
         <translation>molvane: não há tela onde mostrar a janela (defina DISPLAY ou WAYLAND_DISPLAY; `--add` não precisa de nenhuma)</translation>
     </message>
+    <message>
+        <source>molvane: cannot load the window: %1</source>
+        <extracomment>pt_BR: molvane: não foi possível carregar a janela: %1</extracomment>
+        <translation>molvane: não foi possível carregar a janela: %1</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>
