@@ -77,6 +77,9 @@ int quickAdd(const QString &listDirectory, const platform::CommandLine &commandL
 extern "C" int molvane_window_main(int argc, char **argv, const platform::CommandLine *given)
 {
     const platform::CommandLine &commandLine = *given;
+    // This module has its own copy of the terminal's texts.
+    platform::setTerminalLanguage(
+        platform::terminalLanguage(QProcessEnvironment::systemEnvironment()));
     QList<std::pair<QtMsgType, QString>> held;
     heldMessages = &held;
     qtHandler = qInstallMessageHandler(startupMessageHandler);
