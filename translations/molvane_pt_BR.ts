@@ -390,6 +390,11 @@ Ela pode ser restaurada de lá.</translation>
         <extracomment>pt_BR: molvane: não foi possível carregar a janela: %1</extracomment>
         <translation>molvane: não foi possível carregar a janela: %1</translation>
     </message>
+    <message>
+        <source>molvane: no folder of your own for this lists folder&apos;s lock (the state folder is &quot;%1&quot;); another copy may open it too.</source>
+        <extracomment>pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</extracomment>
+        <translation>molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>

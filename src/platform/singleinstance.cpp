@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include "platform/appinfo.h"
+#include "platform/commandline.h"
 #include "platform/statedirectory.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,9 +116,20 @@ SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
 {
     const QString path = lockFilePath(listDirectory);
     // Nowhere of the user's own to keep a lock must not keep the program from starting; only
-    // a lock held by a running copy does.
-    if (path.isEmpty())
+    // a lock held by a running copy does. It is said, as two copies may then meet.
+    if (path.isEmpty()) {
+        //: pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica
+        //: em "%1"); outra cópia pode abri-la também.
+        std::fputs(qUtf8Printable(terminalText(QT_TRANSLATE_NOOP(
+                                                   "commandline",
+                                                   "molvane: no folder of your own for this lists "
+                                                   "folder's lock (the state folder is \"%1\"); "
+                                                   "another copy may open it too."))
+                                      .arg(stateDirectory())
+                                  + u'\n'),
+                   stderr);
         return;
+    }
     m_lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner is gone is stale: a copy left open for days still owns it.
     m_lock->setStaleLockTime(0);
