@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -509,6 +510,51 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs)
                      listingMs.at(last) / listingMs.at(last - 1), QStringLiteral("x")});
     }
     return rows;
+}
+
+} // namespace bench
+
+namespace bench {
+
+QList<Row> addCommandFigures(const Runs &runs)
+{
+    const QString group = QStringLiteral("molvane --add, no window, a fresh process each");
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("Molvane3.mv3"));
+    writeFile(list, listBytes(1000));
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("offscreen"));
+    // Where the program keeps its lock when the runtime folder is not its own.
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+    const auto timed = [&](const QString &program, const QStringList &arguments) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(program, arguments);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            qFatal("%s failed", qPrintable(program));
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    QList<double> appMs, floorMs, loadMs;
+    const int count = std::max(5, runs.startup);
+    for (int i = 0; i < count; ++i) {
+        // Alternating, so that the machine's moods fall on both alike; the list stays small.
+        if (i % 5 == 0)
+            writeFile(list, listBytes(1000));
+        appMs.append(timed(QStringLiteral(MOLVANE_PROGRAM),
+                           {QStringLiteral("--lists"), dir.path(), QStringLiteral("--add"),
+                            QStringLiteral("milk")}));
+        floorMs.append(timed(QStringLiteral(MOLVANE_APPEND_FLOOR), {list, QStringLiteral("milk")}));
+        // What loading the program's libraries costs before main(), with no work after it.
+        loadMs.append(timed(QStringLiteral(MOLVANE_PROGRAM), {QStringLiteral("--version")}));
+    }
+    return {{group, QStringLiteral("--add to a 1 KB list"), median(appMs),
+             QStringLiteral("Qt Core program, the same append"), median(floorMs),
+             QStringLiteral("ms")},
+            {group, QStringLiteral("molvane --version, its libraries loaded"), median(loadMs),
+             QStringLiteral("Qt Core program, the same append"), median(floorMs),
+             QStringLiteral("ms")}};
 }
 
 } // namespace bench

@@ -31,6 +31,8 @@ QList<Row> idleFigures(const QString &dir, const Runs &runs,
 QList<Row> largeListMemoryFigures(const Runs &runs);
 QList<Row> loadFigures(const Runs &runs);
 QList<Row> addFigures(const Runs &runs);
+/** `molvane --add` with no window, each a fresh process, against the Qt Core floor. */
+QList<Row> addCommandFigures(const Runs &runs);
 /** Switching between two lists in directories of each of the given sizes. */
 QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 

@@ -83,6 +83,7 @@ int main(int argc, char *argv[])
     section("Add", [&] { return bench::addFigures(runs); });
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
     section("merge", [&] { return bench::mergeFigures(runs); });
+    section("--add", [&] { return bench::addCommandFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

@@ -22,6 +22,10 @@ set(MOLVANE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(MOLVANE_ICON_SVG ${PROJECT_SOURCE_DIR}/src/resources/molvane.svg)
 set(MOLVANE_GENERATED_DIST ${PROJECT_BINARY_DIR}/dist)
 
+# The type of list files, which the menu entry opens.
+set(MOLVANE_MIME_TYPE "text/x-molvane-list")
+configure_file(${MOLVANE_DIST_DIR}/molvane.mime.xml.in
+               ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.xml @ONLY)
 configure_file(${MOLVANE_DIST_DIR}/molvane.desktop.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop @ONLY)
 configure_file(${MOLVANE_DIST_DIR}/molvane.metainfo.xml.in
@@ -91,6 +95,9 @@ install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# shared-mime-info's trigger rebuilds the type database when the package comes or goes.
+install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${MOLVANE_ICON_SVG} RENAME ${MOLVANE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${MOLVANE_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -136,7 +136,7 @@ endforeach()
 
 file(STRINGS ${desktop} exec REGEX "^Exec=")
 file(STRINGS ${desktop} icon REGEX "^Icon=")
-if(NOT exec STREQUAL "Exec=molvane" OR NOT icon STREQUAL "Icon=${APP_ID}")
+if(NOT exec STREQUAL "Exec=molvane %F;Exec=molvane --quick-add" OR NOT icon STREQUAL "Icon=${APP_ID}")
     message(FATAL_ERROR "The menu entry starts '${exec}' with '${icon}'")
 endif()
 
@@ -148,4 +148,48 @@ run(appstreamcli validate --pedantic --no-net ${metainfo})
 message("${output}")
 run(appstreamcli validate-tree --pedantic --no-net ${prefix})
 message("${output}")
+# The installed program loads its window module from beside its own libraries, not from the
+# build: a list that is not there is told once the window's part has started.
+file(GLOB_RECURSE module ${prefix}/lib*/molvane-window.so)
+if(NOT module)
+    message(FATAL_ERROR "Not installed: the window module molvane-window.so")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/lists)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LD_DEBUG=files
+                HOME=${WORK_DIR} XDG_CONFIG_HOME=${WORK_DIR}/config
+                ${prefix}/bin/molvane --lists ${WORK_DIR}/lists --list Nope
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 2 OR NOT out MATCHES "no list Nope"
+   OR NOT out MATCHES "file=${prefix}/bin/\\.\\./[^ ]*/molvane-window\\.so ")
+    string(REGEX MATCHALL "[^\n]*(molvane|Nope)[^\n]*" said "${out}")
+    message(FATAL_ERROR "The installed program did not load ${module} (${result}):\n${said}")
+endif()
+
+# A file manager finds the type of a list file, in any letter case, and the menu entry for it.
+set(mime ${prefix}/share/mime/packages/${APP_ID}.xml)
+if(NOT EXISTS ${mime})
+    message(FATAL_ERROR "Not installed: ${mime}")
+endif()
+file(STRINGS ${desktop} types REGEX "^MimeType=")
+find_program(xdg_mime xdg-mime)
+find_program(update_mime update-mime-database)
+find_program(mimetype mimetype)
+if(xdg_mime AND update_mime AND mimetype)
+    set(data ${WORK_DIR}/xdg-data)
+    file(MAKE_DIRECTORY ${data}/mime/packages)
+    file(COPY ${mime} DESTINATION ${data}/mime/packages)
+    run(${update_mime} ${data}/mime)
+    file(WRITE ${WORK_DIR}/Shop.MV3 "#  bread\r\n")
+    # Without a desktop named, xdg-mime asks shared-mime-info's database through mimetype.
+    run(${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION
+        XDG_DATA_HOME=${data} XDG_DATA_DIRS=/usr/share ${xdg_mime} query filetype
+        ${WORK_DIR}/Shop.MV3)
+    string(STRIP "${output}" type)
+    if(type STREQUAL "" OR NOT types MATCHES "^MimeType=${type}[^a-z-]")
+        message(FATAL_ERROR "A list file is of type '${type}'; the menu entry opens '${types}'")
+    endif()
+else()
+    message("xdg-mime, update-mime-database or mimetype is missing; the type was not queried")
+endif()
+
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,68 +1,94 @@
-#include "main_window/form1.h"
+#include "main_window/outsideadd.h"
 #include "platform/appinfo.h"
-#include "platform/caretblink.h"
-#include "platform/clock.h"
 #include "platform/commandline.h"
-#include "platform/dialogs.h"
 #include "platform/listdirectory.h"
-#include "platform/printer.h"
-#include "platform/sessionend.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
-#include "platform/signals.h"
 #include "platform/singleinstance.h"
+#include "windowmain.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
+#include <dlfcn.h>
+#include <optional>
+
+// The program itself needs Qt Core alone: --help, --version and --add start at once, and the
+// window's part, with Qt Widgets and the rest, is loaded only for a mode that shows a window.
+
+namespace {
+
+void printLine(const QString &text)
+{
+    if (!text.isEmpty())
+        std::fputs(qUtf8Printable(text + u'\n'), stderr);
+}
+
+int addWithoutWindow(int argc, char **argv, const platform::CommandLine &commandLine)
+{
+    QCoreApplication app(argc, argv);
+    platform::nameTheApplication();
+    platform::Settings settings;
+    const outside::AddOutcome outcome
+        = outside::addItems(platform::listDirectory(commandLine.listsFolder, settings.folder()),
+                            commandLine.listName, commandLine.items);
+    printLine(outcome.message);
+    return outcome.exitCode;
+}
+
+/** The window's module: installed beside the program's libraries, else where it was built. */
+void *loadWindow(QString *error)
+{
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QStringList candidates{QDir(QFileInfo(self).absolutePath())
+                                     .filePath(QStringLiteral(MOLVANE_WINDOW_MODULE_INSTALLED)),
+                                 QStringLiteral(MOLVANE_WINDOW_MODULE_BUILT)};
+    for (const QString &path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        if (void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+        *error = QString::fromLocal8Bit(::dlerror());
+        return nullptr;
+    }
+    *error = candidates.first() + QStringLiteral(": ") + qt_error_string(ENOENT);
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // Before the application, so that --help and --version need no display.
+    // Before any application, so that --help and --version need no display.
     const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
     if (commandLine.exitNow)
         return commandLine.exitCode;
-    QApplication app(argc, argv);
-    // The settings store is found by these names.
-    QApplication::setApplicationName(platform::AppInfo::name());
-    QApplication::setOrganizationName(platform::AppInfo::maker());
-    QApplication::setApplicationVersion(platform::AppInfo::version());
-    // The desktop finds the menu entry, and so the icon, of the running window by this name.
-    QGuiApplication::setDesktopFileName(platform::AppInfo::id());
-    // Caught before anything is on screen; they close the window once it runs.
-    auto terminationSignals = std::make_unique<platform::TerminationSignals>();
+    // Before anything may reach for the session bus.
+    platform::SingleInstance::preventBusAutolaunch();
+    if (commandLine.mode == platform::CommandLine::Mode::Add)
+        return addWithoutWindow(argc, argv, commandLine);
 
-    platform::QtDialogs desktopDialogs;
-    platform::Settings settings;
-    const QString listDirectory
-        = platform::listDirectory(commandLine.listsFolder, settings.folder());
-    platform::SingleInstance instance(listDirectory);
-    if (!instance.isFirst()) {
-        terminationSignals.reset();
-        if (!instance.askFirstToShow()) {
-            // Said on the terminal too, for whoever started it from one.
-            std::fputs(qUtf8Printable(platform::SingleInstance::alreadyOpenMessage() + u'\n'),
-                       stderr);
-            desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
-                                   platform::Dialogs::Style::Exclamation);
-        }
-        return 0;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> problem
+        = platform::noDisplayMessage(arguments, QProcessEnvironment::systemEnvironment())) {
+        printLine(*problem);
+        return 1;
     }
-
-    platform::UnattendedDialogs dialogs(desktopDialogs);
-    platform::SystemClock clock;
-    platform::SystemPrinter printer;
-    platform::DesktopShell shell;
-    platform::CaretBlinkTimeout caretBlink;
-    // The window shows at once; its list is read once it is on the screen.
-    Form1 window({dialogs, settings, clock, printer, shell, listDirectory}, nullptr,
-                 Form1::FirstLoad::AfterShown);
-    platform::SessionEnd ending(window, dialogs);
-    QObject::connect(terminationSignals.get(), &platform::TerminationSignals::received, &ending,
-                     &platform::SessionEnd::endUnattended);
-    window.show();
-    instance.serve(&window);
-    terminationSignals->start();
-    return app.exec();
+    QString error;
+    void *module = loadWindow(&error);
+    const auto entry = module ? reinterpret_cast<decltype(&molvane_window_main)>(
+                           ::dlsym(module, MOLVANE_WINDOW_ENTRY))
+                              : nullptr;
+    if (!entry) {
+        //: pt_BR: molvane: não foi possível carregar a janela: %1
+        printLine(platform::terminalText(
+                      QT_TRANSLATE_NOOP("commandline", "molvane: cannot load the window: %1"))
+                      .arg(error));
+        return 1;
+    }
+    return entry(argc, argv, &commandLine);
 }

@@ -82,6 +82,10 @@ private slots:
     void folderOfTheKernel();
     void withoutDisplay_data();
     void withoutDisplay();
+    void terminalLanguage_data();
+    void terminalLanguage();
+    void displayUsable_data();
+    void displayUsable();
     void folderNotUsable_data();
     void folderNotUsable();
     void readOnlyMount();
@@ -97,30 +101,86 @@ void TestCommandLine::parse_data()
     QTest::addColumn<QString>("errors");
     QTest::addColumn<bool>("folderChosen");
 
-    const QString usage = QStringLiteral("Usage: molvane [options]\n");
+    const QString usage = QStringLiteral("Usage: molvane [options] [LIST.mv3]\n");
     QTest::newRow("nothing: the usual folder")
         << QStringList{} << false << 0 << QString() << QString() << false;
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true << 0 << usage
                             << QString() << false;
     QTest::newRow("an unknown option wins over -h")
         << QStringList{QStringLiteral("-h"), QStringLiteral("--bogus")} << true << 1 << QString()
-        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
+        << QStringLiteral("molvane: Unknown option 'bogus'.\nTry 'molvane --help'.\n") << false;
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true << 0
                                << versionLine() << QString() << false;
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << true << 0 << versionLine()
                         << QString() << false;
     QTest::newRow("unknown long option")
         << QStringList{QStringLiteral("--bogus")} << true << 1 << QString()
-        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
+        << QStringLiteral("molvane: Unknown option 'bogus'.\nTry 'molvane --help'.\n") << false;
     QTest::newRow("unknown single-dash word")
         << QStringList{QStringLiteral("-bogus")} << true << 1 << QString()
-        << QStringLiteral("molvane: Unknown option 'bogus'.\n") << false;
-    QTest::newRow("a stray argument")
-        << QStringList{QStringLiteral("Shop.mv3")} << true << 1 << QString()
-        << QStringLiteral("molvane: Unexpected argument 'Shop.mv3'.\n") << false;
+        << QStringLiteral("molvane: Unknown option 'bogus'.\nTry 'molvane --help'.\n") << false;
+    QTest::newRow("a list file that is not there")
+        << QStringList{QStringLiteral("DIR/Shop.mv3")} << true << 2 << QString()
+        << QStringLiteral("molvane: \"DIR/Shop.mv3\" is not a list file: No such file or "
+                          "directory.\n")
+        << false;
+    QTest::newRow("a file that is no list")
+        << QStringList{QStringLiteral("DIR/notes.txt")} << true << 2 << QString()
+        << QStringLiteral("molvane: \"DIR/notes.txt\" is not a list file: its name does not end "
+                          "in .mv3.\n")
+        << false;
+    QTest::newRow("a folder named as a list")
+        << QStringList{QStringLiteral("DIR/folder.mv3")} << true << 2 << QString()
+        << QStringLiteral("molvane: \"DIR/folder.mv3\" is not a list file: it is not a regular "
+                          "file.\n")
+        << false;
+    QTest::newRow("a file on another computer")
+        << QStringList{QStringLiteral("file://laptop/DIR/List.MV3")} << true << 2 << QString()
+        << QStringLiteral("molvane: \"file://laptop/DIR/List.MV3\" is not a list file: it is not "
+                          "a file on this computer.\n")
+        << false;
+    QTest::newRow("two list files")
+        << QStringList{QStringLiteral("DIR/List.MV3"), QStringLiteral("DIR/List.MV3")} << true << 1
+        << QString() << QStringLiteral("molvane: Unexpected argument 'DIR/List.MV3'.\n") << false;
+    QTest::newRow("a list file and --lists")
+        << QStringList{QStringLiteral("--lists"), QStringLiteral("DIR"),
+                       QStringLiteral("DIR/List.MV3")}
+        << true << 1 << QString()
+        << QStringLiteral("molvane: Give --lists or a list file, not both.\n") << false;
+    QTest::newRow("a list file: its folder") << QStringList{QStringLiteral("DIR/List.MV3")} << false
+                                             << 0 << QString() << QString() << true;
+    QTest::newRow("a file:// address: its folder")
+        << QStringList{QStringLiteral("file://DIR/List.MV3")} << false << 0 << QString()
+        << QString() << true;
+    QTest::newRow("--add twice, --list")
+        << QStringList{QStringLiteral("--add"), QStringLiteral("milk"), QStringLiteral("--add="),
+                       QStringLiteral("--list"), QStringLiteral("Shop")}
+        << false << 0 << QString() << QString() << false;
+    QTest::newRow("--add of 251 characters")
+        << QStringList{QStringLiteral("--add"), QString(251, u'x')} << true << 1 << QString()
+        << QStringLiteral("molvane: An item holds at most 250 characters.\n") << false;
+    QTest::newRow("--add of two lines")
+        << QStringList{QStringLiteral("--add"), QStringLiteral("milk\neggs")} << true << 1
+        << QString() << QStringLiteral("molvane: An item is one line.\n") << false;
+    QTest::newRow("--add with --quick-add")
+        << QStringList{QStringLiteral("--add"), QStringLiteral("milk"),
+                       QStringLiteral("--quick-add")}
+        << true << 1 << QString()
+        << QStringLiteral("molvane: --add and --quick-add do not go together.\n") << false;
+    QTest::newRow("--add with a list file")
+        << QStringList{QStringLiteral("--add"), QStringLiteral("milk"),
+                       QStringLiteral("DIR/List.MV3")}
+        << true << 1 << QString()
+        << QStringLiteral("molvane: --add and --quick-add take the list by --list NAME, not by "
+                          "file.\n")
+        << false;
+    QTest::newRow("--list with an empty name")
+        << QStringList{QStringLiteral("--quick-add"), QStringLiteral("--list=")} << true << 1
+        << QString() << QStringLiteral("molvane: --list needs the name of a list.\n") << false;
     QTest::newRow("--lists without its folder")
         << QStringList{QStringLiteral("--lists")} << true << 1 << QString()
-        << QStringLiteral("molvane: Missing value after '--lists'.\n") << false;
+        << QStringLiteral("molvane: Missing value after '--lists'.\nTry 'molvane --help'.\n")
+        << false;
     QTest::newRow("--lists with an empty folder")
         << QStringList{QStringLiteral("--lists"), QString()} << true << 1 << QString()
         << QStringLiteral("molvane: --lists needs the path of a folder.\n") << false;
@@ -145,8 +205,12 @@ void TestCommandLine::parse()
     QFETCH(QString, errors);
     QFETCH(bool, folderChosen);
     QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("List.MV3")), "#  a\r\n");
+    writeBytes(dir.filePath(QStringLiteral("notes.txt")), "#  a\r\n");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mv3")));
     for (QString &argument : arguments)
         argument.replace(QStringLiteral("DIR"), dir.path());
+    errors.replace(QStringLiteral("DIR"), dir.path());
     arguments.prepend(QStringLiteral("/some/where/bin/molvane-3"));
 
     const CommandLine line = parseCommandLine(arguments);
@@ -156,6 +220,14 @@ void TestCommandLine::parse()
     QVERIFY(!output.isEmpty() || line.output.isEmpty());
     QCOMPARE(line.errors, errors);
     QCOMPARE(line.listsFolder, folderChosen ? dir.path() : QString());
+    const bool namesFile = arguments.last().endsWith(u"List.MV3");
+    QCOMPARE(line.shownFile, namesFile && !exitNow ? QStringLiteral("List.MV3") : QString());
+    if (arguments.contains(QStringLiteral("--add")) && !exitNow) {
+        QCOMPARE(line.mode, CommandLine::Mode::Add);
+        QCOMPARE(line.items, (QStringList{QStringLiteral("milk"), QString()}));
+        QCOMPARE(line.listName, QStringLiteral("Shop"));
+        QVERIFY(!line.needsDisplay());
+    }
     if (line.output.startsWith(u"Usage")) {
         QVERIFY(line.output.contains(QStringLiteral("--lists <folder>")));
         QVERIFY2(!line.output.contains(QStringLiteral("platform <")), "Qt's options stay hidden");
@@ -239,11 +311,39 @@ void TestCommandLine::withoutDisplay_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
-                            << QStringLiteral("Usage: molvane [options]\n") << QString();
+                            << QStringLiteral("Usage: molvane [options] [LIST.mv3]\n") << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << versionLine()
                                << QString();
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 1 << QString()
-                                    << QStringLiteral("molvane: Unknown option 'bogus'.\n");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bogus")} << 1 << QString()
+        << QStringLiteral("molvane: Unknown option 'bogus'.\nTry 'molvane --help'.\n");
+    const QString noDisplay = QStringLiteral("molvane: no display to show the window on (set "
+                                             "DISPLAY or WAYLAND_DISPLAY; `--add` needs none)\n");
+    QTest::newRow("the window") << QStringList{} << 1 << QString() << noDisplay;
+    QTest::newRow("the window over the lists folder")
+        << QStringList{QStringLiteral("--lists"), QStringLiteral("HOME/lists")} << 1 << QString()
+        << noDisplay;
+    QTest::newRow("the quick-add window")
+        << QStringList{QStringLiteral("--quick-add")} << 1 << QString() << noDisplay;
+    QTest::newRow("an X11 platform asked for")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << 1 << QString()
+        << noDisplay;
+    QTest::newRow("a display that is not there")
+        << QStringList{QStringLiteral("DISPLAY=:93"), QStringLiteral("-platform"),
+                       QStringLiteral("xcb")}
+        << 1 << QString() << noDisplay;
+    QTest::newRow("--add needs none")
+        << QStringList{QStringLiteral("--lists"), QStringLiteral("HOME/lists"),
+                       QStringLiteral("--add"), QStringLiteral("milk")}
+        << 0 << QString() << QString();
+    QTest::newRow("--help in Portuguese")
+        << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("--help")} << 0
+        << QStringLiteral("Uso: molvane [options] [LIST.mv3]\nV\u00e1rias listas") << QString();
+    QTest::newRow("an unknown option in Portuguese")
+        << QStringList{QStringLiteral("LANGUAGE=pt_PT:en"), QStringLiteral("LANG=en_US.UTF-8"),
+                       QStringLiteral("-x")}
+        << 1 << QString()
+        << QStringLiteral("molvane: Unknown option 'x'.\nExperimente 'molvane --help'.\n");
 }
 
 void TestCommandLine::withoutDisplay()
@@ -253,10 +353,109 @@ void TestCommandLine::withoutDisplay()
     QFETCH(QString, out);
     QFETCH(QString, err);
     TestHome home;
-    const Run result = run(program, arguments, home);
+    // Words like NAME=value are put in the environment, the rest are arguments.
+    QStringList environment;
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("HOME"), home.path());
+    while (!arguments.isEmpty() && arguments.first().contains(u'='))
+        environment.append(arguments.takeFirst());
+    // The desktop's language is the row's alone.
+    const QStringList unset{QStringLiteral("-u"), QStringLiteral("LC_ALL"),
+                            QStringLiteral("-u"), QStringLiteral("LC_MESSAGES"),
+                            QStringLiteral("-u"), QStringLiteral("LANGUAGE"),
+                            QStringLiteral("-u"), QStringLiteral("LANG")};
+    const Run result
+        = run(QStringLiteral("env"), unset + environment + QStringList{program} + arguments, home);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.out).startsWith(out), result.out.constData());
     QCOMPARE(QString::fromUtf8(result.err), err);
+    if (arguments.contains(QStringLiteral("--add"))) {
+        QCOMPARE(bytesOf(home.filePath(QStringLiteral("lists/Molvane3.mv3"))),
+                 QByteArray("#  milk\r\n"));
+    }
+}
+
+void TestCommandLine::terminalLanguage_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("language");
+    const QString pt = QStringLiteral("pt_BR");
+    QTest::newRow("nothing set") << QStringList{} << QString();
+    QTest::newRow("LANG") << QStringList{QStringLiteral("LANG=pt_BR.UTF-8")} << pt;
+    QTest::newRow("Portugal's Portuguese too") << QStringList{QStringLiteral("LANG=pt_PT")} << pt;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("LC_MESSAGES=en_GB")}
+        << QString();
+    QTest::newRow("LC_ALL over both")
+        << QStringList{QStringLiteral("LANG=en_US"), QStringLiteral("LC_MESSAGES=en_GB"),
+                       QStringLiteral("LC_ALL=pt_BR.UTF-8")}
+        << pt;
+    QTest::newRow("LANGUAGE's first choice")
+        << QStringList{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LANGUAGE=pt_BR:en")}
+        << pt;
+    QTest::newRow("LANGUAGE's first choice is English")
+        << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("LANGUAGE=en:pt")}
+        << QString();
+    QTest::newRow("the C locale ignores LANGUAGE")
+        << QStringList{QStringLiteral("LC_ALL=C"), QStringLiteral("LANGUAGE=pt_BR")} << QString();
+}
+
+void TestCommandLine::terminalLanguage()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, language);
+    QProcessEnvironment env;
+    for (const QString &word : environment)
+        env.insert(word.section(u'=', 0, 0), word.section(u'=', 1));
+    QCOMPARE(platform::terminalLanguage(env), language);
+}
+
+void TestCommandLine::displayUsable_data()
+{
+    QTest::addColumn<QStringList>("environment"); // @RUN@ stands for a runtime folder
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << false;
+    QTest::newRow("DISPLAY") << QStringList{QStringLiteral("DISPLAY=:0")} << QStringList{} << true;
+    QTest::newRow("an empty DISPLAY")
+        << QStringList{QStringLiteral("DISPLAY=")} << QStringList{} << false;
+    QTest::newRow("-display") << QStringList{}
+                              << QStringList{QStringLiteral("-display"), QStringLiteral(":1")}
+                              << true;
+    QTest::newRow("a Wayland socket") << QStringList{QStringLiteral("XDG_RUNTIME_DIR=@RUN@"),
+                                                     QStringLiteral("WAYLAND_DISPLAY=wayland-0")}
+                                      << QStringList{} << true;
+    QTest::newRow("a Wayland display with no socket")
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR=@RUN@"),
+                       QStringLiteral("WAYLAND_DISPLAY=wayland-9")}
+        << QStringList{} << false;
+    QTest::newRow("offscreen needs none")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QStringList{} << true;
+    QTest::newRow("-platform offscreen over xcb")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")}
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;
+    QTest::newRow("xcb, then wayland: both need one")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb;wayland")} << QStringList{} << false;
+    QTest::newRow("a fallback that needs none")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;offscreen")} << QStringList{}
+        << true;
+}
+
+void TestCommandLine::displayUsable()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, usable);
+    QTemporaryDir runtime;
+    writeBytes(runtime.filePath(QStringLiteral("wayland-0")), "");
+    QProcessEnvironment env;
+    for (QString word : environment) {
+        word.replace(QStringLiteral("@RUN@"), runtime.path());
+        env.insert(word.section(u'=', 0, 0), word.section(u'=', 1));
+    }
+    arguments.prepend(QStringLiteral("molvane"));
+    const std::optional<QString> problem = platform::noDisplayMessage(arguments, env);
+    QCOMPARE(!problem.has_value(), usable);
 }
 
 void TestCommandLine::folderNotUsable_data()

@@ -12,12 +12,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,6 +61,9 @@ private slots:
     void foreignLockInFolderIgnored();
     void twoFoldersTwoCopies_data();
     void twoFoldersTwoCopies();
+    void otherUserCannotPlantTheLock();
+    void bindMountIsTheSameFolder();
+    void noBusAddressLaunchesNoBus();
 };
 
 void TestSingleCopy::secondStartRaisesFirst()
@@ -227,6 +233,145 @@ void TestSingleCopy::twoFoldersTwoCopies()
 
     END_WITH_SIGTERM(second);
     END_WITH_SIGTERM(first);
+}
+
+void TestSingleCopy::otherUserCannotPlantTheLock()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only root can start a copy as another user here.");
+    Installation app;
+    // A shared folder, and a shared temporary folder where the other user made the victim's
+    // usual runtime folder first.
+    QVERIFY(::chmod(QFile::encodeName(app.dir.path()).constData(), 01777) == 0);
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const QString planted = QDir(shared.path()).filePath(QStringLiteral("runtime-root"));
+    QVERIFY(QDir().mkdir(planted));
+    QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+    QTemporaryDir otherHome;
+    QVERIFY(::chown(QFile::encodeName(otherHome.path()).constData(), 65534, 65534) == 0);
+
+    // The other user's copy, its runtime folder pointed at the shared one.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment otherEnvironment = app.environment(Bus::None);
+    otherEnvironment.insert(QStringLiteral("HOME"), otherHome.path());
+    otherEnvironment.insert(QStringLiteral("XDG_STATE_HOME"),
+                            otherHome.filePath(QStringLiteral("state")));
+    otherEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                            otherHome.filePath(QStringLiteral("config")));
+    otherEnvironment.insert(QStringLiteral("XDG_DATA_HOME"),
+                            otherHome.filePath(QStringLiteral("data")));
+    otherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), shared.path());
+    otherEnvironment.insert(QStringLiteral("TMPDIR"), shared.path());
+    other.setProcessEnvironment(otherEnvironment);
+    other.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"), app.program});
+    QVERIFY(other.waitForStarted());
+    const QString lockName = SingleInstance::lockFileName(app.dir.path());
+    const QString otherLock
+        = QDir(otherHome.filePath(QStringLiteral("state/Harvolt/Molvane/locks")))
+              .filePath(lockName);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(otherLock) || QFile::exists(QDir(shared.path()).filePath(lockName)), 30000);
+
+    // The victim, with no runtime folder of its own: its lock is in its own state folder.
+    QProcess victim;
+    victim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment victimEnvironment = app.environment(Bus::None);
+    victimEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    victimEnvironment.insert(QStringLiteral("TMPDIR"), shared.path());
+    victim.setProcessEnvironment(victimEnvironment);
+    victim.start(app.program, {});
+    QVERIFY(victim.waitForStarted());
+    const QString locks = app.home().filePath(QStringLiteral("state/Harvolt/Molvane/locks"));
+    QLockFile victimLock(QDir(locks).filePath(lockName));
+    qint64 pid = 0;
+    QString host;
+    QString name;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        victimLock.getLockInfo(&pid, &host, &name) && pid == victim.processId(), 30000);
+    QCOMPARE(QFileInfo(locks).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(victim.state(), QProcess::Running);
+    END_WITH_SIGTERM(victim);
+    ::kill(pid_t(other.processId()), SIGTERM);
+    QVERIFY(other.waitForFinished(30000));
+    QVERIFY(!QFile::exists(QDir(shared.path()).filePath(lockName)));
+}
+
+void TestSingleCopy::bindMountIsTheSameFolder()
+{
+    Installation app;
+    writeBytes(app.path(defaultList), "#  first\r\n");
+    QTemporaryDir elsewhere;
+    // The window on the folder, then `--add` through a bind mount of it: the same copy, which
+    // without a bus cannot take the item and says so.
+    const QString script = QStringLiteral(
+        "mount --bind \"$1\" \"$2\" || exit 99\n"
+        "\"$3\" --lists \"$1\" & window=$!\n"
+        "i=0; until ls \"$XDG_RUNTIME_DIR\"/molvane-*.lock >/dev/null 2>&1 || [ $i -gt 300 ]; do\n"
+        "  sleep 0.1; i=$((i+1)); done\n"
+        "\"$3\" --lists \"$2\" --add milk; code=$?\n"
+        "kill -TERM $window; wait $window; exit $code\n");
+    QProcess shell;
+    shell.setProcessEnvironment(app.environment(Bus::None));
+    shell.start(QStringLiteral("unshare"),
+                {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                 QStringLiteral("-c"), script, QStringLiteral("sh"), app.dir.path(),
+                 elsewhere.path(), app.program});
+    QVERIFY(shell.waitForFinished(60000));
+    if (shell.exitCode() == 99 || shell.exitStatus() != QProcess::NormalExit)
+        QSKIP("This machine gives no user and mount namespaces, so no bind mount.");
+    const QByteArray said = shell.readAllStandardError();
+    QCOMPARE(shell.exitCode(), 1);
+    QVERIFY2(said.contains("molvane: the window open on this folder does not answer"),
+             said.constData());
+    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+}
+
+void TestSingleCopy::noBusAddressLaunchesNoBus()
+{
+    // The D-Bus library launches a bus for an X11 display where no address is set, and that
+    // bus outlives the program: a display of the test's own shows whether it did.
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted())
+        QSKIP("Xvfb is missing (package xvfb)");
+    const auto endXvfb = qScopeGuard([&] {
+        xvfb.terminate();
+        xvfb.waitForFinished(10000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
+    const QString display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+
+    Installation app;
+    QProcessEnvironment environment = app.environment(Bus::Session);
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess molvane;
+    molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    molvane.setProcessEnvironment(environment);
+    molvane.start(app.program, {});
+    QVERIFY(molvane.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(app.lockOwner(), molvane.processId(), 30000);
+    // The window is on the bus, if at all, right after it took the lock.
+    QTest::qWait(1500);
+    END_WITH_SIGTERM(molvane);
+    // What a launched bus leaves for the display, with the bus's process.
+    const QDir launched(app.home().filePath(QStringLiteral(".dbus/session-bus")));
+    const QStringList left = launched.entryList(QDir::Files);
+    for (const QString &name : left) {
+        QFile file(launched.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (line.startsWith("DBUS_SESSION_BUS_PID="))
+                    ::kill(pid_t(line.mid(21).toLongLong()), SIGTERM);
+            }
+        }
+    }
+    QVERIFY2(left.isEmpty(), "a session bus was launched and left running");
 }
 
 int main(int argc, char *argv[])

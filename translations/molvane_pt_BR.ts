@@ -291,6 +291,24 @@ Ela pode ser restaurada de lá.</translation>
     </message>
 </context>
 <context>
+    <name>QuickAdd</name>
+    <message>
+        <source>New item</source>
+        <extracomment>pt_BR: Novo item</extracomment>
+        <translation>Novo item</translation>
+    </message>
+    <message>
+        <source>&amp;Item:</source>
+        <extracomment>pt_BR: &amp;Item:</extracomment>
+        <translation>&amp;Item:</translation>
+    </message>
+    <message>
+        <source>&amp;List:</source>
+        <extracomment>pt_BR: &amp;Lista:</extracomment>
+        <translation>&amp;Lista:</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryKeeper</name>
     <message>
         <source>Molvane ended last time without saving the list &quot;%1&quot;. A recovery copy kept the changes.
@@ -323,6 +341,159 @@ The recovery copy stays for the next start.</source>
 A cópia de recuperação fica para a próxima vez.</extracomment>
         <translation>As alterações não gravadas da lista &quot;%1&quot; não puderam ser guardadas como uma lista própria: %2.
 A cópia de recuperação fica para a próxima vez.</translation>
+    </message>
+</context>
+<context>
+    <name>commandline</name>
+    <message>
+        <source>An item holds at most %1 characters.</source>
+        <extracomment>pt_BR: Um item tem no máximo %1 caracteres.</extracomment>
+        <translation>Um item tem no máximo %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>the list &quot;%1&quot; is full: Add takes no more items into it.</source>
+        <extracomment>pt_BR: a lista &quot;%1&quot; está cheia: o Add não acrescenta mais nada a ela.</extracomment>
+        <translation>a lista &quot;%1&quot; está cheia: o Add não acrescenta mais nada a ela.</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2.</source>
+        <extracomment>pt_BR: não foi possível gravar &quot;%1&quot;: %2.</extracomment>
+        <translation>não foi possível gravar &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>no list %1</source>
+        <extracomment>pt_BR: nenhuma lista %1</extracomment>
+        <translation>nenhuma lista %1</translation>
+    </message>
+    <message>
+        <source>the window open on this folder does not answer (no session bus?); add the item there.</source>
+        <extracomment>pt_BR: a janela aberta nesta pasta não responde (sem barramento de sessão?); acrescente o item nela.</extracomment>
+        <translation>a janela aberta nesta pasta não responde (sem barramento de sessão?); acrescente o item nela.</translation>
+    </message>
+    <message>
+        <source>the lists folder stays busy with another copy; try again.</source>
+        <extracomment>pt_BR: a pasta das listas continua ocupada por outra cópia; tente de novo.</extracomment>
+        <translation>a pasta das listas continua ocupada por outra cópia; tente de novo.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <extracomment>pt_BR: Mostra esta ajuda.</extracomment>
+        <translation>Mostra esta ajuda.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <extracomment>pt_BR: Mostra a versão.</extracomment>
+        <translation>Mostra a versão.</translation>
+    </message>
+    <message>
+        <source>Keeps the lists in &lt;folder&gt;, which is created when missing.</source>
+        <extracomment>pt_BR: Guarda as listas em &lt;folder&gt;, que é criada se faltar.</extracomment>
+        <translation>Guarda as listas em &lt;folder&gt;, que é criada se faltar.</translation>
+    </message>
+    <message>
+        <source>Adds &lt;text&gt; as an item to the list, without a window; may be given several times.</source>
+        <extracomment>pt_BR: Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</extracomment>
+        <translation>Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</translation>
+    </message>
+    <message>
+        <source>The list --add and --quick-add add to (the default list if none is given).</source>
+        <extracomment>pt_BR: A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</extracomment>
+        <translation>A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</translation>
+    </message>
+    <message>
+        <source>Opens a small window that adds one item.</source>
+        <extracomment>pt_BR: Abre uma janela pequena que acrescenta um item.</extracomment>
+        <translation>Abre uma janela pequena que acrescenta um item.</translation>
+    </message>
+    <message>
+        <source>A list file (or a file:// address) to show, in its own folder.</source>
+        <extracomment>pt_BR: Um arquivo de lista (ou endereço file://) a mostrar, na pasta dele.</extracomment>
+        <translation>Um arquivo de lista (ou endereço file://) a mostrar, na pasta dele.</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <extracomment>pt_BR: Uso</extracomment>
+        <translation>Uso</translation>
+    </message>
+    <message>
+        <source>Several named to-do lists, one plain text file each.</source>
+        <extracomment>pt_BR: Várias listas de tarefas com nome, cada uma num arquivo de texto simples.</extracomment>
+        <translation>Várias listas de tarefas com nome, cada uma num arquivo de texto simples.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <extracomment>pt_BR: Opções:</extracomment>
+        <translation>Opções:</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options, such as -platform and -style, are accepted too.</source>
+        <extracomment>pt_BR: As opções do próprio Qt, como -platform e -style, também são aceitas.</extracomment>
+        <translation>As opções do próprio Qt, como -platform e -style, também são aceitas.</translation>
+    </message>
+    <message>
+        <source>Try &apos;molvane --help&apos;.</source>
+        <extracomment>pt_BR: Experimente &apos;molvane --help&apos;.</extracomment>
+        <translation>Experimente &apos;molvane --help&apos;.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a list file: %3.</source>
+        <extracomment>pt_BR: %1: &quot;%2&quot; não é um arquivo de lista: %3.</extracomment>
+        <translation>%1: &quot;%2&quot; não é um arquivo de lista: %3.</translation>
+    </message>
+    <message>
+        <source>it is not a file on this computer</source>
+        <extracomment>pt_BR: não é um arquivo deste computador</extracomment>
+        <translation>não é um arquivo deste computador</translation>
+    </message>
+    <message>
+        <source>its name does not end in .mv3</source>
+        <extracomment>pt_BR: o nome não termina em .mv3</extracomment>
+        <translation>o nome não termina em .mv3</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <extracomment>pt_BR: não é um arquivo comum</extracomment>
+        <translation>não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>--add and --quick-add do not go together.</source>
+        <extracomment>pt_BR: --add e --quick-add não andam juntos.</extracomment>
+        <translation>--add e --quick-add não andam juntos.</translation>
+    </message>
+    <message>
+        <source>--add and --quick-add take the list by --list NAME, not by file.</source>
+        <extracomment>pt_BR: --add e --quick-add escolhem a lista por --list NOME, não por arquivo.</extracomment>
+        <translation>--add e --quick-add escolhem a lista por --list NOME, não por arquivo.</translation>
+    </message>
+    <message>
+        <source>Give --lists or a list file, not both.</source>
+        <extracomment>pt_BR: Dê --lists ou um arquivo de lista, não os dois.</extracomment>
+        <translation>Dê --lists ou um arquivo de lista, não os dois.</translation>
+    </message>
+    <message>
+        <source>An item is one line.</source>
+        <extracomment>pt_BR: Um item é uma linha só.</extracomment>
+        <translation>Um item é uma linha só.</translation>
+    </message>
+    <message>
+        <source>--list needs the name of a list.</source>
+        <extracomment>pt_BR: --list precisa do nome de uma lista.</extracomment>
+        <translation>--list precisa do nome de uma lista.</translation>
+    </message>
+    <message>
+        <source>molvane: no display to show the window on (set DISPLAY or WAYLAND_DISPLAY; `--add` needs none)</source>
+        <extracomment>pt_BR: molvane: não há tela onde mostrar a janela (defina DISPLAY ou WAYLAND_DISPLAY; `--add` não precisa de nenhuma)</extracomment>
+        <translation>molvane: não há tela onde mostrar a janela (defina DISPLAY ou WAYLAND_DISPLAY; `--add` não precisa de nenhuma)</translation>
+    </message>
+    <message>
+        <source>molvane: cannot load the window: %1</source>
+        <extracomment>pt_BR: molvane: não foi possível carregar a janela: %1</extracomment>
+        <translation>molvane: não foi possível carregar a janela: %1</translation>
+    </message>
+    <message>
+        <source>molvane: no folder of your own for this lists folder&apos;s lock (the state folder is &quot;%1&quot;); another copy may open it too.</source>
+        <extracomment>pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</extracomment>
+        <translation>molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</translation>
     </message>
 </context>
 <context>

@@ -61,13 +61,8 @@ CurrentList::Recovered CurrentList::recover()
 
 WriteResult CurrentList::write(const QString &text)
 {
-    if (m_unwritable != Unwritable::No) {
-        WriteResult refused;
-        refused.fault = WriteFault::Unwritable;
-        //: pt_BR: a lista é só mostrada, nunca gravada
-        refused.error = QCoreApplication::translate("lists", "the list is shown, never written");
-        return refused;
-    }
+    if (m_unwritable != Unwritable::No)
+        return shownOnlyRefusal();
     WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding, m_lineEnd, m_identity);
     // A text that did not reach the file is not what the file holds.
     if (result.ok) {

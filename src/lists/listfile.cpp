@@ -388,12 +388,26 @@ QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used,
     return encoded ? *std::move(encoded) : withEnd.toUtf8();
 }
 
+WriteResult shownOnlyRefusal()
+{
+    WriteResult refused;
+    refused.fault = WriteFault::Unwritable;
+    //: pt_BR: a lista é só mostrada, nunca gravada
+    refused.error = QCoreApplication::translate("lists", "the list is shown, never written");
+    return refused;
+}
+
 WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding,
                           LineEnd lineEnd, const FileIdentity &readFrom)
 {
     Encoding used = Encoding::Utf8;
     const QByteArray bytes = listFileBytes(text, encoding, &used, lineEnd);
+    return writeListBytes(path, bytes, used, readFrom);
+}
 
+WriteResult writeListBytes(const QString &path, const QByteArray &bytes, Encoding used,
+                           const FileIdentity &readFrom)
+{
     const QByteArray native = nativeName(path);
     // Another program put a link or another file where the list was: whatever that leads to
     // is not the list, and the list's text takes its name back as a file of its own.

@@ -128,6 +128,13 @@ QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used 
 WriteResult writeListFile(const QString &path, const QString &text, Encoding encoding,
                           LineEnd lineEnd = LineEnd::CrLf, const FileIdentity &readFrom = {});
 
+/** The same safe write of bytes already encoded in `used`, line ends and all. */
+WriteResult writeListBytes(const QString &path, const QByteArray &bytes, Encoding used,
+                           const FileIdentity &readFrom = {});
+
+/** The refusal to write a list that is shown only (see Unwritable). */
+WriteResult shownOnlyRefusal();
+
 struct CreateResult
 {
     enum Status { Created, Exists, Failed } status = Failed;

@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "about/linklabel.h"
 #include "about/links.h"
+#include "lists/appenditem.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
@@ -12,6 +13,7 @@
 #include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
+#include "main_window/outsideadd.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
@@ -49,6 +51,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -1158,4 +1161,68 @@ void Form1::useFolder(const QString &folder)
     File1.refresh();
     setCurrentFile(File1.fileOfEntry(lists::defaultEntry()));
     CarregarLista(Arquivo);
+}
+
+// ---- From outside the window ----
+
+platform::OutsideAdd Form1::addFromOutside(const QString &listName, const QString &item)
+{
+    // A list being read takes nothing until it is there.
+    if (Carregando == -1 || m_firstLoadPending || m_busy)
+        return {platform::OutsideAdd::Busy, {}};
+    // The folder the request is for is the one this copy guards, though the window may have
+    // moved to another since.
+    const QString folder = m_platform.listDirectory;
+    const std::optional<QString> file = outside::listFileOf(folder, listName);
+    if (!file)
+        return {platform::OutsideAdd::NoList, {}};
+    const bool shown = !Arquivo.isEmpty() && *file == Arquivo
+                       && QFileInfo(m_list.directory()).canonicalFilePath()
+                              == QFileInfo(folder).canonicalFilePath();
+    if (!shown) {
+        // Another list: its file, written safely; the folder watcher follows it as any change.
+        const lists::AppendResult result = lists::appendItem(QDir(folder).filePath(*file), item);
+        if (result.status == lists::AppendResult::Added)
+            return {platform::OutsideAdd::Added, {}};
+        if (result.status == lists::AppendResult::ListFull)
+            return {platform::OutsideAdd::Refused, language::listFullMessage()};
+        return {platform::OutsideAdd::Refused, result.write.error};
+    }
+    // The list shown: through Add itself, so it is counted and undone as Add is; what the
+    // user was typing in the item box stays there.
+    QWidget *focused = focusWidget();
+    const QString typed = Text1->toPlainText();
+    const int typedAt = Text1->textCursor().position();
+    Text1->setPlainText(item);
+    const bool added = m_items->add();
+    Text1->setPlainText(typed);
+    QTextCursor cursor = Text1->textCursor();
+    cursor.setPosition(std::min<int>(typedAt, int(typed.size())));
+    Text1->setTextCursor(cursor);
+    if (focused)
+        focused->setFocus();
+    if (!added)
+        return {platform::OutsideAdd::Refused, language::listFullMessage()};
+    return {platform::OutsideAdd::Added, {}};
+}
+
+bool Form1::showListFile(const QString &fileName)
+{
+    if (fileName == Arquivo)
+        return true;
+    if (m_firstLoadPending) {
+        // The first list is not read yet: it is this one.
+        setCurrentFile(fileName);
+        return true;
+    }
+    if (Carregando == -1 || m_busy)
+        return false;
+    QString error;
+    if (!Arquivo.isEmpty() && !GravarLista(&error)) {
+        showSaveFailure(error);
+        return false;
+    }
+    setCurrentFile(fileName);
+    CarregarLista(Arquivo);
+    return true;
 }

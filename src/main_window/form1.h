@@ -4,6 +4,7 @@
 #include "lists/currentlist.h"
 #include "main_window/sharedfolder.h"
 #include "platform/platform.h"
+#include "platform/singleinstance.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -50,6 +51,12 @@ public:
     /** Writes the shown list to `Arquivo`; false (and the reason) when it could not. */
     bool GravarLista(QString *error = nullptr);
     void PoRTugueS();
+
+    // From outside the window: another copy of the program, over the session bus.
+    /** Adds an item to the list of that name as Add does, or to its file if it isn't shown. */
+    platform::OutsideAdd addFromOutside(const QString &listName, const QString &item);
+    /** Shows the list file of that name, as a click on its entry does; false if it can't. */
+    bool showListFile(const QString &fileName);
 
     // The list text as lists count and store it: lines joined by CR LF.
     QString listText() const;

@@ -2,6 +2,8 @@
 
 #include "buildinfo.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
 QString AppInfo::name()
@@ -42,6 +44,13 @@ int AppInfo::minor()
 int AppInfo::revision()
 {
     return buildinfo::versionRevision;
+}
+
+void nameTheApplication()
+{
+    QCoreApplication::setApplicationName(AppInfo::name());
+    QCoreApplication::setOrganizationName(AppInfo::maker());
+    QCoreApplication::setApplicationVersion(AppInfo::version());
 }
 
 } // namespace platform

@@ -17,4 +17,7 @@ struct AppInfo
     static int revision();
 };
 
+/** Gives the application these names, by which the settings store is found. */
+void nameTheApplication();
+
 } // namespace platform

@@ -8,17 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTranslator>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 const QString programName = QStringLiteral("molvane");
+// As the window's item box keeps it.
+constexpr int maxItemLength = 250;
 
 // The options QApplication reads for itself, so that they pass this first reading.
 void addQtOptions(QCommandLineParser &parser)
@@ -105,37 +110,184 @@ std::optional<QString> listsFolderProblem(const QString &absolutePath)
     return std::nullopt;
 }
 
+namespace {
+
+// The texts a terminal shows, in the desktop's language; read before any application exists.
+QTranslator *terminalTranslator = nullptr;
+
+struct OptionHelp
+{
+    const char *names;
+    const char *text;
+};
+
+QString helpText()
+{
+    static const OptionHelp options[] = {
+        {"-h, --help",
+         //: pt_BR: Mostra esta ajuda.
+         QT_TRANSLATE_NOOP("commandline", "Displays this help.")},
+        {"-v, --version",
+         //: pt_BR: Mostra a versão.
+         QT_TRANSLATE_NOOP("commandline", "Displays version information.")},
+        {"--lists <folder>",
+         //: pt_BR: Guarda as listas em <folder>, que é criada se faltar.
+         QT_TRANSLATE_NOOP("commandline",
+                           "Keeps the lists in <folder>, which is created when missing.")},
+        {"--add <text>",
+         //: pt_BR: Acrescenta <text> como item da lista, sem janela; pode vir várias vezes.
+         QT_TRANSLATE_NOOP("commandline",
+                           "Adds <text> as an item to the list, without a window; may be "
+                           "given several times.")},
+        {"--list <name>",
+         //: pt_BR: A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for
+         //: dada).
+         QT_TRANSLATE_NOOP("commandline", "The list --add and --quick-add add to (the default "
+                                          "list if none is given).")},
+        {"--quick-add",
+         //: pt_BR: Abre uma janela pequena que acrescenta um item.
+         QT_TRANSLATE_NOOP("commandline", "Opens a small window that adds one item.")},
+        {"LIST.mv3",
+         //: pt_BR: Um arquivo de lista (ou endereço file://) a mostrar, na pasta dele.
+         QT_TRANSLATE_NOOP("commandline",
+                           "A list file (or a file:// address) to show, in its own folder.")},
+    };
+    QString text = QStringLiteral("%1: %2 [options] [LIST.mv3]\n")
+                       //: pt_BR: Uso
+                       .arg(terminalText(QT_TRANSLATE_NOOP("commandline", "Usage")), programName);
+    //: pt_BR: Várias listas de tarefas com nome, cada uma num arquivo de texto simples.
+    text += terminalText(
+        QT_TRANSLATE_NOOP("commandline", "Several named to-do lists, one plain text file each."));
+    //: pt_BR: Opções:
+    text += QStringLiteral("\n\n") + terminalText(QT_TRANSLATE_NOOP("commandline", "Options:"))
+            + u'\n';
+    for (const OptionHelp &option : options) {
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(option.names), -18)
+                    .arg(terminalText(option.text));
+    }
+    //: pt_BR: As opções do próprio Qt, como -platform e -style, também são aceitas.
+    text += u'\n'
+            + terminalText(QT_TRANSLATE_NOOP(
+                "commandline", "Qt's own options, such as -platform and -style, are accepted too."))
+            + u'\n';
+    return text;
+}
+
+CommandLine unknownOption(const QString &parserError)
+{
+    CommandLine result = usageError(parserError);
+    //: pt_BR: Experimente 'molvane --help'.
+    result.errors
+        += terminalText(QT_TRANSLATE_NOOP("commandline", "Try 'molvane --help'.")) + u'\n';
+    return result;
+}
+
+CommandLine notAListFile(const QString &given, const QString &why)
+{
+    CommandLine result;
+    result.exitNow = true;
+    result.exitCode = 2;
+    //: pt_BR: %1: "%2" não é um arquivo de lista: %3.
+    result.errors
+        = terminalText(QT_TRANSLATE_NOOP("commandline", "%1: \"%2\" is not a list file: %3."))
+              .arg(programName, given, why)
+          + u'\n';
+    return result;
+}
+
+/** The list file an argument names, or why it names none; sets the folder and file. */
+std::optional<CommandLine> takeListFile(const QString &given, CommandLine &result)
+{
+    QString path = given;
+    if (given.startsWith(u"file:", Qt::CaseInsensitive)) {
+        const QUrl url(given);
+        if (!url.isLocalFile() || !url.host().isEmpty())
+            //: pt_BR: não é um arquivo deste computador
+            return notAListFile(given, terminalText(QT_TRANSLATE_NOOP(
+                                           "commandline", "it is not a file on this computer")));
+        path = url.toLocalFile();
+    }
+    const QFileInfo info(QDir::current().absoluteFilePath(path));
+    if (!info.fileName().endsWith(QStringLiteral(".mv3"), Qt::CaseInsensitive))
+        //: pt_BR: o nome não termina em .mv3
+        return notAListFile(
+            given, terminalText(QT_TRANSLATE_NOOP("commandline", "its name does not end in .mv3")));
+    if (!info.exists())
+        return notAListFile(given, qt_error_string(ENOENT));
+    if (!info.isFile())
+        //: pt_BR: não é um arquivo comum
+        return notAListFile(
+            given, terminalText(QT_TRANSLATE_NOOP("commandline", "it is not a regular file")));
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    if (const std::optional<QString> problem = listsFolderProblem(folder)) {
+        CommandLine refused;
+        refused.exitNow = true;
+        refused.exitCode = 2;
+        refused.errors = *problem + u'\n';
+        return refused;
+    }
+    result.listsFolder = folder;
+    result.shownFile = info.fileName();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString terminalLanguage(const QProcessEnvironment &environment)
+{
+    // As gettext: the first of these that is set is the locale; LANGUAGE then lists the
+    // languages by preference, unless the locale is the plain C one.
+    QString locale;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = environment.value(QString::fromLatin1(name));
+        if (!locale.isEmpty())
+            break;
+    }
+    if (locale.isEmpty() || locale == u"C" || locale.startsWith(u"C.") || locale == u"POSIX")
+        return {};
+    const QString languages = environment.value(QStringLiteral("LANGUAGE"));
+    const QString first = languages.isEmpty() ? locale : languages.section(u':', 0, 0);
+    return first.startsWith(u"pt") ? QStringLiteral("pt_BR") : QString();
+}
+
+void setTerminalLanguage(const QString &language)
+{
+    static QTranslator translator;
+    terminalTranslator = nullptr;
+    if (!language.isEmpty() && translator.load(QStringLiteral(":/i18n/molvane_") + language))
+        terminalTranslator = &translator;
+}
+
+QString terminalText(const char *source)
+{
+    if (terminalTranslator) {
+        QString translated = terminalTranslator->translate("commandline", source);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return QString::fromUtf8(source);
+}
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Several named to-do lists, one plain text file each."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays version information."));
-    const QCommandLineOption lists(
-        QStringLiteral("lists"),
-        QStringLiteral("Keeps the lists in <folder>, which is created when missing."),
-        QStringLiteral("folder"));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption(lists);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption lists(QStringLiteral("lists"), QString(), QStringLiteral("folder"));
+    const QCommandLineOption add(QStringLiteral("add"), QString(), QStringLiteral("text"));
+    const QCommandLineOption list(QStringLiteral("list"), QString(), QStringLiteral("name"));
+    const QCommandLineOption quickAdd(QStringLiteral("quick-add"));
+    parser.addOptions({help, version, lists, add, list, quickAdd});
     addQtOptions(parser);
 
     if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+        return unknownOption(parser.errorText());
     CommandLine result;
     if (parser.isSet(help)) {
         result.exitNow = true;
-        // The first line names the program as it was started, or nothing before an
-        // application exists; the command is what a user types.
-        const QString text = parser.helpText();
-        result.output = QStringLiteral("Usage: %1 [options]").arg(programName)
-                        + text.sliced(std::max<qsizetype>(0, text.indexOf(u'\n')))
-                        + QStringLiteral("\nQt's own options, such as -platform and -style, "
-                                         "are accepted too.\n");
+        result.output = helpText();
         return result;
     }
     if (parser.isSet(version)) {
@@ -146,14 +298,25 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(buildinfo::versionRevision);
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return usageError(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    }
+    if (parser.isSet(add) && parser.isSet(quickAdd))
+        //: pt_BR: --add e --quick-add não andam juntos.
+        return usageError(terminalText(
+            QT_TRANSLATE_NOOP("commandline", "--add and --quick-add do not go together.")));
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && (parser.isSet(add) || parser.isSet(quickAdd)))
+        //: pt_BR: --add e --quick-add escolhem a lista por --list NOME, não por arquivo.
+        return usageError(terminalText(QT_TRANSLATE_NOOP(
+            "commandline", "--add and --quick-add take the list by --list NAME, not by file.")));
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("Unexpected argument '%1'.").arg(positional.at(1)));
     if (parser.isSet(lists)) {
         const QString given = parser.value(lists);
         if (given.isEmpty())
             return usageError(QStringLiteral("--lists needs the path of a folder."));
+        if (!positional.isEmpty())
+            //: pt_BR: Dê --lists ou um arquivo de lista, não os dois.
+            return usageError(terminalText(
+                QT_TRANSLATE_NOOP("commandline", "Give --lists or a list file, not both.")));
         const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given));
         if (const std::optional<QString> problem = listsFolderProblem(folder)) {
             result.exitNow = true;
@@ -163,11 +326,86 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
         result.listsFolder = folder;
     }
+    if (!positional.isEmpty()) {
+        if (std::optional<CommandLine> refused = takeListFile(positional.first(), result))
+            return *std::move(refused);
+    }
+    if (parser.isSet(add)) {
+        result.mode = CommandLine::Mode::Add;
+        result.items = parser.values(add);
+        for (const QString &item : std::as_const(result.items)) {
+            if (item.contains(u'\n') || item.contains(u'\r'))
+                //: pt_BR: Um item é uma linha só.
+                return usageError(
+                    terminalText(QT_TRANSLATE_NOOP("commandline", "An item is one line.")));
+            if (item.size() > maxItemLength) {
+                //: pt_BR: Um item tem no máximo %1 caracteres.
+                return usageError(
+                    terminalText(
+                        QT_TRANSLATE_NOOP("commandline", "An item holds at most %1 characters."))
+                        .arg(maxItemLength));
+            }
+        }
+    } else if (parser.isSet(quickAdd)) {
+        result.mode = CommandLine::Mode::QuickAdd;
+    }
+    if (parser.isSet(list)) {
+        result.listName = parser.value(list);
+        if (result.listName.isEmpty())
+            //: pt_BR: --list precisa do nome de uma lista.
+            return usageError(
+                terminalText(QT_TRANSLATE_NOOP("commandline", "--list needs the name of a list.")));
+    }
     return result;
+}
+
+QString noDisplayMessage()
+{
+    //: pt_BR: molvane: não há tela onde mostrar a janela (defina DISPLAY ou WAYLAND_DISPLAY;
+    //: `--add` não precisa de nenhuma)
+    return terminalText(QT_TRANSLATE_NOOP("commandline",
+                                          "molvane: no display to show the window on (set "
+                                          "DISPLAY or WAYLAND_DISPLAY; `--add` needs none)"));
+}
+
+std::optional<QString> noDisplayMessage(const QStringList &arguments,
+                                        const QProcessEnvironment &environment)
+{
+    QString platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    QString display = environment.value(QStringLiteral("DISPLAY"));
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == u"-platform" || arguments.at(i) == u"--platform")
+            platforms = arguments.at(i + 1);
+        else if (arguments.at(i) == u"-display" || arguments.at(i) == u"--display")
+            display = arguments.at(i + 1);
+    }
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(u"-platform=") || argument.startsWith(u"--platform="))
+            platforms = argument.section(u'=', 1);
+    }
+    // A platform of its own (offscreen, minimal, vnc, a frame buffer) needs no display.
+    for (const QString &platform : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).trimmed();
+        if (!name.isEmpty() && name != u"xcb" && !name.startsWith(u"wayland"))
+            return std::nullopt;
+    }
+    if (!display.isEmpty())
+        return std::nullopt;
+    const QString wayland = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!wayland.isEmpty()) {
+        const QString socket
+            = wayland.startsWith(u'/')
+                  ? wayland
+                  : environment.value(QStringLiteral("XDG_RUNTIME_DIR")) + u'/' + wayland;
+        if (QFileInfo::exists(socket))
+            return std::nullopt;
+    }
+    return noDisplayMessage();
 }
 
 CommandLine readCommandLine(int argc, char **argv)
 {
+    setTerminalLanguage(terminalLanguage(QProcessEnvironment::systemEnvironment()));
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)

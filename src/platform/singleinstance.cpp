@@ -1,23 +1,25 @@
 #include "platform/singleinstance.h"
 
 #include "platform/appinfo.h"
+#include "platform/commandline.h"
+#include "platform/statedirectory.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QPointer>
-#include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
-#include <QWidget>
 
-// Q_CLASSINFO takes a literal only, and the calling side must name the same interface; it is
-// the application id followed by ".Window".
-#define MOLVANE_WINDOW_INTERFACE "example.harvolt.molvane.Window"
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,71 +27,138 @@ namespace {
 
 QString directoryHash(const QString &listDirectory)
 {
-    // Any spelling of the folder (a link, a trailing slash) must lead to the same copy.
-    QString path = QFileInfo(listDirectory).canonicalFilePath();
-    if (path.isEmpty())
-        path = QDir::cleanPath(QDir(listDirectory).absolutePath());
-    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1);
+    // Any path to the folder (a link, a bind mount, a trailing slash) must lead to the same
+    // copy: the folder is named by what the system knows it by.
+    QByteArray key;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(listDirectory).constData(), &info) == 0) {
+        key = "dev " + QByteArray::number(quint64(info.st_dev)) + " inode "
+              + QByteArray::number(quint64(info.st_ino));
+    } else {
+        key = QDir::cleanPath(QDir(listDirectory).absolutePath()).toUtf8();
+    }
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1);
     return QString::fromLatin1(hash.toHex().left(20));
 }
 
-QString runtimeDirectory()
+/** Whether a folder is the user's own and nobody else's to enter or change. */
+bool isOwnPrivateFolder(const QByteArray &path)
 {
-    // Without XDG_RUNTIME_DIR Qt makes a private folder of the user's under the temporary one.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    struct stat info = {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+           && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0
+           && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
-/** The first copy's window as the session bus shows it to later copies. */
-class WindowOnBus final : public QObject
+/** $XDG_RUNTIME_DIR where it is the user's own, else nothing. */
+QString usableRuntimeDirectory()
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", MOLVANE_WINDOW_INTERFACE)
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.startsWith('/') || !isOwnPrivateFolder(runtime))
+        return {};
+    return QFile::decodeName(runtime);
+}
 
-public:
-    WindowOnBus(QWidget *window, QObject *parent)
-        : QObject(parent)
-        , m_window(window)
-    {
+/**
+ * Where the locks live: the runtime folder, else "locks" in the state folder, made with mode
+ * 0700. A shared temporary folder would let another user plant the lock. Empty when neither
+ * can be had.
+ */
+QString lockDirectory()
+{
+    QString runtime = usableRuntimeDirectory();
+    if (!runtime.isEmpty())
+        return runtime;
+    const QString state = stateDirectory();
+    if (state.isEmpty() || !QDir().mkpath(state))
+        return {};
+    const QByteArray locks = QFile::encodeName(QDir(state).filePath(QStringLiteral("locks")));
+    ::mkdir(locks.constData(), 0700);
+    struct stat info = {};
+    // A folder of the user's own left wider than that by hand is narrowed; another's is not used.
+    if (::lstat(locks.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(locks.constData(), 0700);
+    return isOwnPrivateFolder(locks) ? QFile::decodeName(locks) : QString();
+}
+
+QDBusMessage callFirst(const QString &busName, const QString &method, const QVariantList &arguments,
+                       int timeoutMs)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage call = QDBusMessage::createMethodCall(busName, SingleInstance::objectPath(),
+                                                       SingleInstance::interfaceName(), method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime();
+        if (!bus.isConnected() || remaining <= 0)
+            return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+                                             {});
+        QDBusMessage reply = bus.call(call, QDBus::Block, int(remaining));
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return reply;
+        // The first copy may still be building its window; it takes the name after that.
+        const QString error = reply.errorName();
+        if (error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
+            && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
+            return reply;
+        QThread::msleep(50);
     }
-
-public slots:
-    /** Brings the window to the front; false where the desktop does not let it. */
-    Q_SCRIPTABLE bool Raise()
-    {
-        if (!m_window)
-            return false;
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
-        // A box the window is waiting for must not hide behind it.
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            modal->raise();
-            modal->activateWindow();
-        }
-        // Wayland lets no program take the focus by itself; the later copy says so.
-        return !QGuiApplication::platformName().startsWith(u"wayland");
-    }
-
-private:
-    QPointer<QWidget> m_window;
-};
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
     : QObject(parent)
     , m_busName(busName(listDirectory))
-    , m_lock(std::make_unique<QLockFile>(lockFilePath(listDirectory)))
 {
+    const QString path = lockFilePath(listDirectory);
+    // Nowhere of the user's own to keep a lock must not keep the program from starting; only
+    // a lock held by a running copy does. It is said, as two copies may then meet.
+    if (path.isEmpty()) {
+        //: pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica
+        //: em "%1"); outra cópia pode abri-la também.
+        std::fputs(qUtf8Printable(terminalText(QT_TRANSLATE_NOOP(
+                                                   "commandline",
+                                                   "molvane: no folder of your own for this lists "
+                                                   "folder's lock (the state folder is \"%1\"); "
+                                                   "another copy may open it too."))
+                                      .arg(stateDirectory())
+                                  + u'\n'),
+                   stderr);
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner is gone is stale: a copy left open for days still owns it.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        // A runtime directory where no lock can be made must not keep the program from
-        // starting; only a lock held by a running copy does.
+    if (!m_lock->tryLock(0))
         m_first = m_lock->error() != QLockFile::LockFailedError;
-    }
+}
+
+bool SingleInstance::heldByWindow() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_first || !m_lock || !m_lock->getLockInfo(&pid, &host, &application))
+        return false;
+    // The lock names the process; its arguments tell a window from `--add`, which lets go in
+    // a moment. A process of another machine is taken for a window; one that is gone for none.
+    if (host != QSysInfo::machineHostName())
+        return true;
+    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!arguments.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = arguments.readAll();
+    if (all.isEmpty())
+        return false;
+    const QList<QByteArray> words = all.split('\0');
+    return std::none_of(words.cbegin(), words.cend(), [](const QByteArray &word) {
+        const QByteArray option = word.startsWith("--") ? word.mid(1) : word;
+        return option == "-add" || option.startsWith("-add=") || option == "-quick-add";
+    });
 }
 
 SingleInstance::~SingleInstance()
@@ -103,8 +172,15 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::lockFilePath(const QString &listDirectory)
 {
-    return QDir(runtimeDirectory())
-        .filePath(QStringLiteral("molvane-%1.lock").arg(directoryHash(listDirectory)));
+    const QString folder = lockDirectory();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(lockFileName(listDirectory));
+}
+
+QString SingleInstance::lockFileName(const QString &listDirectory)
+{
+    return QStringLiteral("molvane-%1.lock").arg(directoryHash(listDirectory));
 }
 
 QString SingleInstance::busName(const QString &listDirectory)
@@ -128,53 +204,51 @@ QString SingleInstance::alreadyOpenMessage()
     return QString::fromUtf8("Molvane is already open.\nO Molvane já está aberto.");
 }
 
-void SingleInstance::serve(QWidget *window)
-{
-    if (!m_first || m_server)
-        return;
-    // Without a session bus the lock alone keeps later copies out.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    auto *server = new WindowOnBus(window, this);
-    // The object first: a later copy waits for the name, and then calls at once.
-    if (!bus.registerObject(objectPath(), server, QDBusConnection::ExportScriptableSlots)) {
-        delete server;
-        return;
-    }
-    if (!bus.registerService(m_busName)) {
-        bus.unregisterObject(objectPath());
-        delete server;
-        return;
-    }
-    m_server = server;
-}
-
 bool SingleInstance::askFirstToShow(int timeoutMs) const
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    QDBusMessage call = QDBusMessage::createMethodCall(m_busName, objectPath(), interfaceName(),
-                                                       QStringLiteral("Raise"));
-    call.setAutoStartService(false);
-    for (;;) {
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining <= 0)
-            return false;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, int(remaining));
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return reply.arguments().value(0).toBool();
-        // The first copy may still be building its window; it takes the name after that.
-        const QString error = reply.errorName();
-        if (error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
-            && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
-            return false;
-        QThread::msleep(50);
+    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("Raise"), {}, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+bool SingleInstance::askFirstToShowList(const QString &fileName, int timeoutMs) const
+{
+    const QDBusMessage reply
+        = callFirst(m_busName, QStringLiteral("ShowList"), {fileName}, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+OutsideAdd SingleInstance::askFirstToAdd(const QString &listName, const QString &item,
+                                         int timeoutMs) const
+{
+    OutsideAdd answer;
+    const QDBusMessage reply
+        = callFirst(m_busName, QStringLiteral("AddItem"), {listName, item}, timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return answer;
+    const int status = reply.arguments().at(0).toInt();
+    if (status >= OutsideAdd::Added && status <= OutsideAdd::Unreached)
+        answer.status = OutsideAdd::Status(status);
+    answer.message = reply.arguments().at(1).toString();
+    return answer;
+}
+
+void SingleInstance::preventBusAutolaunch()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = usableRuntimeDirectory();
+    if (!runtime.isEmpty()) {
+        // Where the session's bus lives when nothing names it, as the D-Bus library looks.
+        const QByteArray socket = QFile::encodeName(runtime) + "/bus";
+        struct stat info = {};
+        if (::stat(socket.constData(), &info) == 0 && S_ISSOCK(info.st_mode)
+            && info.st_uid == ::geteuid()) {
+            // An address escapes every byte but a few, as the D-Bus specification says.
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.toPercentEncoding("/._-"));
+            return;
+        }
     }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/molvane/no-session-bus");
 }
 
 } // namespace platform
-
-#include "singleinstance.moc"

@@ -78,7 +78,7 @@ void Installation::start(QProcess &process, Bus bus) const
 QString Installation::lockPath() const
 {
     // The program finds its runtime folder in the environment it was given, not in this one.
-    const QString name = QFileInfo(platform::SingleInstance::lockFilePath(dir.path())).fileName();
+    const QString name = platform::SingleInstance::lockFileName(dir.path());
     return QDir(m_home->runtimePath()).filePath(name);
 }
 

@@ -1,0 +1,143 @@
+#include "main_window/outsideadd.h"
+
+#include "lists/appenditem.h"
+#include "lists/catalogue.h"
+#include "lists/listname.h"
+#include "platform/commandline.h"
+#include "platform/singleinstance.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace outside {
+
+namespace {
+
+QString said(const QString &text)
+{
+    return QStringLiteral("molvane: ") + text;
+}
+
+AddOutcome refused(const QString &text)
+{
+    return {1, said(text)};
+}
+
+AddOutcome appendHere(const QString &path, const QString &listName, const QStringList &items,
+                      qsizetype from)
+{
+    for (qsizetype i = from; i < items.size(); ++i) {
+        const lists::AppendResult result = lists::appendItem(path, items.at(i));
+        switch (result.status) {
+        case lists::AppendResult::Added:
+            break;
+        case lists::AppendResult::TooLong:
+            return refused(
+                platform::terminalText(
+                    QT_TRANSLATE_NOOP("commandline", "An item holds at most %1 characters."))
+                    .arg(lists::longestItem));
+        case lists::AppendResult::ListFull:
+            //: pt_BR: a lista "%1" está cheia: o Add não acrescenta mais nada a ela.
+            return refused(
+                platform::terminalText(QT_TRANSLATE_NOOP("commandline",
+                                                         "the list \"%1\" is full: Add takes no "
+                                                         "more items into it."))
+                    .arg(listName.isEmpty() ? lists::defaultEntry() : listName));
+        case lists::AppendResult::Failed:
+            //: pt_BR: não foi possível gravar "%1": %2.
+            return refused(
+                platform::terminalText(QT_TRANSLATE_NOOP("commandline", "cannot write \"%1\": %2."))
+                    .arg(QDir::toNativeSeparators(path), result.write.error));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> listFileOf(const QString &folder, const QString &listName)
+{
+    lists::FileList files;
+    files.setPath(folder);
+    files.refresh();
+    if (listName.isEmpty() || listName == lists::defaultEntry() || lists::isDefaultName(listName))
+        return files.fileOfEntry(lists::defaultEntry());
+    const QString file = files.fileOfEntry(listName);
+    if (files.files().contains(file))
+        return file;
+    return std::nullopt;
+}
+
+QString noListMessage(const QString &listName)
+{
+    //: pt_BR: nenhuma lista %1
+    return said(
+        platform::terminalText(QT_TRANSLATE_NOOP("commandline", "no list %1")).arg(listName));
+}
+
+QStringList listNames(const QString &folder)
+{
+    lists::FileList files;
+    files.setPath(folder);
+    files.refresh();
+    return lists::catalogueEntries(files.files());
+}
+
+AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items)
+{
+    const std::optional<QString> file = listFileOf(folder, listName);
+    if (!file)
+        return {2, noListMessage(listName)};
+    const QString path = QDir(folder).filePath(*file);
+
+    // Long enough for twenty at once to take their turns, short enough for a shortcut.
+    QDeadlineTimer deadline(30000);
+    std::optional<QDeadlineTimer> unanswered;
+    qsizetype next = 0;
+    while (next < items.size()) {
+        platform::SingleInstance guard(folder);
+        if (guard.isFirst())
+            return appendHere(path, listName, items, next);
+        if (guard.heldByWindow()) {
+            const platform::OutsideAdd answer = guard.askFirstToAdd(listName, items.at(next));
+            switch (answer.status) {
+            case platform::OutsideAdd::Added:
+                ++next;
+                unanswered.reset();
+                continue;
+            case platform::OutsideAdd::Refused:
+                return refused(answer.message);
+            case platform::OutsideAdd::NoList:
+                return {2, noListMessage(listName)};
+            case platform::OutsideAdd::Busy:
+                break;
+            case platform::OutsideAdd::Unreached:
+                // A window that is still starting takes its name on the bus in a moment.
+                if (!unanswered)
+                    unanswered = QDeadlineTimer(15000);
+                if (!QDBusConnection::sessionBus().isConnected() || unanswered->hasExpired()) {
+                    //: pt_BR: a janela aberta nesta pasta não responde (sem barramento de sessão?);
+                    //: acrescente o item nela.
+                    return refused(platform::terminalText(QT_TRANSLATE_NOOP(
+                        "commandline", "the window open on this folder does not answer (no "
+                                       "session bus?); add the item there.")));
+                }
+                break;
+            }
+        }
+        if (deadline.hasExpired()) {
+            //: pt_BR: a pasta das listas continua ocupada por outra cópia; tente de novo.
+            return refused(platform::terminalText(QT_TRANSLATE_NOOP(
+                "commandline", "the lists folder stays busy with another copy; try again.")));
+        }
+        // Another `--add` holds the guard for the moment of its write: take turns at random.
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    }
+    return {};
+}
+
+} // namespace outside

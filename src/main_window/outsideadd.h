@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace outside {
+
+/** The list file a list name stands for in the folder; the default list for an empty name. */
+std::optional<QString> listFileOf(const QString &folder, const QString &listName);
+
+/** "no list NAME", as said when nothing in the folder has that name. */
+QString noListMessage(const QString &listName);
+
+struct AddOutcome
+{
+    int exitCode = 0; // 0 added, 1 refused, 2 no such list
+    QString message;  // why, when not added
+};
+
+/**
+ * Adds the items, in order, to the list of that name in the folder: through the window of the
+ * copy that runs on the folder, over the session bus, or, with none, by appending to the file
+ * while holding the folder's single-copy guard. Waits for other writers of the folder (another
+ * `--add`, a window still starting) for a few seconds at most.
+ */
+AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items);
+
+/** The list name as a chooser shows it: the default list under its entry. */
+QStringList listNames(const QString &folder);
+
+} // namespace outside
