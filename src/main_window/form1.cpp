@@ -6,6 +6,7 @@
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
+#include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
 #include "main_window/help.h"
 #include "main_window/itembox.h"
@@ -145,15 +146,9 @@ void Form1::buildControls()
 
     List1 = new QListWidget(this);
     List1->setGeometry(twipsRect(5010, 15, 2610, 2010));
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setUniformItemSizes(true);
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
-    // A click on the entry already selected changes no row, yet it is a click all the same.
-    connect(List1, &QListWidget::itemClicked, this, &Form1::List1_Click);
-    List1->installEventFilter(this);
+    m_catalogue = new CatalogueView(List1, this);
+    connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
+    connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
 
     Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
     Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
@@ -293,13 +288,13 @@ void Form1::buildControls()
 
 void Form1::Form_Load()
 {
-    File1.setPath(m_platform.listDirectory);
+    m_catalogue->setFolder(m_platform.listDirectory);
     // The default list as the folder spells it; the folder is listed for that only when the
     // usual spelling is not there, since the catalogue lists it again at once.
     QString defaultFile = lists::defaultFileName();
     if (!QFileInfo(m_list.pathOf(defaultFile)).isFile()) {
-        File1.refresh();
-        defaultFile = File1.fileOfEntry(lists::defaultEntry());
+        m_catalogue->readFolder();
+        defaultFile = m_catalogue->fileOfEntry(lists::defaultEntry());
     }
     setCurrentFile(defaultFile);
     List1->addItem(lists::defaultEntry());
@@ -542,15 +537,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Command2_Click();
             return true;
         }
-        if (watched == List1 && key == Qt::Key_Delete) {
-            List1_Delete();
-            return true;
-        }
-        if (watched == List1) {
-            // A switch by the arrow keys leaves the focus where the user is browsing.
-            m_browsingCatalogue = true;
-            QTimer::singleShot(0, this, [this] { m_browsingCatalogue = false; });
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -586,6 +572,7 @@ void Form1::setCurrentFile(const QString &fileName)
 {
     Arquivo = fileName;
     m_list.setFileName(fileName);
+    m_catalogue->highlight(fileName);
 }
 
 // ---- Loading, writing, switching, creating and deleting lists ----
@@ -599,7 +586,8 @@ void Form1::CarregarLista(const QString &QuaL)
     m_items->show(m_list.load(QuaL));
     Conteudo = m_list.text();
 
-    selectEntryOf(rebuildCatalogue(), QuaL);
+    rebuildCatalogue();
+    m_catalogue->highlight(QuaL);
     m_folder->watchShownList();
     Carregando = 0;
 }
@@ -612,46 +600,15 @@ bool Form1::GravarLista(QString *error)
     return ok;
 }
 
-QStringList Form1::rebuildCatalogue()
+void Form1::rebuildCatalogue()
 {
-    File1.refresh();
-    m_folder->catalogueRead(File1.files());
-    List1->clear();
+    m_folder->catalogueRead(m_catalogue->reread());
+    // Paints and the clock only, as the catalogue is filled already.
     platform::yieldToPendingEvents();
-    QStringList entries = lists::catalogueEntries(File1.files());
-    List1->addItems(entries);
-    return entries;
 }
 
-QStringList Form1::shownEntries() const
+void Form1::List1_Click(const QString &target, bool browsing)
 {
-    QStringList entries;
-    entries.reserve(List1->count());
-    for (int i = 0; i < List1->count(); ++i)
-        entries.append(List1->item(i)->text());
-    return entries;
-}
-
-void Form1::selectEntryOf(const QStringList &entries, const QString &fileName)
-{
-    // Only the list's own entry: one in another letter case is another list, and a list whose
-    // file has left the catalogue has no entry to show.
-    const qsizetype index = lists::entryIndexOf(entries, fileName);
-    const QString own
-        = lists::isDefaultFile(fileName) ? lists::defaultEntry() : lists::nameOfFile(fileName);
-    List1->setCurrentRow(index >= 0 && entries.at(index) == own ? int(index) : -1);
-}
-
-void Form1::List1_Click()
-{
-    const QListWidgetItem *item = List1->currentItem();
-    if (!item)
-        return;
-    const QString entry = item->text();
-    const bool browsing = m_browsingCatalogue; // the load below yields, which ends the key
-
-    // The file as the folder spells it, so that "shop.MV3" opens as itself.
-    const QString target = File1.fileOfEntry(entry);
     if (Arquivo.isEmpty()) {
         setCurrentFile(target);
         CarregarLista(Arquivo);
@@ -664,10 +621,8 @@ void Form1::List1_Click()
 
     QString error;
     if (!GravarLista(&error)) {
-        // Stay on the list whose text could not be written, with its entry selected.
-        Carregando = -1;
-        selectEntryOf(shownEntries(), Arquivo);
-        Carregando = 0;
+        // Stay on the list whose text could not be written, with its entry highlighted.
+        m_catalogue->highlight(Arquivo);
         showSaveFailure(error);
         return;
     }
@@ -685,7 +640,7 @@ void Form1::Command10_Click()
         m_newListAnswer = answer;
 
         lists::NameCheck check
-            = lists::checkNewListName(answer, shownEntries(), m_list.directory());
+            = lists::checkNewListName(answer, m_catalogue->entries(), m_list.directory());
         // A sync tool would take such a file for its own and never show it as a list.
         if (check == lists::NameCheck::Accepted
             && lists::isSyncTemporary(lists::fileOfName(answer)))
@@ -736,6 +691,9 @@ void Form1::Command10_Click()
 
 void Form1::List1_Delete()
 {
+    // Only the list shown is ever deleted, and only while its entry is the one highlighted.
+    if (Arquivo.isEmpty() || m_catalogue->highlightedFile() != Arquivo)
+        return;
     if (m_platform.dialogs.message(this, language::deleteQuestion(), Dialogs::Style::Question, {},
                                    Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
@@ -765,10 +723,7 @@ void Form1::List1_Delete()
     Text3->clear();
     m_items->clearHistory();
     setEditingEnabled(false);
-
     rebuildCatalogue();
-    platform::yieldToPendingEvents();
-    List1->setCurrentRow(-1); // raises no Click: the catalogue ignores an empty selection
 }
 
 // ---- Item editing ----
@@ -1108,8 +1063,6 @@ void Form1::closeShownList()
     setEditingEnabled(false);
     Carregando = -1;
     rebuildCatalogue();
-    platform::yieldToPendingEvents();
-    List1->setCurrentRow(-1);
     Carregando = 0;
 }
 
@@ -1117,11 +1070,7 @@ void Form1::refreshCatalogue()
 {
     // The list shown stays selected and its text as it is.
     Carregando = -1;
-    const QStringList entries = rebuildCatalogue();
-    if (Arquivo.isEmpty())
-        List1->setCurrentRow(-1);
-    else
-        selectEntryOf(entries, Arquivo);
+    rebuildCatalogue();
     Carregando = 0;
 }
 
@@ -1144,9 +1093,9 @@ bool Form1::writeBeforeFolderChange()
 
 void Form1::useFolder(const QString &folder)
 {
-    File1.setPath(folder);
+    m_catalogue->setFolder(folder);
     m_items->clearHistory();
-    File1.refresh();
-    setCurrentFile(File1.fileOfEntry(lists::defaultEntry()));
+    m_catalogue->readFolder();
+    setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
     CarregarLista(Arquivo);
 }

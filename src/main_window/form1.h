@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class CatalogueView;
 class ItemCommands;
 class PictureButton;
 class RecoveryKeeper;
@@ -77,19 +78,19 @@ protected:
 private slots:
     // Handlers.
     void Form_Load();
-    void Command4_Click();  // exit
-    void Command1_Click();  // add
-    void Command2_Click();  // remove
-    void Command3_Click();  // clear
-    void Command8_Click();  // recover
-    void Command7_Click();  // language
-    void Command6_Click();  // help
-    void Command9_Click();  // print
-    void Command5_Click();  // about
-    void Command10_Click(); // new list
-    void List1_Click();     // switch
-    void List1_Delete();    // delete
-    void Label6_Click();    // web link
+    void Command4_Click();                                  // exit
+    void Command1_Click();                                  // add
+    void Command2_Click();                                  // remove
+    void Command3_Click();                                  // clear
+    void Command8_Click();                                  // recover
+    void Command7_Click();                                  // language
+    void Command6_Click();                                  // help
+    void Command9_Click();                                  // print
+    void Command5_Click();                                  // about
+    void Command10_Click();                                 // new list
+    void List1_Click(const QString &target, bool browsing); // switch
+    void List1_Delete();                                    // delete
+    void Label6_Click();                                    // web link
     void Text1_Change();
     void Timer1_Timer();
 
@@ -97,10 +98,8 @@ private:
     void buildControls();
     void placeOnScreen();
     void setEditingEnabled(bool enabled);
-    /** Fills the catalogue from the list directory and returns its entries. */
-    QStringList rebuildCatalogue();
-    QStringList shownEntries() const;
-    void selectEntryOf(const QStringList &entries, const QString &fileName);
+    /** Reads the folder into the catalogue, the list shown highlighted. */
+    void rebuildCatalogue();
     void setCurrentFile(const QString &fileName);
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
@@ -155,7 +154,7 @@ private:
 
     // Controls, by their designer names.
     QListWidget *List1 = nullptr;
-    lists::FileList File1;
+    CatalogueView *m_catalogue = nullptr; // and File1
     QPushButton *Command10 = nullptr;
     QPushButton *Command9 = nullptr;
     QPushButton *Command8 = nullptr;
@@ -196,7 +195,6 @@ private:
     QPoint m_requestedPlace;
     QPoint m_shiftedPlace;
     bool m_ended = false;
-    bool m_browsingCatalogue = false; // a key in the catalogue is being handled
 
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
