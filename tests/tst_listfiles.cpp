@@ -535,6 +535,9 @@ void TestListFiles::newListNameFitsTheFolder_data()
     QTest::newRow("accents count twice")
         << QString(fits / 2 + 1, u'é') << int(NameCheck::InvalidCharacter);
     QTest::newRow("accents that fit") << QString(fits / 2, u'é') << int(NameCheck::Accepted);
+    // A sync tool would take such a file for its own and never show it as a list.
+    QTest::newRow("a sync tool's temporary name")
+        << QStringLiteral("~syncthing~Shop") << int(NameCheck::InvalidCharacter);
 }
 
 void TestListFiles::newListNameFitsTheFolder()

@@ -1,5 +1,7 @@
 #include "lists/listname.h"
 
+#include "lists/syncnames.h"
+
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -124,7 +126,8 @@ int longestFileName(const QString &folder)
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue)
 {
     // Blanks around a name leave it no more visible than the blanks alone.
-    if (answer.trimmed().size() < 3)
+    constexpr qsizetype shortestName = 3;
+    if (answer.trimmed().size() < shortestName)
         return NameCheck::TooShort;
     static const QString invalid = QStringLiteral("*?.:/\\|<>\"");
     for (QChar c : answer) {
@@ -146,6 +149,8 @@ NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
     const NameCheck check = checkNewListName(answer, catalogue);
     if (check != NameCheck::Accepted)
         return check;
+    if (isSyncTemporary(fileOfName(answer)))
+        return NameCheck::InvalidCharacter;
     const qsizetype bytes = nativeName(fileOfName(answer)).size() + temporarySuffixLength;
     return bytes > longestFileName(folder) ? NameCheck::InvalidCharacter : NameCheck::Accepted;
 }

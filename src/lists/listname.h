@@ -21,6 +21,15 @@ inline QString extension()
 /** What a write adds to a list's file name for its temporary file: a dot and six letters. */
 constexpr int temporarySuffixLength = 7;
 
+/**
+ * True for a name that can be a list file's: more than the extension alone. An empty name
+ * stands for no list shown, which nothing writes or edits.
+ */
+inline bool isListFileName(const QString &fileName)
+{
+    return fileName.size() > extension().size();
+}
+
 /** The list's name: its file name without the last four characters. */
 QString nameOfFile(const QString &fileName);
 /** The list's file name: its name followed by ".mv3". */
@@ -46,7 +55,8 @@ enum class NameCheck { TooShort, InvalidCharacter, SameName, Accepted };
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue);
 /**
  * The same, and also refused as an invalid name: one whose file, with the temporary name a
- * write needs beside it, does not fit the folder's file system.
+ * write needs beside it, does not fit the folder's file system, and one that a sync tool would
+ * take for its own temporary file and never show as a list.
  */
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue,
                            const QString &folder);

@@ -12,6 +12,7 @@
 #include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
+#include "main_window/loadingguard.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
@@ -126,9 +127,11 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
     m_items = std::make_unique<ItemCommands>(Text3, Text1, Label4, uSo);
     m_help = std::make_unique<help::HelpPage>(Text3, Label5);
     connectHistory();
-    // Privately the folder's window: only in here does it turn into one.
-    SharedFolder::Window &forFolder = *this;
-    m_folder = std::make_unique<SharedFolder>(m_platform, m_list, forFolder, this);
+    m_folder = std::make_unique<SharedFolder>(
+        m_platform, m_list,
+        SharedFolder::Shown{[this] { return listText(); }, [this] { return Carregando == -1; }},
+        this);
+    connectFolder();
     addFolderAction();
     m_items->setProgress([this](double share) { showLoadProgress(share); });
     m_firstLoadPending = firstLoad == FirstLoad::AfterShown;
@@ -336,7 +339,7 @@ void Form1::holdUntilLoaded()
     List1->setEnabled(false);
     Command8->setEnabled(false);
     Command10->setEnabled(false);
-    Carregando = -1;
+    m_holding.emplace(Carregando);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -365,6 +368,7 @@ void Form1::finishFirstLoad()
     List1->setEnabled(true);
     Command8->setEnabled(true);
     Command10->setEnabled(true);
+    m_holding.reset();
     CarregarLista(Arquivo);
     QGuiApplication::restoreOverrideCursor();
 }
@@ -472,14 +476,22 @@ bool Form1::saveBeforeQuit()
 {
     // Ended before its list was shown: the list is read first, so what is written is it.
     finishFirstLoad();
-    if (Arquivo.size() < 4)
+    return leaveShownList(Leaving::Quitting);
+}
+
+bool Form1::leaveShownList(Leaving why)
+{
+    if (!lists::isListFileName(Arquivo))
         return true;
     QString error;
     if (GravarLista(&error))
         return true;
-    return m_platform.dialogs.message(this, language::quitUnsavedMessage(Arquivo, error),
-                                      platform::Dialogs::Style::YesNoError)
-           == platform::Dialogs::Answer::Yes;
+    if (why == Leaving::Quitting)
+        return m_platform.dialogs.message(this, language::quitUnsavedMessage(Arquivo, error),
+                                          platform::Dialogs::Style::YesNoError)
+               == platform::Dialogs::Answer::Yes;
+    showSaveFailure(error);
+    return false;
 }
 
 void Form1::showSaveFailure(const QString &error)
@@ -579,8 +591,8 @@ void Form1::setCurrentFile(const QString &fileName)
 
 void Form1::CarregarLista(const QString &QuaL)
 {
-    Carregando = -1;
-    if (QuaL.size() > 4)
+    const LoadingGuard loading(Carregando);
+    if (lists::isListFileName(QuaL))
         setEditingEnabled(true);
 
     m_items->show(m_list.load(QuaL));
@@ -589,7 +601,6 @@ void Form1::CarregarLista(const QString &QuaL)
     rebuildCatalogue();
     m_catalogue->highlight(QuaL);
     m_folder->watchShownList();
-    Carregando = 0;
 }
 
 bool Form1::GravarLista(QString *error)
@@ -619,13 +630,9 @@ void Form1::List1_Click(const QString &target, bool browsing)
     if (target == Arquivo)
         return;
 
-    QString error;
-    if (!GravarLista(&error)) {
-        // Stay on the list whose text could not be written, with its entry highlighted.
-        m_catalogue->highlight(Arquivo);
-        showSaveFailure(error);
+    // Where the list shown cannot be written, the window stays on it, its entry highlighted.
+    if (!leaveShownList(Leaving::ForAnother))
         return;
-    }
     setCurrentFile(target);
     CarregarLista(Arquivo);
     if (!browsing)
@@ -639,13 +646,7 @@ void Form1::Command10_Click()
             = m_platform.dialogs.input(this, language::newListPrompt(), m_newListAnswer);
         m_newListAnswer = answer;
 
-        lists::NameCheck check
-            = lists::checkNewListName(answer, m_catalogue->entries(), m_list.directory());
-        // A sync tool would take such a file for its own and never show it as a list.
-        if (check == lists::NameCheck::Accepted
-            && lists::isSyncTemporary(lists::fileOfName(answer)))
-            check = lists::NameCheck::InvalidCharacter;
-        switch (check) {
+        switch (lists::checkNewListName(answer, m_catalogue->entries(), m_list.directory())) {
         case lists::NameCheck::TooShort:
             return;
         case lists::NameCheck::InvalidCharacter:
@@ -660,14 +661,8 @@ void Form1::Command10_Click()
             break;
         }
 
-        // What was typed into the list shown so far must reach its file first.
-        if (Arquivo.size() >= 4) {
-            QString error;
-            if (!GravarLista(&error)) {
-                showSaveFailure(error);
-                return;
-            }
-        }
+        if (!leaveShownList(Leaving::ForAnother))
+            return;
         const QString fileName = lists::fileOfName(answer);
         const lists::CreateResult created = m_list.create(fileName);
         if (created.status == lists::CreateResult::Exists) {
@@ -698,6 +693,7 @@ void Form1::List1_Delete()
                                    Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
         return;
+    // The file goes to the trash as it stands: what was typed since is what Delete throws away.
 
     // Never deleted for good: the trash, or the program's backup folder, keeps the file.
     const QString path = listPath(Arquivo);
@@ -749,7 +745,7 @@ void Form1::Command3_Click()
 
 void Form1::Command8_Click()
 {
-    if (Arquivo.size() < 3)
+    if (!lists::isListFileName(Arquivo))
         return;
     const lists::CurrentList::Recovered recovered = m_list.recover();
     Conteudo = m_list.text();
@@ -867,11 +863,8 @@ void Form1::offerRecoveryAtStart()
             continue;
         }
         if (fileName != Arquivo) {
-            QString error;
-            if (!GravarLista(&error)) {
-                showSaveFailure(error);
+            if (!leaveShownList(Leaving::ForAnother))
                 return;
-            }
             setCurrentFile(fileName);
             CarregarLista(Arquivo);
         }
@@ -1026,76 +1019,43 @@ void Form1::addFolderAction()
     m_folderAction->setText(SharedFolder::folderActionText());
 }
 
-QString Form1::shownText() const
+void Form1::connectFolder()
 {
-    return listText();
-}
-
-bool Form1::isBusy() const
-{
-    return Carregando == -1;
-}
-
-void Form1::listTextStored()
-{
-    Conteudo = m_list.text();
-}
-
-void Form1::showReloaded(const QString &fileName)
-{
-    Carregando = -1;
-    m_items->show(m_list.load(fileName));
-    Conteudo = m_list.text();
-    m_items->clearHistory();
-    Carregando = 0;
-}
-
-void Form1::loadList(const QString &fileName)
-{
-    CarregarLista(fileName);
-}
-
-void Form1::closeShownList()
-{
-    // As after Delete: no list is current until the user picks one.
-    setCurrentFile(QString());
-    Text3->clear();
-    setEditingEnabled(false);
-    Carregando = -1;
-    rebuildCatalogue();
-    Carregando = 0;
-}
-
-void Form1::refreshCatalogue()
-{
-    // The list shown stays selected and its text as it is.
-    Carregando = -1;
-    rebuildCatalogue();
-    Carregando = 0;
-}
-
-void Form1::forgetHistory()
-{
-    m_items->clearHistory();
-}
-
-bool Form1::writeBeforeFolderChange()
-{
-    // What was typed into the list shown reaches its own folder first.
-    if (Arquivo.size() < 4)
-        return true;
-    QString error;
-    if (GravarLista(&error))
-        return true;
-    showSaveFailure(error);
-    return false;
-}
-
-void Form1::useFolder(const QString &folder)
-{
-    m_catalogue->setFolder(folder);
-    m_items->clearHistory();
-    m_catalogue->readFolder();
-    setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
-    CarregarLista(Arquivo);
+    connect(m_folder.get(), &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
+    connect(m_folder.get(), &SharedFolder::reloaded, this, [this](const QString &fileName) {
+        const LoadingGuard loading(Carregando);
+        m_items->show(m_list.load(fileName));
+        Conteudo = m_list.text();
+        m_items->clearHistory();
+    });
+    connect(m_folder.get(), &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
+        m_items->clearHistory();
+        CarregarLista(fileName);
+    });
+    connect(m_folder.get(), &SharedFolder::shownListGone, this, [this] {
+        m_items->clearHistory();
+        // As after Delete: no list is current until the user picks one.
+        const LoadingGuard loading(Carregando);
+        setCurrentFile(QString());
+        Text3->clear();
+        setEditingEnabled(false);
+        rebuildCatalogue();
+    });
+    connect(m_folder.get(), &SharedFolder::catalogueChanged, this, [this] {
+        // The list shown stays highlighted and its text as it is.
+        const LoadingGuard loading(Carregando);
+        rebuildCatalogue();
+    });
+    connect(m_folder.get(), &SharedFolder::saveFailed, this, &Form1::showSaveFailure);
+    connect(m_folder.get(), &SharedFolder::folderChosen, this, [this](const QString &folder) {
+        // What was typed into the list shown reaches its own folder first.
+        if (!leaveShownList(Leaving::ForAnother))
+            return;
+        m_folder->useFolder(folder);
+        m_catalogue->setFolder(folder);
+        m_items->clearHistory();
+        m_catalogue->readFolder();
+        setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
+        CarregarLista(Arquivo);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "lists/catalogue.h"
 #include "lists/currentlist.h"
+#include "main_window/loadingguard.h"
 #include "main_window/sharedfolder.h"
 #include "platform/platform.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -31,7 +33,7 @@ class HelpPage;
  * their objectName too); each user action is one handler below, which asks the current list,
  * the item commands and the help page and shows their answers.
  */
-class Form1 : public QWidget, private SharedFolder::Window
+class Form1 : public QWidget
 {
     Q_OBJECT
 
@@ -103,7 +105,13 @@ private:
     void setCurrentFile(const QString &fileName);
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
-    void showSaveFailure(const QString &error) override;
+    enum class Leaving { ForAnother, Quitting };
+    /**
+     * The one way out of the list shown (a switch, New List, another folder, quitting):
+     * writes it; false where it stays, having said why (or, quitting, the user chose to stay).
+     */
+    bool leaveShownList(Leaving why);
+    void showSaveFailure(const QString &error);
     void storePlace();
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
@@ -124,18 +132,9 @@ private:
     void orderTabs();
     void focusItemBox();
 
-    // The lists folder: the menu action, and what the folder asks of the window.
+    // The lists folder: the menu action, and what the window does on the folder's news.
     void addFolderAction();
-    QString shownText() const override;
-    bool isBusy() const override;
-    void listTextStored() override;
-    void showReloaded(const QString &fileName) override;
-    void loadList(const QString &fileName) override;
-    void closeShownList() override;
-    void refreshCatalogue() override;
-    void forgetHistory() override;
-    bool writeBeforeFolderChange() override;
-    void useFolder(const QString &folder) override;
+    void connectFolder();
 
     // Start-up: the first list, read once the window shows.
     void holdUntilLoaded();
@@ -199,7 +198,8 @@ private:
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
     bool m_firstLoadPending = false;
-    bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
+    std::optional<LoadingGuard> m_holding; // until the first list is read
+    bool m_questionsPending = false;       // afterFirstLoad() waits for the window to show
     QElapsedTimer m_loadClock;
     QProgressBar *m_loadProgress = nullptr;
     bool m_busy = false;
