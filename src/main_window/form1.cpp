@@ -8,6 +8,7 @@
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
+#include "main_window/formcontrols.h"
 #include "main_window/help.h"
 #include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
@@ -17,6 +18,7 @@
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
+#include "main_window/windowplacement.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/contrast.h"
@@ -60,60 +62,8 @@ using platform::twipsToPixels;
 
 namespace {
 
-// Designed place and client size of the window, in twips.
-constexpr int designedLeft = 2085;
-constexpr int designedTop = 1755;
-constexpr int clientWidth = 7680;
-constexpr int clientHeight = 5415;
 // A default list smaller than this is read before the window shows.
 constexpr qint64 readAtOnce = 256 * 1024;
-
-const QColor white(0xFF, 0xFF, 0xFF);
-const QColor grey(0x80, 0x80, 0x80);
-const QColor blue(0x00, 0x00, 0xFF);
-const QColor helpBackground(0x66, 0x99, 0xCC);
-
-QFont sansSerif(bool bold = true)
-{
-    return designFont("MS Sans Serif", 8.25, bold);
-}
-
-QFont verdana(double points = 8.25, bool bold = false)
-{
-    return designFont("Verdana", points, bold);
-}
-
-void setColours(QWidget *widget, const QColor &background, const QColor &text)
-{
-    QPalette palette = widget->palette();
-    if (background.isValid()) {
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Window, background);
-        widget->setAutoFillBackground(true);
-    }
-    if (text.isValid()) {
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::WindowText, text);
-    }
-    widget->setPalette(palette);
-}
-
-QLabel *captionLabel(QWidget *parent, int left, int top, const QFont &font, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    label->move(twipsToPixels(left), twipsToPixels(top));
-    label->adjustSize();
-    return label;
-}
-
-QPushButton *button(QWidget *parent, const QRect &place, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setGeometry(place);
-    b->setFont(sansSerif());
-    return b;
-}
 
 } // namespace
 
@@ -122,10 +72,11 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_platform(platform)
     , m_list(platform.listDirectory)
+    , m_placement(*this)
 {
     buildControls();
-    m_items = std::make_unique<ItemCommands>(Text3, Text1, Label4, uSo);
-    m_help = std::make_unique<help::HelpPage>(Text3, Label5);
+    m_items = std::make_unique<ItemCommands>(ui.Text3, ui.Text1, ui.Label4, uSo);
+    m_help = std::make_unique<help::HelpPage>(ui.Text3, ui.Label5);
     connectHistory();
     m_folder = std::make_unique<SharedFolder>(
         m_platform, m_list,
@@ -142,148 +93,32 @@ Form1::~Form1() = default;
 
 void Form1::buildControls()
 {
-    setWindowTitle(QStringLiteral("Molvane"));
-    setWindowIcon(platform::applicationIcon());
-    setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
-    move(twipsToPixels(designedLeft), twipsToPixels(designedTop));
-
-    List1 = new QListWidget(this);
-    List1->setGeometry(twipsRect(5010, 15, 2610, 2010));
-    m_catalogue = new CatalogueView(List1, this);
+    ui.build(this);
+    m_catalogue = new CatalogueView(ui.List1, this);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
     connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
-
-    Command10 = new QPushButton(QStringLiteral("Nova Lista"), this);
-    Command10->setGeometry(twipsRect(6450, 2040, 1185, 285));
-    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
-
-    Command9 = button(this, twipsRect(1365, 5055, 1290, 330), QStringLiteral("&Imprimir"));
-    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
-    Command8 = button(this, twipsRect(60, 5055, 1290, 330), QStringLiteral("Re&cuperar"));
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    Command7 = button(this, twipsRect(2670, 5055, 1290, 330), QStringLiteral("&English"));
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-
-    // The help page lies under the list text; hiding the text uncovers it.
-    Label5 = new QLabel(QStringLiteral("Label5"), this);
-    Label5->setGeometry(twipsRect(60, 270, 4845, 4755));
-    Label5->setFont(verdana());
-    Label5->setFrameShape(QFrame::Box);
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setWordWrap(true);
-    Label5->setMargin(twipsToPixels(60));
-    // The page keeps its white text; its blue darkens as far as the text needs to be read.
-    setColours(Label5, platform::legibleOn(helpBackground, white), white);
-
-    Text3 = new QPlainTextEdit(this);
-    Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
-    Text3->setFont(verdana());
-    Text3->setReadOnly(true);
-    Text3->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text3->setUndoRedoEnabled(false);
-    Text3->installEventFilter(this);
-
-    Text1 = new ItemBox(ItemCommands::maxItemLength, this);
-    Text1->setGeometry(twipsRect(5010, 2340, 2610, 1140));
-    Text1->setTabChangesFocus(true);
-    setColours(Text1, white, blue);
-    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
-    Text1->installEventFilter(this);
-
-    Label1 = captionLabel(this, 5010, 3510, verdana(8.25, true), QStringLiteral("ítem"));
-    Label1->setBuddy(Text1); // its access key moves into the item box
-
-    Shape1 = new QFrame(this);
-    Shape1->setGeometry(twipsRect(5520, 3465, 2100, 435));
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setStyleSheet(QStringLiteral("QFrame { background: black; border: 1px solid %1; }")
-                              .arg(palette().color(QPalette::Light).name()));
-
-    Command1 = button(this, twipsRect(5565, 3510, 1005, 360), QStringLiteral("&Adiciona"));
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    Command2 = button(this, twipsRect(6585, 3510, 1000, 360), QStringLiteral("&Remove"));
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-
-    Command6 = new PictureButton(QStringLiteral(":/pictures/help.svg"), this);
-    Command6->setGeometry(twipsRect(5085, 3975, 480, 480));
-    Command6->setCursor(PictureButton::pointerCursor());
-    connect(Command6, &PictureButton::clicked, this, &Form1::Command6_Click);
-    Command5 = new PictureButton(QStringLiteral(":/pictures/maker.svg"), this);
-    Command5->setGeometry(twipsRect(5985, 3975, 480, 480));
-    connect(Command5, &PictureButton::clicked, this, &Form1::Command5_Click);
-    Command4 = new PictureButton(QStringLiteral(":/pictures/exit.svg"), this);
-    Command4->setGeometry(twipsRect(6855, 3975, 480, 480));
-    connect(Command4, &PictureButton::clicked, this, &Form1::Command4_Click);
-    Command3 = new PictureButton(QStringLiteral(":/pictures/clear.svg"), this);
-    Command3->setGeometry(twipsRect(6885, 4935, 480, 480));
-    connect(Command3, &PictureButton::clicked, this, &Form1::Command3_Click);
-
-    Label4 = new QLabel(this);
-    Label4->setGeometry(twipsRect(4170, 5070, 765, 285));
-    Label4->setFont(sansSerif());
-    Label4->setFrameShape(QFrame::Box);
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setColours(Label4, white, blue);
-
-    Label2 = captionLabel(this, 4995, 5070, verdana(9, true), QStringLiteral("- Tarefas "));
-
-    // The 3D highlight is barely lighter than a light window: where it cannot be read, the
-    // same colour made as much darker (or, on a dark theme, lighter) as reading needs.
-    const QColor highlight3D
-        = platform::legibleOn(palette().color(QPalette::Light), palette().color(QPalette::Window));
-    Label3 = captionLabel(this, 60, 30, sansSerif(), QString(17, u' '));
-    setColours(Label3, {}, highlight3D);
-
-    auto *link = new LinkLabel(shownAddress(QString::fromUtf8(buildinfo::webAddress)), this);
-    link->setFont(sansSerif(false));
-    link->move(twipsToPixels(5370), twipsToPixels(4665));
-    link->adjustSize();
-    link->setAlignment(Qt::AlignCenter);
-    setColours(link, {}, highlight3D);
-    connect(link, &LinkLabel::activated, this, &Form1::Label6_Click);
-    Label6 = link;
-
-    // Two decoration lines that run off the window's right edge.
-    const QColor highlight = palette().color(QPalette::Highlight);
-    const int lineTops[2] = {4575, 4950};
-    const int lineLefts[2] = {4935, 4950};
-    for (int i = 0; i < 2; ++i) {
-        Line1[i] = new QFrame(this);
-        Line1[i]->setProperty("index", i);
-        Line1[i]->setGeometry(twipsToPixels(lineLefts[i]), twipsToPixels(lineTops[i]) - 2,
-                              twipsToPixels(clientWidth - lineLefts[i]), 5);
-        setColours(Line1[i], highlight, {});
-        Line1[i]->lower();
-    }
-
+    connect(ui.Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+    connect(ui.Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(ui.Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(ui.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(ui.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(ui.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(ui.Command6, &PictureButton::clicked, this, &Form1::Command6_Click);
+    connect(ui.Command5, &PictureButton::clicked, this, &Form1::Command5_Click);
+    connect(ui.Command4, &PictureButton::clicked, this, &Form1::Command4_Click);
+    connect(ui.Command3, &PictureButton::clicked, this, &Form1::Command3_Click);
+    connect(static_cast<LinkLabel *>(ui.Label6), &LinkLabel::activated, this, &Form1::Label6_Click);
+    connect(ui.Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+    ui.Text1->installEventFilter(this);
+    ui.Text3->installEventFilter(this);
     // Each tick is aimed at the next whole second, so the clock turns with the system's and
-    // wakes the program once a second. A coarse timer might fire early, before the second.
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    // wakes the program once a second.
+    connect(ui.Timer1, &QTimer::timeout, this, [this] {
         Timer1_Timer();
         aimClock();
     });
     aimClock();
-
-    // The designer names, by which the controls are found.
-    const std::pair<QObject *, const char *> names[]
-        = {{List1, "List1"},       {Command10, "Command10"}, {Command9, "Command9"},
-           {Command8, "Command8"}, {Command7, "Command7"},   {Label5, "Label5"},
-           {Text3, "Text3"},       {Text1, "Text1"},         {Label1, "Label1"},
-           {Shape1, "Shape1"},     {Command1, "Command1"},   {Command2, "Command2"},
-           {Command6, "Command6"}, {Command5, "Command5"},   {Command4, "Command4"},
-           {Command3, "Command3"}, {Label4, "Label4"},       {Label2, "Label2"},
-           {Label3, "Label3"},     {Label6, "Label6"},       {Line1[0], "Line1"},
-           {Line1[1], "Line1"},    {Timer1, "Timer1"}};
-    for (const auto &[object, name] : names)
-        object->setObjectName(QLatin1String(name));
-
     addShortcuts();
-    orderTabs();
     screenreader::exposeMainWindow();
 }
 
@@ -300,19 +135,12 @@ void Form1::Form_Load()
         defaultFile = m_catalogue->fileOfEntry(lists::defaultEntry());
     }
     setCurrentFile(defaultFile);
-    List1->addItem(lists::defaultEntry());
+    ui.List1->addItem(lists::defaultEntry());
     uSo = 1;
 
-    const platform::Settings &settings = m_platform.settings;
-    QPoint place = pos();
-    if (const auto top = settings.top())
-        place.setY(twipsToPixels(*top));
-    if (const auto left = settings.left())
-        place.setX(twipsToPixels(*left));
-    if (const auto language = settings.language())
+    if (const auto language = m_platform.settings.language())
         Idioma = *language;
-    move(place);
-    placeOnScreen();
+    m_placement.restore(m_platform.settings);
     focusItemBox();
 
     if (m_firstLoadPending) {
@@ -336,9 +164,9 @@ void Form1::holdUntilLoaded()
 {
     // Nothing may be typed, added or written before the list is there to take it.
     setEditingEnabled(false);
-    List1->setEnabled(false);
-    Command8->setEnabled(false);
-    Command10->setEnabled(false);
+    ui.List1->setEnabled(false);
+    ui.Command8->setEnabled(false);
+    ui.Command10->setEnabled(false);
     m_holding.emplace(Carregando);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -346,7 +174,7 @@ void Form1::holdUntilLoaded()
 void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    keepWholeOnScreen();
+    m_placement.keepWholeOnScreen();
     // A window started minimized is never painted; its list is read all the same.
     if (m_questionsPending)
         QTimer::singleShot(500, this, &Form1::loadFirstList);
@@ -365,9 +193,9 @@ void Form1::finishFirstLoad()
     if (!m_firstLoadPending)
         return;
     m_firstLoadPending = false;
-    List1->setEnabled(true);
-    Command8->setEnabled(true);
-    Command10->setEnabled(true);
+    ui.List1->setEnabled(true);
+    ui.Command8->setEnabled(true);
+    ui.Command10->setEnabled(true);
     m_holding.reset();
     CarregarLista(Arquivo);
     QGuiApplication::restoreOverrideCursor();
@@ -422,54 +250,10 @@ void Form1::showLoadProgress(double share)
     platform::yieldToPendingEvents();
 }
 
-void Form1::placeOnScreen()
-{
-    const QRect desktop = platform::desktopGeometry();
-    QPoint place = pos();
-    if (place.y() > desktop.bottom() + 1 - twipsToPixels(100))
-        place.setY(twipsToPixels(1000));
-    if (place.x() > desktop.right() + 1 - twipsToPixels(180))
-        place.setX(twipsToPixels(1000));
-    // A place on a monitor that is gone would leave the window where nobody sees it.
-    if (!platform::onSomeScreen(QRect(place, frameGeometry().size())))
-        place = QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop));
-    m_requestedPlace = place;
-    // Then all of the window onto the screen that shows most of it, whatever the scale.
-    m_shiftedPlace
-        = platform::wholeOnScreen(QRect(place, frameGeometry().size()), platform::screenAreas(),
-                                  QPoint(twipsToPixels(designedLeft), twipsToPixels(designedTop)));
-    move(m_shiftedPlace);
-}
-
-// The frame's size is known only once the window is shown (on X11 only once the window
-// manager has framed it): until the user moves it, the window goes on fitting its screen.
-void Form1::keepWholeOnScreen()
-{
-    if (pos() != m_shiftedPlace)
-        return;
-    const QPoint place
-        = platform::wholeOnScreen(frameGeometry(), platform::screenAreas(), m_shiftedPlace);
-    if (place == m_shiftedPlace)
-        return;
-    m_shiftedPlace = place;
-    move(place);
-}
-
 void Form1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    keepWholeOnScreen();
-}
-
-void Form1::storePlace()
-{
-    // Where the window cannot learn its place, the one remembered from another desktop stays.
-    if (!platform::windowPlaceIsKnown())
-        return;
-    // Shifting the window onto a smaller screen is no move of the user's: the place stays.
-    const QPoint place = pos() == m_shiftedPlace ? m_requestedPlace : pos();
-    m_platform.settings.setPlace(int(std::lround(platform::pixelsToTwips(place.y()))),
-                                 int(std::lround(platform::pixelsToTwips(place.x()))));
+    m_placement.keepWholeOnScreen();
 }
 
 bool Form1::saveBeforeQuit()
@@ -502,7 +286,7 @@ void Form1::showSaveFailure(const QString &error)
 
 void Form1::Command4_Click()
 {
-    storePlace();
+    m_placement.store(m_platform.settings);
     m_platform.settings.setLanguage(Idioma);
     m_platform.settings.sync();
     if (!saveBeforeQuit())
@@ -524,7 +308,7 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     if (!isMinimized())
-        storePlace();
+        m_placement.store(m_platform.settings);
     m_platform.settings.sync();
     m_ended = true;
     event->accept();
@@ -534,18 +318,18 @@ void Form1::closeEvent(QCloseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Text1 && textBoxHistoryKey(event))
+    if (watched == ui.Text1 && textBoxHistoryKey(event))
         return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == Text1 && enter) {
+        if (watched == ui.Text1 && enter) {
             // Enter adds the item; it never types a line break into the box.
-            if (!Text1->isReadOnly())
+            if (!ui.Text1->isReadOnly())
                 Command1_Click();
             return true;
         }
-        if (watched == Text3 && key == Qt::Key_Delete) {
+        if (watched == ui.Text3 && key == Qt::Key_Delete) {
             Command2_Click();
             return true;
         }
@@ -572,12 +356,7 @@ qsizetype Form1::listTextLength() const
 
 void Form1::setEditingEnabled(bool enabled)
 {
-    Command1->setEnabled(enabled);
-    Command2->setEnabled(enabled);
-    Command3->setVisible(enabled);
-    Text1->setReadOnly(!enabled);
-    // Blue is not read on the locked box's grey; the blue as dark as it needs to be is.
-    setColours(Text1, enabled ? white : grey, enabled ? blue : platform::legibleOn(blue, grey));
+    ui.setEditingEnabled(enabled);
 }
 
 void Form1::setCurrentFile(const QString &fileName)
@@ -716,7 +495,7 @@ void Form1::List1_Delete()
     }
     m_recovery->drop(path);
     setCurrentFile(QString());
-    Text3->clear();
+    ui.Text3->clear();
     m_items->clearHistory();
     setEditingEnabled(false);
     rebuildCatalogue();
@@ -800,15 +579,15 @@ bool Form1::textBoxHistoryKey(QEvent *event)
         event->accept();
         return true;
     }
-    const QTextDocument *box = Text1->document();
+    const QTextDocument *box = ui.Text1->document();
     if (key == HistoryKey::Undo) {
-        if (!Text1->isReadOnly() && box->isUndoAvailable())
-            Text1->undo();
+        if (!ui.Text1->isReadOnly() && box->isUndoAvailable())
+            ui.Text1->undo();
         else
             undoList();
     } else {
-        if (!Text1->isReadOnly() && box->isRedoAvailable())
-            Text1->redo();
+        if (!ui.Text1->isReadOnly() && box->isRedoAvailable())
+            ui.Text1->redo();
         else
             redoList();
     }
@@ -886,17 +665,17 @@ void Form1::PoRTugueS()
 void Form1::retranslate()
 {
     const language::Captions c = language::captions();
-    Command1->setText(c.add);
-    Command2->setText(c.remove);
-    Command9->setText(c.print);
-    Command8->setText(c.recover);
-    Label1->setText(c.item);
-    Label1->adjustSize();
-    Label2->setText(c.tasks);
-    Label2->adjustSize();
+    ui.Command1->setText(c.add);
+    ui.Command2->setText(c.remove);
+    ui.Command9->setText(c.print);
+    ui.Command8->setText(c.recover);
+    ui.Label1->setText(c.item);
+    ui.Label1->adjustSize();
+    ui.Label2->setText(c.tasks);
+    ui.Label2->adjustSize();
     setWindowTitle(c.window);
-    Command7->setText(c.toggle);
-    Command10->setText(c.newList);
+    ui.Command7->setText(c.toggle);
+    ui.Command10->setText(c.newList);
     m_platform.dialogs.setButtonTexts(language::buttonTexts());
     accessibility::nameControls(*this);
     m_folderAction->setText(SharedFolder::folderActionText());
@@ -937,14 +716,14 @@ void Form1::Command6_Click()
 void Form1::aimClock()
 {
     const int intoSecond = m_platform.clock.now().time().msec();
-    Timer1->start(1000 - intoSecond);
+    ui.Timer1->start(1000 - intoSecond);
 }
 
 void Form1::Timer1_Timer()
 {
     DataHora = clocktext::clockText(m_platform.clock.now(), platform::systemLocale());
-    Label3->setText(DataHora);
-    Label3->adjustSize();
+    ui.Label3->setText(DataHora);
+    ui.Label3->adjustSize();
 }
 
 void Form1::Command9_Click()
@@ -986,36 +765,21 @@ void Form1::addShortcuts()
     }
 }
 
-void Form1::orderTabs()
-{
-    // Tab goes as the eye reads the window: by rows from the top, each row from the left.
-    QList<QWidget *> reachable;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->focusPolicy() & Qt::TabFocus)
-            reachable.append(child);
-    }
-    std::stable_sort(reachable.begin(), reachable.end(), [](const QWidget *a, const QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    for (qsizetype i = 1; i < reachable.size(); ++i)
-        setTabOrder(reachable[i - 1], reachable[i]);
-}
-
 void Form1::focusItemBox()
 {
     // Typing goes to the new item at once, whatever was clicked or asked before.
-    Text1->setFocus(Qt::OtherFocusReason);
+    ui.Text1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- The lists folder: what only the window does for it ----
 
 void Form1::addFolderAction()
 {
-    m_folderAction = new QAction(List1);
+    m_folderAction = new QAction(ui.List1);
     m_folderAction->setObjectName(QStringLiteral("ListsFolder"));
     connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
-    List1->addAction(m_folderAction);
-    List1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui.List1->addAction(m_folderAction);
+    ui.List1->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_folderAction->setText(SharedFolder::folderActionText());
 }
 
@@ -1037,7 +801,7 @@ void Form1::connectFolder()
         // As after Delete: no list is current until the user picks one.
         const LoadingGuard loading(Carregando);
         setCurrentFile(QString());
-        Text3->clear();
+        ui.Text3->clear();
         setEditingEnabled(false);
         rebuildCatalogue();
     });

@@ -2,8 +2,10 @@
 
 #include "lists/catalogue.h"
 #include "lists/currentlist.h"
+#include "main_window/formcontrols.h"
 #include "main_window/loadingguard.h"
 #include "main_window/sharedfolder.h"
+#include "main_window/windowplacement.h"
 #include "platform/platform.h"
 
 #include <QElapsedTimer>
@@ -98,7 +100,6 @@ private slots:
 
 private:
     void buildControls();
-    void placeOnScreen();
     void setEditingEnabled(bool enabled);
     /** Reads the folder into the catalogue, the list shown highlighted. */
     void rebuildCatalogue();
@@ -112,7 +113,6 @@ private:
      */
     bool leaveShownList(Leaving why);
     void showSaveFailure(const QString &error);
-    void storePlace();
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
 
@@ -126,10 +126,8 @@ private:
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
     void offerRecoveryAtStart();
-    void keepWholeOnScreen();
     // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
     void addShortcuts();
-    void orderTabs();
     void focusItemBox();
 
     // The lists folder: the menu action, and what the window does on the folder's news.
@@ -152,29 +150,8 @@ private:
     void aimClock();
 
     // Controls, by their designer names.
-    QListWidget *List1 = nullptr;
+    FormControls ui;
     CatalogueView *m_catalogue = nullptr; // and File1
-    QPushButton *Command10 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command8 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QPlainTextEdit *Text3 = nullptr;
-    QLabel *Label5 = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    PictureButton *Command6 = nullptr;
-    PictureButton *Command5 = nullptr;
-    PictureButton *Command4 = nullptr;
-    PictureButton *Command3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label6 = nullptr;
-    QFrame *Line1[2] = {};
-    QTimer *Timer1 = nullptr;
 
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
@@ -190,9 +167,7 @@ private:
     std::unique_ptr<help::HelpPage> m_help;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     QString m_newListAnswer;
-    // The place read at start, and where the window went to be wholly on its screen.
-    QPoint m_requestedPlace;
-    QPoint m_shiftedPlace;
+    WindowPlacement m_placement;
     bool m_ended = false;
 
     std::unique_ptr<SharedFolder> m_folder;
