@@ -13,11 +13,14 @@
 #include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
+#include "main_window/listflows.h"
 #include "main_window/loadingguard.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/recoverykeeper.h"
+#include "main_window/recoveryoffer.h"
 #include "main_window/screenreader.h"
+#include "main_window/undokeys.h"
 #include "main_window/windowplacement.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
@@ -73,6 +76,7 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
     , m_platform(platform)
     , m_list(platform.listDirectory)
     , m_placement(*this)
+    , m_flows(m_platform.dialogs, m_list, this)
 {
     buildControls();
     m_items = std::make_unique<ItemCommands>(ui.Text3, ui.Text1, ui.Label4, uSo);
@@ -318,8 +322,6 @@ void Form1::closeEvent(QCloseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui.Text1 && textBoxHistoryKey(event))
-        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -420,47 +422,16 @@ void Form1::List1_Click(const QString &target, bool browsing)
 
 void Form1::Command10_Click()
 {
-    for (;;) {
-        const QString answer
-            = m_platform.dialogs.input(this, language::newListPrompt(), m_newListAnswer);
-        m_newListAnswer = answer;
-
-        switch (lists::checkNewListName(answer, m_catalogue->entries(), m_list.directory())) {
-        case lists::NameCheck::TooShort:
-            return;
-        case lists::NameCheck::InvalidCharacter:
-            m_platform.dialogs.message(this, language::invalidNameMessage(),
-                                       Dialogs::Style::Exclamation);
-            continue;
-        case lists::NameCheck::SameName:
-            m_platform.dialogs.message(this, language::sameNameMessage(),
-                                       Dialogs::Style::Exclamation);
-            continue;
-        case lists::NameCheck::Accepted:
-            break;
-        }
-
-        if (!leaveShownList(Leaving::ForAnother))
-            return;
-        const QString fileName = lists::fileOfName(answer);
-        const lists::CreateResult created = m_list.create(fileName);
-        if (created.status == lists::CreateResult::Exists) {
-            m_platform.dialogs.message(this, language::sameNameMessage(),
-                                       Dialogs::Style::Exclamation);
-            continue;
-        }
-        if (created.status == lists::CreateResult::Failed) {
-            // The folder may have changed under the window, or gone: the catalogue shows it.
-            m_folder->check();
-            m_platform.dialogs.message(this, language::notCreatedMessage(answer, created.error),
-                                       Dialogs::Style::Error);
-            return;
-        }
-        setCurrentFile(fileName);
-        CarregarLista(Arquivo);
-        focusItemBox();
+    const ListFlows::Made made = m_flows.newList(
+        m_catalogue->entries(), [this] { return leaveShownList(Leaving::ForAnother); });
+    // The folder may have changed under the window, or gone: the catalogue shows it.
+    if (made.status == ListFlows::Made::Failed)
+        m_folder->check();
+    if (made.status != ListFlows::Made::Created)
         return;
-    }
+    setCurrentFile(made.fileName);
+    CarregarLista(Arquivo);
+    focusItemBox();
 }
 
 void Form1::List1_Delete()
@@ -468,32 +439,9 @@ void Form1::List1_Delete()
     // Only the list shown is ever deleted, and only while its entry is the one highlighted.
     if (Arquivo.isEmpty() || m_catalogue->highlightedFile() != Arquivo)
         return;
-    if (m_platform.dialogs.message(this, language::deleteQuestion(), Dialogs::Style::Question, {},
-                                   Dialogs::Answer::No)
-        != Dialogs::Answer::Yes)
+    if (!m_flows.deleteList(Arquivo))
         return;
-    // The file goes to the trash as it stands: what was typed since is what Delete throws away.
-
-    // Never deleted for good: the trash, or the program's backup folder, keeps the file.
-    const QString path = listPath(Arquivo);
-    const QFileInfo file(path);
-    if (file.exists() || file.isSymLink()) {
-        const platform::TrashResult trashed = platform::moveListToTrash(path);
-        if (trashed.status == platform::TrashResult::Failed) {
-            m_platform.dialogs.message(this, language::notDeletedMessage(Arquivo, trashed.error),
-                                       Dialogs::Style::Error);
-            return;
-        }
-        if (trashed.status == platform::TrashResult::KeptInBackup) {
-            //: pt_BR: A lixeira não pôde receber a lista "%1" (%2). Ela foi guardada em %3.
-            m_platform.dialogs.message(
-                this,
-                tr("The trash could not take the list \"%1\" (%2). It is kept in %3.")
-                    .arg(Arquivo, trashed.error, trashed.location),
-                Dialogs::Style::Exclamation);
-        }
-    }
-    m_recovery->drop(path);
+    m_recovery->drop(listPath(Arquivo));
     setCurrentFile(QString());
     ui.Text3->clear();
     m_items->clearHistory();
@@ -541,12 +489,9 @@ void Form1::Text1_Change()
 
 void Form1::connectHistory()
 {
-    const std::pair<QKeySequence, void (Form1::*)()> keys[]
-        = {{QKeySequence(Qt::CTRL | Qt::Key_Z), &Form1::undoList},
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::redoList},
-           {QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::redoList}};
-    for (const auto &[key, handler] : keys)
-        connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+    // Nothing to step through while the help page covers the list or no list is current.
+    new UndoKeys(this, ui.Text1, *m_items,
+                 [this] { return Ajuda != 1 && !Arquivo.isEmpty() && Carregando != -1; });
 
     m_recovery = std::make_unique<RecoveryKeeper>(platform::recoveryDirectory(), [this] {
         if (Arquivo.isEmpty())
@@ -567,48 +512,6 @@ void Form1::connectHistory()
             });
 }
 
-bool Form1::textBoxHistoryKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    const HistoryKey key = historyKeyOf(*static_cast<QKeyEvent *>(event));
-    if (key == HistoryKey::None)
-        return false;
-    // Taken from the window's shortcuts, so that the box decides.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    const QTextDocument *box = ui.Text1->document();
-    if (key == HistoryKey::Undo) {
-        if (!ui.Text1->isReadOnly() && box->isUndoAvailable())
-            ui.Text1->undo();
-        else
-            undoList();
-    } else {
-        if (!ui.Text1->isReadOnly() && box->isRedoAvailable())
-            ui.Text1->redo();
-        else
-            redoList();
-    }
-    return true;
-}
-
-void Form1::undoList()
-{
-    // Nothing to step through while the help page covers the list or no list is current.
-    if (Ajuda == 1 || Arquivo.isEmpty() || Carregando == -1)
-        return;
-    m_items->undo();
-}
-
-void Form1::redoList()
-{
-    if (Ajuda == 1 || Arquivo.isEmpty() || Carregando == -1)
-        return;
-    m_items->redo();
-}
-
 QString Form1::listPath(const QString &fileName) const
 {
     return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
@@ -616,41 +519,17 @@ QString Form1::listPath(const QString &fileName) const
 
 void Form1::offerRecoveryAtStart()
 {
-    for (const lists::RecoveryCopy &copy : m_recovery->store().pending()) {
-        const QString fileName = QFileInfo(copy.listPath).fileName();
-        // A copy of another folder's list waits for a run on that folder.
-        if (copy.listPath != listPath(fileName))
-            continue;
-        // A list removed since has nothing to restore into; the copy stays where it is.
-        const QFileInfo file(copy.listPath);
-        if (!file.exists() && !lists::isDefaultFile(fileName))
-            continue;
-        lists::CurrentList onDisk(m_list.directory());
-        if (onDisk.load(fileName).text == copy.text) {
-            m_recovery->drop(copy.listPath); // written after all
-            continue;
-        }
-        //: pt_BR: O Molvane terminou da última vez sem gravar a lista "%1". Uma cópia de
-        //: recuperação guardou as alterações.\nRestaurá-las?
-        const QString question = tr("Molvane ended last time without saving the list \"%1\". "
-                                    "A recovery copy kept the changes.\nRestore them?")
-                                     .arg(fileName);
-        if (m_platform.dialogs.message(this, question, Dialogs::Style::YesNoExclamation, {},
-                                       Dialogs::Answer::Yes)
-            != Dialogs::Answer::Yes) {
-            m_recovery->drop(copy.listPath);
-            continue;
-        }
-        if (fileName != Arquivo) {
-            if (!leaveShownList(Leaving::ForAnother))
-                return;
-            setCurrentFile(fileName);
-            CarregarLista(Arquivo);
-        }
-        m_items->restore(copy.text);
-        // One list is shown at a time: any other copy is offered at the next start.
+    const std::optional<RecoveryOffer::Accepted> copy
+        = RecoveryOffer(m_platform.dialogs, *m_recovery, m_list, this).ask();
+    if (!copy)
         return;
+    if (copy->fileName != Arquivo) {
+        if (!leaveShownList(Leaving::ForAnother))
+            return;
+        setCurrentFile(copy->fileName);
+        CarregarLista(Arquivo);
     }
+    m_items->restore(copy->text);
 }
 
 // ---- Language and help ----

@@ -3,6 +3,7 @@
 #include "lists/catalogue.h"
 #include "lists/currentlist.h"
 #include "main_window/formcontrols.h"
+#include "main_window/listflows.h"
 #include "main_window/loadingguard.h"
 #include "main_window/sharedfolder.h"
 #include "main_window/windowplacement.h"
@@ -118,10 +119,6 @@ private:
 
     // Undo, redo and the recovery copies.
     void connectHistory();
-    /** Ctrl+Z and redo in the item box: its own typing first, then the list. */
-    bool textBoxHistoryKey(QEvent *event);
-    void undoList();
-    void redoList();
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
@@ -166,8 +163,8 @@ private:
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
     std::unique_ptr<RecoveryKeeper> m_recovery;
-    QString m_newListAnswer;
     WindowPlacement m_placement;
+    ListFlows m_flows;
     bool m_ended = false;
 
     std::unique_ptr<SharedFolder> m_folder;
