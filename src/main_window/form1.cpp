@@ -8,6 +8,7 @@
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
+#include "main_window/firstlistload.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
 #include "main_window/itembox.h"
@@ -65,9 +66,6 @@ using platform::twipsToPixels;
 
 namespace {
 
-// A default list smaller than this is read before the window shows.
-constexpr qint64 readAtOnce = 256 * 1024;
-
 } // namespace
 
 Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firstLoad)
@@ -77,6 +75,7 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
     , m_list(platform.listDirectory)
     , m_placement(*this)
     , m_flows(m_platform.dialogs, m_list, this)
+    , m_progress(this)
 {
     buildControls();
     m_items = std::make_unique<ItemCommands>(ui.Text3, ui.Text1, ui.Label4, uSo);
@@ -88,9 +87,11 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
         this);
     connectFolder();
     addFolderAction();
-    m_items->setProgress([this](double share) { showLoadProgress(share); });
-    m_firstLoadPending = firstLoad == FirstLoad::AfterShown;
-    Form_Load();
+    m_items->setProgress([this](double share) { m_progress.progress(share); });
+    m_firstLoad = new FirstListLoad(ui, Carregando, this);
+    connect(m_firstLoad, &FirstListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
+    connect(m_firstLoad, &FirstListLoad::questionsDue, this, &Form1::afterFirstLoad);
+    Form_Load(firstLoad == FirstLoad::AfterShown);
 }
 
 Form1::~Form1() = default;
@@ -128,7 +129,7 @@ void Form1::buildControls()
 
 // ---- Start-up and shut-down ----
 
-void Form1::Form_Load()
+void Form1::Form_Load(bool afterShown)
 {
     m_catalogue->setFolder(m_platform.listDirectory);
     // The default list as the folder spells it; the folder is listed for that only when the
@@ -147,71 +148,24 @@ void Form1::Form_Load()
     m_placement.restore(m_platform.settings);
     focusItemBox();
 
-    if (m_firstLoadPending) {
-        m_questionsPending = true;
-        // A list read in less than a frame shows with the window, at no cost to seeing it.
-        if (QFileInfo(m_list.pathOf(Arquivo)).size() < readAtOnce) {
-            m_firstLoadPending = false;
-            CarregarLista(Arquivo);
-        } else {
-            holdUntilLoaded();
-        }
-        PoRTugueS();
-        return;
-    }
-    CarregarLista(Arquivo);
+    if (m_firstLoad->begin(afterShown, QFileInfo(m_list.pathOf(Arquivo)).size()))
+        CarregarLista(Arquivo);
     PoRTugueS();
-    afterFirstLoad();
-}
-
-void Form1::holdUntilLoaded()
-{
-    // Nothing may be typed, added or written before the list is there to take it.
-    setEditingEnabled(false);
-    ui.List1->setEnabled(false);
-    ui.Command8->setEnabled(false);
-    ui.Command10->setEnabled(false);
-    m_holding.emplace(Carregando);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!afterShown)
+        afterFirstLoad();
 }
 
 void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_placement.keepWholeOnScreen();
-    // A window started minimized is never painted; its list is read all the same.
-    if (m_questionsPending)
-        QTimer::singleShot(500, this, &Form1::loadFirstList);
+    m_firstLoad->windowShown();
 }
 
 void Form1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // Once this paint reaches the screen, the window is there: then the list is read.
-    if (m_questionsPending)
-        QTimer::singleShot(0, this, &Form1::loadFirstList);
-}
-
-void Form1::finishFirstLoad()
-{
-    if (!m_firstLoadPending)
-        return;
-    m_firstLoadPending = false;
-    ui.List1->setEnabled(true);
-    ui.Command8->setEnabled(true);
-    ui.Command10->setEnabled(true);
-    m_holding.reset();
-    CarregarLista(Arquivo);
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void Form1::loadFirstList()
-{
-    finishFirstLoad();
-    if (m_questionsPending) {
-        m_questionsPending = false;
-        afterFirstLoad();
-    }
+    m_firstLoad->windowPainted();
 }
 
 void Form1::afterFirstLoad()
@@ -219,39 +173,6 @@ void Form1::afterFirstLoad()
     offerRecoveryAtStart();
     // Said once the window is on screen, so the user sees what it is about.
     QTimer::singleShot(0, m_folder.get(), &SharedFolder::tellIfFolderCannotHoldLists);
-}
-
-void Form1::showLoadProgress(double share)
-{
-    if (share <= 0) {
-        m_loadClock.start();
-        return;
-    }
-    if (share >= 1) {
-        if (m_loadProgress)
-            m_loadProgress->hide();
-        if (m_busy)
-            QGuiApplication::restoreOverrideCursor();
-        m_busy = false;
-        return;
-    }
-    if (!m_busy) {
-        if (!m_loadClock.isValid() || m_loadClock.elapsed() < 500)
-            return;
-        m_busy = true;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    if (!m_loadProgress) {
-        m_loadProgress = new QProgressBar(this);
-        m_loadProgress->setObjectName(QStringLiteral("loadProgress"));
-        m_loadProgress->setGeometry(twipsRect(360, 2400, 4260, 300));
-        m_loadProgress->setRange(0, 100);
-    }
-    m_loadProgress->setValue(int(share * 100));
-    m_loadProgress->show();
-    m_loadProgress->raise();
-    // Paints and the clock only: no key or click can reach a list half shown.
-    platform::yieldToPendingEvents();
 }
 
 void Form1::moveEvent(QMoveEvent *event)
@@ -263,7 +184,7 @@ void Form1::moveEvent(QMoveEvent *event)
 bool Form1::saveBeforeQuit()
 {
     // Ended before its list was shown: the list is read first, so what is written is it.
-    finishFirstLoad();
+    m_firstLoad->finish();
     return leaveShownList(Leaving::Quitting);
 }
 

@@ -5,6 +5,7 @@
 #include "main_window/formcontrols.h"
 #include "main_window/listflows.h"
 #include "main_window/loadingguard.h"
+#include "main_window/loadprogress.h"
 #include "main_window/sharedfolder.h"
 #include "main_window/windowplacement.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class CatalogueView;
+class FirstListLoad;
 class ItemCommands;
 class PictureButton;
 class RecoveryKeeper;
@@ -82,7 +84,7 @@ protected:
 
 private slots:
     // Handlers.
-    void Form_Load();
+    void Form_Load(bool afterShown);
     void Command4_Click();                                  // exit
     void Command1_Click();                                  // add
     void Command2_Click();                                  // remove
@@ -131,18 +133,11 @@ private:
     void addFolderAction();
     void connectFolder();
 
-    // Start-up: the first list, read once the window shows.
-    void holdUntilLoaded();
-    void finishFirstLoad();
-    /** Reads the first list if it waits, then asks the start-up questions. */
-    void loadFirstList();
     /**
      * Runs once, right after the first list is shown at start (once the window is on the
      * screen, where it starts that way): start-up questions go here.
      */
     void afterFirstLoad();
-    /** Shows how far a large list is, once it takes longer than a moment. */
-    void showLoadProgress(double share);
     /** Re-aims the clock at the next whole second. */
     void aimClock();
 
@@ -165,14 +160,10 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     WindowPlacement m_placement;
     ListFlows m_flows;
+    LoadProgress m_progress;
     bool m_ended = false;
 
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
-    bool m_firstLoadPending = false;
-    std::optional<LoadingGuard> m_holding; // until the first list is read
-    bool m_questionsPending = false;       // afterFirstLoad() waits for the window to show
-    QElapsedTimer m_loadClock;
-    QProgressBar *m_loadProgress = nullptr;
-    bool m_busy = false;
+    FirstListLoad *m_firstLoad = nullptr;
 };
