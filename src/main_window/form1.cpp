@@ -2,16 +2,13 @@
 
 #include "about/frmabout.h"
 #include "about/linklabel.h"
-#include "about/links.h"
 #include "lists/listname.h"
-#include "lists/syncnames.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
 #include "main_window/firstlistload.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
-#include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/listflows.h"
@@ -23,46 +20,27 @@
 #include "main_window/screenreader.h"
 #include "main_window/undokeys.h"
 #include "main_window/windowplacement.h"
-#include "platform/appicon.h"
 #include "platform/clock.h"
-#include "platform/contrast.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/fonts.h"
-#include "platform/onscreen.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/statedirectory.h"
-#include "platform/trash.h"
-#include "platform/twips.h"
-#include "platform/windowplace.h"
 #include "platform/yield.h"
 
 #include "buildinfo.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-
-using platform::designFont;
 using platform::Dialogs;
-using platform::twipsRect;
-using platform::twipsToPixels;
 
 namespace {
 
