@@ -23,8 +23,6 @@ public:
     void setFolder(const QString &folder) { m_files.setPath(folder); }
     /** Reads the folder and shows its lists, the scroll as it was; the files it read. */
     const QStringList &reread();
-    /** Reads the folder without showing it yet (to learn how it spells a file). */
-    void readFolder() { m_files.refresh(); }
     /** Shows the entries of the files last read, without reading the folder. */
     void showRead();
     /** The entries as shown, in order. */

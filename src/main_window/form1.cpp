@@ -40,6 +40,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 using platform::Dialogs;
 
 namespace {
@@ -109,16 +111,13 @@ void Form1::buildControls()
 
 void Form1::Form_Load(bool afterShown)
 {
+    // The folder is read once at start: the catalogue, and in it the default list as the
+    // folder spells it. The first load shows it as read.
     m_catalogue->setFolder(m_platform.listDirectory);
-    // The default list as the folder spells it; the folder is listed for that only when the
-    // usual spelling is not there, since the catalogue lists it again at once.
-    QString defaultFile = lists::defaultFileName();
-    if (!QFileInfo(m_list.pathOf(defaultFile)).isFile()) {
-        m_catalogue->readFolder();
-        defaultFile = m_catalogue->fileOfEntry(lists::defaultEntry());
-    }
-    setCurrentFile(defaultFile);
-    ui.List1->addItem(lists::defaultEntry());
+    m_folder->watchFolder();
+    rebuildCatalogue();
+    m_catalogueFresh = true;
+    setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
     uSo = 1;
 
     if (const auto language = m_platform.settings.language())
@@ -278,7 +277,8 @@ void Form1::CarregarLista(const QString &QuaL)
     m_items->show(m_list.load(QuaL));
     Conteudo = m_list.text();
 
-    rebuildCatalogue();
+    if (!std::exchange(m_catalogueFresh, false))
+        rebuildCatalogue();
     m_catalogue->highlight(QuaL);
     m_folder->watchShownList();
 }
@@ -596,7 +596,9 @@ void Form1::connectFolder()
         m_folder->useFolder(folder);
         m_catalogue->setFolder(folder);
         m_items->clearHistory();
-        m_catalogue->readFolder();
+        m_folder->watchFolder();
+        rebuildCatalogue();
+        m_catalogueFresh = true;
         setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
         CarregarLista(Arquivo);
     });

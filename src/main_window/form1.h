@@ -162,6 +162,7 @@ private:
     ListFlows m_flows;
     LoadProgress m_progress;
     bool m_ended = false;
+    bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
 
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;

@@ -47,6 +47,12 @@ void SharedFolder::watchShownList()
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
 }
 
+void SharedFolder::watchFolder()
+{
+    if (m_watcher->folder() != QDir(m_list.directory()).absolutePath())
+        m_watcher->watchFolder(m_list.directory());
+}
+
 void SharedFolder::catalogueRead(const QStringList &fileNames)
 {
     // A folder is watched from its first reading, the one the catalogue has just made.

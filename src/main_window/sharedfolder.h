@@ -45,6 +45,8 @@ public:
 
     /** The list just loaded is the one to follow. */
     void watchShownList();
+    /** The folder is watched from now, before the catalogue first reads it. */
+    void watchFolder();
     /** The catalogue has just been read from these files. */
     void catalogueRead(const QStringList &fileNames);
     /** Compares the folder at once, for folders that send no events. */
