@@ -42,7 +42,7 @@ add_custom_target(molvane_docs ALL DEPENDS ${MOLVANE_COMPRESSED})
 
 # The fixed-size icon is rendered from the scalable one, so the two never differ.
 add_executable(molvane_svgtopng ${MOLVANE_DIST_DIR}/svgtopng.cpp)
-target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg)
+target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg molvane_warnings)
 set(MOLVANE_ICON_PNG ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.png)
 add_custom_command(OUTPUT ${MOLVANE_ICON_PNG}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0

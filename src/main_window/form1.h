@@ -10,24 +10,15 @@
 #include "main_window/windowplacement.h"
 #include "platform/platform.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QTimer;
 class CatalogueView;
 class FirstListLoad;
 class ItemCommands;
-class PictureButton;
 class RecoveryKeeper;
 namespace help {
 class HelpPage;
