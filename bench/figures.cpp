@@ -200,12 +200,17 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
 {
     const QString group = QStringLiteral("start-up to shown and idle (main() on), ") + platformName;
     QList<Row> rows;
+    // The same lists with no default list file: the folder is what tells its spelling.
+    QTemporaryDir noDefaultDir;
+    writeListFiles(noDefaultDir.path(), lists, listBytes(1000));
     const struct
     {
         QString what;
         QString dir;
-    } cases[] = {{QStringLiteral("empty directory"), emptyDir},
-                 {numbered(lists) + QStringLiteral(" lists"), fullDir}};
+    } cases[]
+        = {{QStringLiteral("empty directory"), emptyDir},
+           {numbered(lists) + QStringLiteral(" lists"), fullDir},
+           {numbered(lists) + QStringLiteral(" lists, no default list"), noDefaultDir.path()}};
     for (const auto &c : cases) {
         QList<double> appMs, bareMs, designMs, appMb, bareMb, designMb;
         // Alternating, so that a slow spell of the machine falls on all three alike.

@@ -49,7 +49,7 @@ add_custom_target(molvane_docs ALL DEPENDS ${MOLVANE_COMPRESSED})
 
 # The fixed-size icons are rendered from the scalable one, so that they never differ.
 add_executable(molvane_svgtopng ${MOLVANE_DIST_DIR}/svgtopng.cpp)
-target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg)
+target_link_libraries(molvane_svgtopng PRIVATE Qt6::Gui Qt6::Svg molvane_warnings)
 set(MOLVANE_ICON_SIZES 16 24 32 48 64 128 256)
 set(MOLVANE_ICON_PNGS)
 foreach(size ${MOLVANE_ICON_SIZES})

@@ -90,6 +90,8 @@ private slots:
     void folderNotUsable();
     void readOnlyMount();
     void chosenFolderHoldsTheLists();
+    void folderReadOnceAtStart_data();
+    void folderReadOnceAtStart();
 };
 
 void TestCommandLine::parse_data()
@@ -562,6 +564,54 @@ void TestCommandLine::chosenFolderHoldsTheLists()
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
     QCOMPARE(bytesOf(QDir(folder).filePath(QStringLiteral("Molvane3.mv3"))), QByteArray("\r\n"));
+}
+
+void TestCommandLine::folderReadOnceAtStart_data()
+{
+    QTest::addColumn<bool>("withDefault");
+    QTest::newRow("no default list file") << false;
+    QTest::newRow("a default list file") << true;
+}
+
+// A large folder costs its reading at every start: it is read once, and not again a moment
+// later with nothing changed in it.
+void TestCommandLine::folderReadOnceAtStart()
+{
+    QFETCH(bool, withDefault);
+    QTemporaryDir dir;
+    TestHome home;
+    const QString folder = dir.filePath(QStringLiteral("lists"));
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < 200; ++i) {
+        QFile list(QDir(folder).filePath(QStringLiteral("list %1.mv3").arg(i)));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+    }
+    if (withDefault) {
+        QFile list(QDir(folder).filePath(QStringLiteral("Molvane3.mv3")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+    }
+    // Well past the settling of the folder's first events, then a quit as at a session's end.
+    const QString trace = dir.filePath(QStringLiteral("trace"));
+    const Run result
+        = run(QStringLiteral("strace"),
+              {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+               QStringLiteral("trace=openat"), QStringLiteral("-o"), trace,
+               // LeakSanitizer cannot work under a tracer.
+               QStringLiteral("env"), QStringLiteral("ASAN_OPTIONS=detect_leaks=0"),
+               QStringLiteral("timeout"), QStringLiteral("--preserve-status"), QStringLiteral("-s"),
+               QStringLiteral("TERM"), QStringLiteral("4"), program, QStringLiteral("-platform"),
+               QStringLiteral("offscreen"), QStringLiteral("--lists"), folder},
+              home);
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    // A listing opens the folder as readdir does (non-blocking); a write's sync of the folder
+    // opens it otherwise.
+    int listings = 0;
+    for (const QByteArray &line : bytesOf(trace).split('\n')) {
+        if (line.contains('"' + QFile::encodeName(folder) + '"') && line.contains("O_DIRECTORY")
+            && line.contains("O_NONBLOCK"))
+            ++listings;
+    }
+    QCOMPARE(listings, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -550,6 +550,9 @@ void TestListFiles::newListNameFitsTheFolder_data()
     // Counted in bytes: each "é" is two of them in UTF-8.
     QTest::newRow("accents count twice") << QString(fits / 2 + 1, u'é') << int(NameCheck::TooLong);
     QTest::newRow("accents that fit") << QString(fits / 2, u'é') << int(NameCheck::Accepted);
+    // A sync tool would take such a file for its own and never show it as a list.
+    QTest::newRow("a sync tool's temporary name")
+        << QStringLiteral("~syncthing~Shop") << int(NameCheck::SyncTemporary);
 }
 
 void TestListFiles::newListNameFitsTheFolder()

@@ -309,7 +309,7 @@ Ela pode ser restaurada de lá.</translation>
     </message>
 </context>
 <context>
-    <name>RecoveryKeeper</name>
+    <name>RecoveryOffer</name>
     <message>
         <source>Molvane ended last time without saving the list &quot;%1&quot;. A recovery copy kept the changes.
 Restore them?</source>

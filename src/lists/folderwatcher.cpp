@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace lists {
 
@@ -33,7 +34,10 @@ FolderWatcher::FolderWatcher(const WatchTiming &timing, QObject *parent)
     m_settle.setSingleShot(true);
     m_grace.setSingleShot(true);
     m_grace.setInterval(m_timing.vanishGraceMs);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::eventArrived);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_folderChanged = true;
+        eventArrived();
+    });
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::eventArrived);
     connect(&m_settle, &QTimer::timeout, this, &FolderWatcher::compare);
     connect(&m_grace, &QTimer::timeout, this, [this] { compareShownFile(true); });
@@ -59,6 +63,15 @@ void FolderWatcher::setFolder(const QString &path, const QStringList &knownCatal
     m_shownPresent = false;
     rearm();
     setKnownCatalogue(knownCatalogue);
+    // Read before the watch began, the catalogue may have missed a change: the next compare
+    // reads the folder again.
+    m_folderChanged = true;
+}
+
+void FolderWatcher::watchFolder(const QString &path)
+{
+    setFolder(path, {});
+    m_folderChanged = false;
 }
 
 void FolderWatcher::setShownFile(const QString &fileName, const QByteArray &knownBytes)
@@ -89,6 +102,7 @@ void FolderWatcher::setKnownCatalogue(const QStringList &fileNames)
 
 void FolderWatcher::check()
 {
+    m_folderChanged = true;
     m_settle.stop();
     compare();
 }
@@ -118,7 +132,10 @@ void FolderWatcher::compare()
 {
     m_firstPending.invalidate();
     rearm();
-    compareCatalogue();
+    // Only an event of the folder's own (or check()) can change the set of lists: the shown
+    // file's, or a watch set on it, reads that file alone.
+    if (std::exchange(m_folderChanged, false))
+        compareCatalogue();
     compareShownFile(false);
 }
 

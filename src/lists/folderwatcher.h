@@ -43,6 +43,11 @@ public:
     void setFolder(const QString &path);
     /** The same, with the folder's lists just read, in FileList's order. */
     void setFolder(const QString &path, const QStringList &knownCatalogue);
+    /**
+     * Watches this folder before its lists are read, so that the read which follows (told by
+     * setKnownCatalogue()) misses no change and needs no second one.
+     */
+    void watchFolder(const QString &path);
     QString folder() const { return m_folder; }
     /**
      * The list shown: its bare file name in the folder (empty for none) and the bytes it was
@@ -94,6 +99,7 @@ private:
     bool m_shownPresent = false; // the file was there when last looked at or written
     QStringList m_catalogue;     // in FileList's order
     QElapsedTimer m_catalogueRead;
+    bool m_folderChanged = false; // the set of lists may differ from m_catalogue
 };
 
 } // namespace lists

@@ -125,7 +125,8 @@ int longestFileName(const QString &folder)
 
 NameCheck checkNewListName(const QString &answer, const QStringList &catalogue)
 {
-    if (answer.size() < 3)
+    constexpr qsizetype shortestName = 3;
+    if (answer.size() < shortestName)
         return NameCheck::TooShort;
     // Blanks around a name leave it no more visible than the blanks alone, and synced folders
     // that reach other systems cannot hold a name that ends in one.

@@ -21,6 +21,15 @@ inline QString extension()
 /** What a write adds to a list's file name for its temporary file: a dot and six letters. */
 constexpr int temporarySuffixLength = 7;
 
+/**
+ * True for a name that can be a list file's: more than the extension alone. An empty name
+ * stands for no list shown, which nothing writes or edits.
+ */
+inline bool isListFileName(const QString &fileName)
+{
+    return fileName.size() > extension().size();
+}
+
 /** The list's name: its file name without the last four characters. */
 QString nameOfFile(const QString &fileName);
 /** The list's file name: its name followed by ".mv3". */

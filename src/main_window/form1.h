@@ -2,25 +2,24 @@
 
 #include "lists/catalogue.h"
 #include "lists/currentlist.h"
+#include "main_window/formcontrols.h"
+#include "main_window/listflows.h"
+#include "main_window/loadingguard.h"
+#include "main_window/loadprogress.h"
 #include "main_window/sharedfolder.h"
+#include "main_window/windowplacement.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QTimer;
+class CatalogueView;
+class FirstListLoad;
 class ItemCommands;
-class PictureButton;
 class RecoveryKeeper;
 namespace help {
 class HelpPage;
@@ -31,7 +30,7 @@ class HelpPage;
  * their objectName too); each user action is one handler below, which asks the current list,
  * the item commands and the help page and shows their answers.
  */
-class Form1 : public QWidget, private SharedFolder::Window
+class Form1 : public QWidget
 {
     Q_OBJECT
 
@@ -52,18 +51,17 @@ public:
     bool GravarLista(QString *error = nullptr);
     void PoRTugueS();
 
-    // From outside the window: another copy of the program, over the session bus.
-    /** Adds an item to the list of that name as Add does, or to its file if it isn't shown. */
-    platform::OutsideAdd addFromOutside(const QString &listName, const QString &item);
-    /** Shows the list file of that name, as a click on its entry does; false if it can't. */
-    bool showListFile(const QString &fileName);
-
     // The list text as lists count and store it: lines joined by CR LF.
     QString listText() const;
     void setListText(const QString &text);
     qsizetype listTextLength() const;
 
     int uSo = 0;
+
+    /** An item from outside the window (`--add`), to the list named, or the default list. */
+    platform::OutsideAdd addFromOutside(const QString &listName, const QString &item);
+    /** Shows a list of the folder, as a click on its entry would; false where it cannot now. */
+    bool showListFile(const QString &fileName);
 
     // The other variables, to read.
     int idioma() const { return Idioma; }
@@ -83,108 +81,68 @@ protected:
 
 private slots:
     // Handlers.
-    void Form_Load();
-    void Command4_Click();  // exit
-    void Command1_Click();  // add
-    void Command2_Click();  // remove
-    void Command3_Click();  // clear
-    void Command8_Click();  // recover
-    void Command7_Click();  // language
-    void Command6_Click();  // help
-    void Command9_Click();  // print
-    void Command5_Click();  // about
-    void Command10_Click(); // new list
-    void List1_Click();     // switch
-    void List1_Delete();    // delete
-    void Label6_Click();    // web link
+    void Form_Load(bool afterShown);
+    void Command4_Click();                                  // exit
+    void Command1_Click();                                  // add
+    void Command2_Click();                                  // remove
+    void Command3_Click();                                  // clear
+    void Command8_Click();                                  // recover
+    void Command7_Click();                                  // language
+    void Command6_Click();                                  // help
+    void Command9_Click();                                  // print
+    void Command5_Click();                                  // about
+    void Command10_Click();                                 // new list
+    void List1_Click(const QString &target, bool browsing); // switch
+    void List1_Delete();                                    // delete
+    void Label6_Click();                                    // web link
     void Text1_Change();
     void Timer1_Timer();
 
 private:
     void buildControls();
-    void placeOnScreen();
     void setEditingEnabled(bool enabled);
-    /** Fills the catalogue from the list directory and returns its entries. */
-    QStringList rebuildCatalogue();
-    QStringList shownEntries() const;
-    void selectEntryOf(const QStringList &entries, const QString &fileName);
-    void showWhetherEditable();
+    /** Reads the folder into the catalogue, the list shown highlighted. */
+    void rebuildCatalogue();
     void setCurrentFile(const QString &fileName);
+    /** Editing off, and the reason in the item box, for a list that is shown but never written. */
+    void showWhetherEditable();
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
-    void showSaveFailure(const QString &error) override;
-    void storePlace();
+    enum class Leaving { ForAnother, Quitting };
+    /**
+     * The one way out of the list shown (a switch, New List, another folder, quitting):
+     * writes it; false where it stays, having said why (or, quitting, the user chose to stay).
+     */
+    bool leaveShownList(Leaving why);
+    void showSaveFailure(const QString &error);
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
 
     // Undo, redo and the recovery copies.
     void connectHistory();
-    /** Ctrl+Z and redo in the item box: its own typing first, then the list. */
-    bool textBoxHistoryKey(QEvent *event);
-    void undoList();
-    void redoList();
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
     void offerRecoveryAtStart();
-    void keepWholeOnScreen();
     // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
     void addShortcuts();
-    void orderTabs();
     void focusItemBox();
 
-    // The lists folder: the menu action, and what the folder asks of the window.
+    // The lists folder: the menu action, and what the window does on the folder's news.
     void addFolderAction();
-    QString shownText() const override;
-    bool isBusy() const override;
-    void listTextStored() override;
-    void showReloaded(const QString &fileName) override;
-    void loadList(const QString &fileName) override;
-    void closeShownList() override;
-    void refreshCatalogue() override;
-    void forgetHistory() override;
-    bool writeBeforeFolderChange() override;
-    void useFolder(const QString &folder) override;
+    void connectFolder();
 
-    // Start-up: the first list, read once the window shows.
-    void holdUntilLoaded();
-    void finishFirstLoad();
-    /** Reads the first list if it waits, then asks the start-up questions. */
-    void loadFirstList();
     /**
      * Runs once, right after the first list is shown at start (once the window is on the
      * screen, where it starts that way): start-up questions go here.
      */
     void afterFirstLoad();
-    /** Shows how far a large list is, once it takes longer than a moment. */
-    void showLoadProgress(double share);
-    /** Re-aims the clock at the next whole minute (the first time, the next second). */
+    /** Re-aims the clock at the next whole second. */
     void aimClock();
 
     // Controls, by their designer names.
-    QListWidget *List1 = nullptr;
-    lists::FileList File1;
-    QPushButton *Command10 = nullptr;
-    QPushButton *Command9 = nullptr;
-    QPushButton *Command8 = nullptr;
-    QPushButton *Command7 = nullptr;
-    QPlainTextEdit *Text3 = nullptr;
-    QLabel *Label5 = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    PictureButton *Command6 = nullptr;
-    PictureButton *Command5 = nullptr;
-    PictureButton *Command4 = nullptr;
-    PictureButton *Command3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label6 = nullptr;
-    QFrame *Line1[2] = {};
-    QTimer *Timer1 = nullptr;
+    FormControls ui;
+    CatalogueView *m_catalogue = nullptr; // and File1
 
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
@@ -199,18 +157,13 @@ private:
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
     std::unique_ptr<RecoveryKeeper> m_recovery;
-    QString m_newListAnswer;
-    // The place read at start, and where the window went to be wholly on its screen.
-    QPoint m_requestedPlace;
-    QPoint m_shiftedPlace;
+    WindowPlacement m_placement;
+    ListFlows m_flows;
+    LoadProgress m_progress;
     bool m_ended = false;
-    bool m_browsingCatalogue = false; // a key in the catalogue is being handled
+    bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
 
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
-    bool m_firstLoadPending = false;
-    bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
-    QElapsedTimer m_loadClock;
-    QProgressBar *m_loadProgress = nullptr;
-    bool m_busy = false;
+    FirstListLoad *m_firstLoad = nullptr;
 };

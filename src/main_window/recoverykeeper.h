@@ -9,11 +9,6 @@
 
 #include <functional>
 
-class QWidget;
-namespace platform {
-class Dialogs;
-}
-
 /**
  * Keeps a recovery copy of the list shown while its text differs from what its file holds,
  * so that a crash or a kill loses nothing typed. The copy is written at most a second after
@@ -51,24 +46,11 @@ public:
     bool keepsShownText() const { return m_kept; }
     lists::RecoveryStore &store() { return m_store; }
 
-    /**
-     * Offers the copies of the lists in `directory` that a run left: a list whose file is as
-     * the copy found it is handed to `restore` (one a start: the window shows one list), one
-     * whose file changed or went since is offered as a list of its own, and the newer file
-     * stays. True when a list was added to the folder.
-     */
-    bool
-    offerAtStart(QWidget *window, platform::Dialogs &dialogs, const QString &directory,
-                 const std::function<bool(const QString &fileName, const QString &text)> &restore);
-
 signals:
     /** The first copy that could not be written, and why; said once a run. */
     void failed(const QString &folder, const QString &reason);
 
 private:
-    bool keepAside(QWidget *window, platform::Dialogs &dialogs, const lists::RecoveryCopy &copy,
-                   lists::RecoveryOffer offer);
-
     lists::RecoveryStore m_store;
     std::function<Shown()> m_shown;
     QTimer m_timer;

@@ -13,11 +13,11 @@
 
 using platform::Dialogs;
 
-SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, Window &window,
+SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
                            QWidget *dialogParent)
     : m_platform(platform)
     , m_list(list)
-    , m_window(window)
+    , m_shown(std::move(shown))
     , m_dialogParent(dialogParent)
     , m_watcher(new lists::FolderWatcher(this))
 {
@@ -46,6 +46,12 @@ void SharedFolder::watchShownList()
     m_toldOutsideKept = false;
     m_toldWrittenBack = false;
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
+}
+
+void SharedFolder::watchFolder()
+{
+    if (m_watcher->folder() != QDir(m_list.directory()).absolutePath())
+        m_watcher->watchFolder(m_list.directory());
 }
 
 void SharedFolder::catalogueRead(const QStringList &fileNames)
@@ -136,14 +142,16 @@ void SharedFolder::chooseListsFolder()
             Dialogs::Style::Error);
         return;
     }
-    if (!m_window.writeBeforeFolderChange())
-        return;
+    emit folderChosen(folder);
+}
+
+void SharedFolder::useFolder(const QString &folder)
+{
     QDir().mkpath(folder);
     m_platform.listDirectory = folder;
     m_platform.settings.setFolder(folder);
     m_platform.settings.sync();
     m_list.setDirectory(folder);
-    m_window.useFolder(folder);
 }
 
 bool SharedFolder::writeIfChanged(QString *error)
@@ -156,10 +164,10 @@ bool SharedFolder::writeIfChanged(QString *error)
         // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
         // The default list gone from the folder is written again, as on a first run.
         const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing();
-        if (m_list.needsWrite(m_window.shownText()) || defaultGone)
+        if (m_list.needsWrite(m_shown.text()) || defaultGone)
             ok = writeShownList(error);
         else
-            m_window.listTextStored();
+            emit listStored();
     }
     // A write refused may be the folder changed under the window: the catalogue shows it.
     if (!ok)
@@ -169,8 +177,8 @@ bool SharedFolder::writeIfChanged(QString *error)
 
 bool SharedFolder::writeShownList(QString *error)
 {
-    const lists::WriteResult result = m_list.write(m_window.shownText());
-    m_window.listTextStored();
+    const lists::WriteResult result = m_list.write(m_shown.text());
+    emit listStored();
     if (result.ok)
         m_watcher->setKnownBytes(result.bytes);
     else if (error)
@@ -218,14 +226,14 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
     if (fileName.isEmpty() || fileName != m_list.fileName())
         return;
     // Not in the middle of a load or a switch: once it is over, with the list it leaves.
-    if (m_window.isBusy()) {
+    if (m_shown.busy()) {
         QTimer::singleShot(50, this,
                            [this, fileName, bytes] { followOutsideChange(fileName, bytes); });
         return;
     }
-    if (m_list.text() == m_window.shownText()) {
+    if (m_list.text() == m_shown.text()) {
         // Nothing of the window's own is at stake: show the list as it now is.
-        m_window.showReloaded(fileName);
+        emit reloaded(fileName);
         m_watcher->setKnownBytes(m_list.bytes());
         return;
     }
@@ -248,23 +256,23 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
         return;
     }
     if (!writeShownList(&error))
-        m_window.showSaveFailure(error);
+        emit saveFailed(error);
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)
 {
     if (fileName.isEmpty() || fileName != m_list.fileName())
         return;
-    if (m_window.isBusy()) {
+    if (m_shown.busy()) {
         QTimer::singleShot(50, this, [this, fileName] { followOutsideDeletion(fileName); });
         return;
     }
-    if (m_list.text() != m_window.shownText() || m_unkeptOutside) {
+    if (m_list.text() != m_shown.text() || m_unkeptOutside) {
         // The window holds changes: they are the list now.
         m_unkeptOutside.reset();
         QString error;
         if (!writeShownList(&error)) {
-            m_window.showSaveFailure(error);
+            emit saveFailed(error);
             return;
         }
         followOutsideCatalogue();
@@ -283,20 +291,19 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
         }
         return;
     }
-    m_window.forgetHistory();
     if (lists::isDefaultFile(fileName)) {
         // The default list keeps its entry and is written again at exit, as on a first run.
-        m_window.loadList(fileName);
+        emit reloadAsked(fileName);
         return;
     }
-    m_window.closeShownList();
+    emit shownListGone();
 }
 
 void SharedFolder::followOutsideCatalogue()
 {
-    if (m_window.isBusy()) {
+    if (m_shown.busy()) {
         QTimer::singleShot(50, this, &SharedFolder::followOutsideCatalogue);
         return;
     }
-    m_window.refreshCatalogue();
+    emit catalogueChanged();
 }

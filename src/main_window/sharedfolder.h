@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,45 +20,23 @@ class FolderWatcher;
  * The lists folder as other programs share it: follows what they change in it (the list
  * shown reloaded, or both versions kept, or written back when deleted; the catalogue read
  * again), lets the user choose another folder, and writes the shown list only when its text
- * differs from the file. What only the window can do it asks of the window.
+ * differs from the file. It tells the window what happened by signals.
  */
 class SharedFolder : public QObject
 {
     Q_OBJECT
 
 public:
-    /** What the window does for the folder. */
-    class Window
+    /** What the folder reads of the window: the text shown, and whether a load is under way. */
+    struct Shown
     {
-    public:
         /** The text the window shows, as lists store it. */
-        virtual QString shownText() const = 0;
+        std::function<QString()> text;
         /** A load or a switch is under way: outside news waits until it is over. */
-        virtual bool isBusy() const = 0;
-        /** The list's text has just been read or written. */
-        virtual void listTextStored() = 0;
-        /** Shows the list read anew from its file, with no undo history. */
-        virtual void showReloaded(const QString &fileName) = 0;
-        virtual void loadList(const QString &fileName) = 0;
-        /** No list is current any more. */
-        virtual void closeShownList() = 0;
-        /** Reads the catalogue again, the list shown staying selected. */
-        virtual void refreshCatalogue() = 0;
-        virtual void forgetHistory() = 0;
-        virtual void showSaveFailure(const QString &error) = 0;
-        /** What was typed reaches its own folder before another is used; false when not. */
-        virtual bool writeBeforeFolderChange() = 0;
-        /** Shows the default list of the folder just chosen. */
-        virtual void useFolder(const QString &folder) = 0;
-
-    protected:
-        Window() = default;
-        Window(const Window &) = default;
-        Window &operator=(const Window &) = default;
-        ~Window() = default;
+        std::function<bool()> busy;
     };
 
-    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Window &window,
+    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
                  QWidget *dialogParent);
     ~SharedFolder() override;
 
@@ -66,6 +45,8 @@ public:
 
     /** The list just loaded is the one to follow. */
     void watchShownList();
+    /** The folder is watched from now, before the catalogue first reads it. */
+    void watchFolder();
     /** The catalogue has just been read from these files. */
     void catalogueRead(const QStringList &fileNames);
     /** Compares the folder at once, for folders that send no events. */
@@ -76,7 +57,25 @@ public:
     bool writeIfChanged(QString *error);
     /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
     void tellIfFolderCannotHoldLists();
+    /** Asks the user for another folder; folderChosen() tells of one that can hold lists. */
     void chooseListsFolder();
+    /** Makes the folder the one of the lists, from now on and at the next start. */
+    void useFolder(const QString &folder);
+
+signals:
+    /** The list's text has just been read or written. */
+    void listStored();
+    /** The list shown was read anew from its file: show it, with no undo history. */
+    void reloaded(const QString &fileName);
+    /** The list shown was deleted by another program and is to be read again, history gone. */
+    void reloadAsked(const QString &fileName);
+    /** The list shown was deleted by another program: no list is current any more. */
+    void shownListGone();
+    /** The set of lists changed: the catalogue is read again, the list shown highlighted. */
+    void catalogueChanged();
+    void saveFailed(const QString &error);
+    /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
+    void folderChosen(const QString &folder);
 
 private:
     void tellIfChosenFolderIsUnusable();
@@ -89,7 +88,7 @@ private:
 
     platform::Platform &m_platform;
     lists::CurrentList &m_list;
-    Window &m_window;
+    Shown m_shown;
     QWidget *m_dialogParent;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "lists/catalogue.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+
+/**
+ * The catalogue (`List1`) in step with the lists folder (`File1`). Reading the folder again
+ * keeps the user's scroll; the entry of the list shown is the one highlighted, and is kept in
+ * view. What the window itself sets raises no pick, so a load never turns into another.
+ */
+class CatalogueView : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogueView(QListWidget *list, QObject *parent = nullptr);
+
+    void setFolder(const QString &folder) { m_files.setPath(folder); }
+    /** Reads the folder and shows its lists, the scroll as it was; the files it read. */
+    const QStringList &reread();
+    /** Shows the entries of the files last read, without reading the folder. */
+    void showRead();
+    /** The entries as shown, in order. */
+    QStringList entries() const;
+    /** The file in the folder an entry stands for, as the folder spells it. */
+    QString fileOfEntry(const QString &entry) const { return m_files.fileOfEntry(entry); }
+    /**
+     * Highlights the list file's own entry, and nothing when it has none (an empty name, or a
+     * file gone from the folder), and brings it into view.
+     */
+    void highlight(const QString &fileName);
+    /** The file whose entry is highlighted, or an empty name. */
+    QString highlightedFile() const;
+
+signals:
+    /** The user picked an entry (click or arrow key); its file as the folder spells it. */
+    void picked(const QString &fileName, bool byKeyboard);
+    /** The Delete key in the catalogue. */
+    void deleteAsked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void userPicked();
+
+    QListWidget *m_list;
+    lists::FileList m_files; // `File1`
+    QString m_highlighted;
+    bool m_setting = false;  // the view changes itself: no pick
+    bool m_browsing = false; // a key in the catalogue is being handled
+};

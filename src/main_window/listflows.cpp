@@ -1,0 +1,85 @@
+#include "main_window/listflows.h"
+
+#include "lists/currentlist.h"
+#include "lists/listname.h"
+#include "main_window/language.h"
+#include "platform/dialogs.h"
+#include "platform/trash.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using platform::Dialogs;
+
+ListFlows::ListFlows(platform::Dialogs &dialogs, lists::CurrentList &list, QWidget *dialogParent)
+    : m_dialogs(dialogs)
+    , m_list(list)
+    , m_dialogParent(dialogParent)
+{
+}
+
+ListFlows::Made ListFlows::newList(const QStringList &entries,
+                                   const std::function<bool()> &leaveShown)
+{
+    for (;;) {
+        const QString answer
+            = m_dialogs.input(m_dialogParent, language::newListPrompt(), m_lastAnswer);
+        m_lastAnswer = answer;
+
+        const lists::NameCheck check = lists::checkNewListName(answer, entries, m_list.directory());
+        if (check == lists::NameCheck::TooShort)
+            return {};
+        if (check != lists::NameCheck::Accepted) {
+            m_dialogs.message(
+                m_dialogParent,
+                language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
+                Dialogs::Style::Exclamation);
+            continue;
+        }
+
+        if (!leaveShown())
+            return {};
+        const QString fileName = lists::fileOfName(answer);
+        const lists::CreateResult created = m_list.create(fileName);
+        if (created.status == lists::CreateResult::Exists) {
+            m_dialogs.message(m_dialogParent, language::sameNameMessage(),
+                              Dialogs::Style::Exclamation);
+            continue;
+        }
+        if (created.status == lists::CreateResult::Failed) {
+            m_dialogs.message(m_dialogParent, language::notCreatedMessage(answer, created.error),
+                              Dialogs::Style::Error);
+            return {Made::Failed, fileName};
+        }
+        return {Made::Created, fileName};
+    }
+}
+
+bool ListFlows::deleteList(const QString &fileName)
+{
+    if (m_dialogs.message(m_dialogParent, language::deleteQuestion(), Dialogs::Style::Question, {},
+                          Dialogs::Answer::No)
+        != Dialogs::Answer::Yes)
+        return false;
+    // The file goes to the trash as it stands: what was typed since is what Delete throws away.
+    const QString path = QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink())
+        return true;
+    const platform::TrashResult trashed = platform::moveListToTrash(path);
+    if (trashed.status == platform::TrashResult::Failed) {
+        m_dialogs.message(m_dialogParent, language::notDeletedMessage(fileName, trashed.error),
+                          Dialogs::Style::Error);
+        return false;
+    }
+    if (trashed.status == platform::TrashResult::KeptInBackup) {
+        m_dialogs.message(
+            m_dialogParent,
+            //: pt_BR: A lixeira não pôde receber a lista "%1" (%2). Ela foi guardada em %3.
+            QCoreApplication::translate(
+                "Form1", "The trash could not take the list \"%1\" (%2). It is kept in %3.")
+                .arg(fileName, trashed.error, trashed.location),
+            Dialogs::Style::Exclamation);
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+namespace lists {
+class CurrentList;
+}
+namespace platform {
+class Dialogs;
+}
+
+/**
+ * New List and Delete, as the user goes through them: the questions, the name rules' answers
+ * and the file made or moved to the trash. Showing the outcome is the window's.
+ */
+class ListFlows
+{
+public:
+    ListFlows(platform::Dialogs &dialogs, lists::CurrentList &list, QWidget *dialogParent);
+
+    struct Made
+    {
+        enum Status { Cancelled, Created, Failed } status = Cancelled;
+        QString fileName;
+    };
+    /**
+     * Asks for a name until one is taken or the user gives up; `leaveShown` runs before the
+     * file is made, and stops the flow when it returns false.
+     */
+    Made newList(const QStringList &entries, const std::function<bool()> &leaveShown);
+
+    /**
+     * Asks, then moves the list's file to the trash (or the program's backup folder); true
+     * once the list is gone. Never deleted for good.
+     */
+    bool deleteList(const QString &fileName);
+
+private:
+    platform::Dialogs &m_dialogs;
+    lists::CurrentList &m_list;
+    QWidget *m_dialogParent;
+    QString m_lastAnswer; // offered again at the next New List
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QWidget;
+class ItemCommands;
+
+/**
+ * Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: in the item box its own typing first, then the list;
+ * anywhere else in the window the list. The list steps only while `listMayStep` says so
+ * (no help page over it, a list current, no load under way).
+ */
+class UndoKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    UndoKeys(QWidget *window, QPlainTextEdit *itemBox, ItemCommands &items,
+             std::function<bool()> listMayStep);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void undoList();
+    void redoList();
+
+    QPlainTextEdit *m_itemBox;
+    ItemCommands &m_items;
+    std::function<bool()> m_listMayStep;
+};
