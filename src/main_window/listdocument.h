@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/undohistory.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,5 +46,16 @@ QString shownItem(const QTextDocument *itemDocument);
 QString shown(const QString &text);
 /** The list text of what a document shows. */
 QString unshown(QStringView shownText);
+
+/** The place in the list of a position in a document that setText() filled. */
+lists::ListPlace placeAt(const QTextDocument *document, int position);
+/** The position in the document of a place in the list; before any mark that stands for nothing. */
+int positionOf(const QTextDocument *document, lists::ListPlace place);
+/** Makes the same edit in the document as in the list, touching only the paragraphs it spans. */
+void applyEdit(QTextDocument *document, const lists::ListEdit &edit);
+/** Numbers the paragraphs of a document filled some other way, reading its text. */
+void numberBlocks(QTextDocument *document);
+/** Whether every paragraph knows its line, as the edits keep them. */
+bool blocksNumbered(const QTextDocument *document);
 
 } // namespace listdocument

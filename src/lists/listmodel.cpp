@@ -1,0 +1,195 @@
+#include "lists/listmodel.h"
+
+#include <algorithm>
+
+namespace lists {
+
+LineEnd lineEndOf(const QByteArray &bytes, Encoding encoding)
+{
+    // In UTF-16 each line end character is followed or led by a zero byte.
+    const qsizetype unit = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE ? 2 : 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return LineEnd::Lf;
+        if (bytes[i] == '\r') {
+            const qsizetype next = i + unit;
+            return next < bytes.size() && bytes[next] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+        }
+    }
+    return LineEnd::CrLf;
+}
+
+Stretch ListModel::stretch(ListPlace from, ListPlace to) const
+{
+    Q_ASSERT(from <= to && to <= end());
+    if (from.line == to.line)
+        return {m_lines[from.line].mid(from.column, to.column - from.column)};
+    Stretch parts;
+    parts.reserve(to.line - from.line + 1);
+    parts.append(m_lines[from.line].mid(from.column));
+    parts.append(m_lines.mid(from.line + 1, to.line - from.line - 1));
+    parts.append(m_lines[to.line].left(to.column));
+    return parts;
+}
+
+ListPlace ListModel::placeAt(qsizetype offset) const
+{
+    for (qsizetype line = 0; line < m_lines.size(); ++line) {
+        if (offset <= m_lines[line].size())
+            return {line, offset};
+        offset -= m_lines[line].size() + 2;
+    }
+    return end();
+}
+
+qsizetype ListModel::offsetOf(ListPlace place) const
+{
+    qsizetype offset = place.column;
+    for (qsizetype line = 0; line < place.line; ++line)
+        offset += m_lines[line].size() + 2;
+    return offset;
+}
+
+void ListModel::setText(const QString &text)
+{
+    m_lines = stretchOf(text);
+    m_length = lengthOf(m_lines);
+}
+
+void ListModel::apply(const ListEdit &edit)
+{
+    const ListPlace removedEnd = edit.removedEnd();
+    Q_ASSERT(stretch(edit.at, removedEnd) == edit.removed);
+    m_length += lengthOf(edit.inserted) - lengthOf(edit.removed);
+    if (edit.at == ListPlace{} && removedEnd == end()) {
+        m_lines = edit.inserted; // shared, not copied
+        return;
+    }
+    const QString prefix = m_lines[edit.at.line].left(edit.at.column);
+    const QString suffix = m_lines[removedEnd.line].mid(removedEnd.column);
+    Stretch replacement = edit.inserted;
+    if (!prefix.isEmpty())
+        replacement.front().prepend(prefix);
+    if (!suffix.isEmpty())
+        replacement.back().append(suffix);
+
+    // Spliced in place: only the lines of the change are touched, the rest move as pointers.
+    const qsizetype replaced = removedEnd.line - edit.at.line + 1;
+    const qsizetype kept = std::min(replaced, replacement.size());
+    if (replaced > replacement.size())
+        m_lines.remove(edit.at.line + kept, replaced - kept);
+    else if (replacement.size() > replaced)
+        m_lines.insert(edit.at.line + kept, replacement.size() - kept, QString());
+    std::copy(replacement.cbegin(), replacement.cend(), m_lines.begin() + edit.at.line);
+}
+
+void ListModel::apply(const ListStep &step)
+{
+    for (const ListEdit &edit : step.edits)
+        apply(edit);
+    m_counter = step.counterAfter;
+}
+
+std::optional<ListStep> ListModel::done(ListStep step)
+{
+    if (step.changesNothing())
+        return std::nullopt;
+    apply(step);
+    m_history.push(step);
+    return step;
+}
+
+std::optional<ListStep> ListModel::add(const QString &item)
+{
+    ListStep step{{}, m_counter, m_counter + 1};
+    QString addition
+        = !isEmpty() && step.counterAfter != 1 ? QStringLiteral("\r\n#  ") : QStringLiteral("#  ");
+    addition += item;
+    step.edits.push_back({end(), {QString()}, stretchOf(addition)});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::remove(ListPlace from, ListPlace to)
+{
+    if (to < from)
+        std::swap(from, to);
+    if (from == to)
+        return std::nullopt;
+    ListStep step{{}, m_counter, m_counter};
+    step.edits.push_back({from, stretch(from, to), {QString()}});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::clear()
+{
+    ListStep step{{}, m_counter, 0};
+    if (!isEmpty())
+        step.edits.push_back({{}, m_lines, {QString()}, true});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::replaceText(const QString &text, int counter)
+{
+    ListStep step{{}, m_counter, counter};
+    Stretch lines = stretchOf(text);
+    if (lines != m_lines)
+        step.edits.push_back({{}, m_lines, std::move(lines), true});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::recount(int counter)
+{
+    return done({{}, m_counter, counter});
+}
+
+std::optional<ListStep> ListModel::moveLines(qsizetype first, qsizetype count, qsizetype to)
+{
+    const qsizetype size = m_lines.size();
+    if (count <= 0 || first < 0 || first + count > size || to < 0 || to > size - count
+        || to == first)
+        return std::nullopt;
+    const QStringList moved = m_lines.mid(first, count);
+    ListStep step{{}, m_counter, m_counter};
+    // A line end goes with the lines: the one after them, or before them at the end of the list.
+    if (first + count < size)
+        step.edits.push_back({{first, 0}, moved + QStringList{QString()}, {QString()}});
+    else
+        step.edits.push_back(
+            {{first - 1, m_lines[first - 1].size()}, QStringList{QString()} + moved, {QString()}});
+    apply(step.edits.back());
+    if (to < m_lines.size())
+        step.edits.push_back({{to, 0}, {QString()}, moved + QStringList{QString()}});
+    else
+        step.edits.push_back(
+            {{to - 1, m_lines[to - 1].size()}, {QString()}, QStringList{QString()} + moved});
+    apply(step.edits.back());
+    m_history.push(step);
+    return step;
+}
+
+std::optional<ListStep> ListModel::replaceLine(qsizetype line, const QString &text)
+{
+    if (line < 0 || line >= m_lines.size() || m_lines[line] == text)
+        return std::nullopt;
+    ListStep step{{}, m_counter, m_counter};
+    step.edits.push_back({{line, 0}, {m_lines[line]}, stretchOf(text)});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::undo()
+{
+    std::optional<ListStep> step = m_history.undo();
+    if (step)
+        apply(*step);
+    return step;
+}
+
+std::optional<ListStep> ListModel::redo()
+{
+    std::optional<ListStep> step = m_history.redo();
+    if (step)
+        apply(*step);
+    return step;
+}
+
+} // namespace lists
