@@ -164,8 +164,8 @@ void TestListView::selectionRemoved()
     commands.setListText(text);
 
     QRandomGenerator random(11);
-    const int end = box.document()->characterCount() - 1;
     for (int round = 0; round < 12; ++round) {
+        const int end = box.document()->characterCount() - 1;
         int from = random.bounded(end + 1);
         int to = std::min(end, from + random.bounded(5000));
         // Between an escape and its character, or a mark and its break, the box would leave
@@ -175,7 +175,7 @@ void TestListView::selectionRemoved()
                                             listdocument::placeAt(box.document(), position))
                    == position;
         };
-        if (!exact(from) || !exact(to))
+        if (from == to || !exact(from) || !exact(to))
             continue;
         const QString before = commands.listText();
         std::unique_ptr<QTextDocument> alone(box.document()->clone());
@@ -195,10 +195,10 @@ void TestListView::selectionRemoved()
         QCOMPARE(listdocument::text(box.document()), expected);
         QVERIFY(listdocument::blocksNumbered(box.document()));
         if (round % 2 == 0) {
-            QVERIFY(commands.undo() || from == to);
+            QVERIFY(commands.undo());
             QCOMPARE(listdocument::text(box.document()), before);
             QCOMPARE(commands.listText(), before);
-            QVERIFY(commands.redo() || from == to);
+            QVERIFY(commands.redo());
             QCOMPARE(listdocument::text(box.document()), expected);
         }
     }

@@ -35,8 +35,9 @@ Stretch ListModel::stretch(ListPlace from, ListPlace to) const
 ListPlace ListModel::placeAt(qsizetype offset) const
 {
     for (qsizetype line = 0; line < m_lines.size(); ++line) {
-        if (offset <= m_lines[line].size())
-            return {line, offset};
+        // Between the CR and the LF of a line end is at the line's end.
+        if (offset <= m_lines[line].size() + 1)
+            return {line, std::min(offset, m_lines[line].size())};
         offset -= m_lines[line].size() + 2;
     }
     return end();
