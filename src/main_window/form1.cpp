@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "about/linklabel.h"
 #include "about/links.h"
+#include "lists/listloader.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
 #include "main_window/accessibility.h"
@@ -336,8 +337,11 @@ void Form1::Form_Load()
 
 void Form1::holdUntilLoaded()
 {
-    // Nothing may be typed, added or written before the list is there to take it.
-    setEditingEnabled(false);
+    // Typing goes on, and is seen at once; nothing may be added or written before the list is
+    // there to take it.
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setVisible(false);
     List1->setEnabled(false);
     Command8->setEnabled(false);
     Command10->setEnabled(false);
@@ -376,7 +380,19 @@ void Form1::finishFirstLoad()
 
 void Form1::loadFirstList()
 {
-    finishFirstLoad();
+    if (m_firstLoadPending && !m_firstLoader) {
+        // Read on a thread of its own and shown in parts: the window answers meanwhile.
+        m_firstLoader = std::make_unique<lists::ListLoader>(m_list, Arquivo);
+        connect(m_firstLoader.get(), &lists::ListLoader::loaded, this, [this] {
+            if (m_firstLoader)
+                m_items->showInPieces(m_firstLoader->result().loaded, [this] {
+                    finishFirstLoad();
+                    loadFirstList();
+                });
+        });
+    }
+    if (m_firstLoadPending)
+        return;
     if (m_questionsPending) {
         m_questionsPending = false;
         afterFirstLoad();
@@ -534,7 +550,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == Text1 && enter) {
             // Enter adds the item; it never types a line break into the box.
-            if (!Text1->isReadOnly())
+            if (Command1->isEnabled())
                 Command1_Click();
             return true;
         }
@@ -596,7 +612,13 @@ void Form1::CarregarLista(const QString &QuaL)
     if (QuaL.size() > 4)
         setEditingEnabled(true);
 
-    m_items->show(m_list.load(QuaL));
+    if (const std::unique_ptr<lists::ListLoader> loader = std::move(m_firstLoader)) {
+        // The first list, read on the loader's thread and perhaps shown in part already.
+        m_list = loader->result().list;
+        m_items->finishShowing(loader->result().loaded);
+    } else {
+        m_items->show(m_list.load(QuaL));
+    }
     Conteudo = m_list.text();
 
     selectEntryOf(rebuildCatalogue(), QuaL);

@@ -24,6 +24,9 @@ class RecoveryKeeper;
 namespace help {
 class HelpPage;
 }
+namespace lists {
+class ListLoader;
+}
 
 /**
  * The working window. Controls and variables keep their designer names (the controls as
@@ -201,6 +204,7 @@ private:
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
     bool m_firstLoadPending = false;
+    std::unique_ptr<lists::ListLoader> m_firstLoader; // reads the first list while it shows
     bool m_questionsPending = false; // afterFirstLoad() waits for the window to show
     QElapsedTimer m_loadClock;
     QProgressBar *m_loadProgress = nullptr;

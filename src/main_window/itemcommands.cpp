@@ -9,8 +9,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
@@ -116,8 +119,69 @@ void ItemCommands::show(const lists::LoadedText &loaded)
     showCounter();
 }
 
+void ItemCommands::showInPieces(const lists::LoadedText &loaded, std::function<void()> shown)
+{
+    m_model.clearHistory();
+    m_model.setText(loaded.text);
+    m_counter = loaded.counter;
+    m_shown = std::move(shown);
+    m_editing = true;
+    m_filler = std::make_unique<listdocument::Filler>(m_listText, loaded.text,
+                                                      listdocument::Filler::Wrap::Found);
+    m_editing = false;
+    if (m_progress)
+        m_progress(0);
+    QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
+}
+
+void ItemCommands::showNextPiece()
+{
+    if (!m_filler)
+        return;
+    // A part takes a few milliseconds, so a key typed meanwhile is echoed at once.
+    constexpr qsizetype pieceSize = 128 * 1024;
+    m_editing = true;
+    const bool done = m_filler->fillPart(pieceSize);
+    m_editing = false;
+    if (!done) {
+        QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
+        return;
+    }
+    m_filler.reset();
+    m_piecesShown = true;
+    showCounter();
+    checkShown();
+    if (m_progress)
+        m_progress(1);
+    if (const std::function<void()> shown = std::exchange(m_shown, {}))
+        shown();
+}
+
+void ItemCommands::finishShowing(const lists::LoadedText &loaded)
+{
+    if (!m_filler) {
+        // Shown in pieces already, or never begun.
+        if (!std::exchange(m_piecesShown, false))
+            show(loaded);
+        m_shown = {};
+        return;
+    }
+    m_editing = true;
+    while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
+    }
+    m_editing = false;
+    m_filler.reset();
+    m_shown = {};
+    showCounter();
+    checkShown();
+    if (m_progress)
+        m_progress(1);
+}
+
 bool ItemCommands::add()
 {
+    if (filling())
+        return false;
     m_model.setCounter(m_counter);
     // The length is kept by the model: a full list is refused without building its text.
     if (m_model.isFull())
@@ -133,6 +197,8 @@ bool ItemCommands::add()
 
 void ItemCommands::remove()
 {
+    if (filling())
+        return;
     const QTextCursor selection = m_listText->textCursor();
     if (selection.hasSelection()) {
         QTextDocument *document = m_listText->document();
@@ -151,12 +217,16 @@ void ItemCommands::remove()
 
 void ItemCommands::clear()
 {
+    if (filling())
+        return;
     m_model.setCounter(m_counter);
     showStep(m_model.clear());
 }
 
 void ItemCommands::recover(const lists::CurrentList::Recovered &recovered)
 {
+    if (filling())
+        return;
     m_model.setCounter(m_counter);
     if (recovered.replaces) {
         showStep(m_model.replaceText(recovered.loaded.text, recovered.loaded.counter));
@@ -171,6 +241,8 @@ void ItemCommands::recover(const lists::CurrentList::Recovered &recovered)
 
 void ItemCommands::restore(const QString &text)
 {
+    if (filling())
+        return;
     m_model.setCounter(m_counter);
     // Counted as the next load of the file written from it will count it.
     showStep(m_model.replaceText(text,
@@ -179,6 +251,8 @@ void ItemCommands::restore(const QString &text)
 
 bool ItemCommands::undo()
 {
+    if (filling())
+        return false;
     const std::optional<lists::ListStep> step = m_model.undo();
     showStep(step);
     return step.has_value();
@@ -186,6 +260,8 @@ bool ItemCommands::undo()
 
 bool ItemCommands::redo()
 {
+    if (filling())
+        return false;
     const std::optional<lists::ListStep> step = m_model.redo();
     showStep(step);
     return step.has_value();

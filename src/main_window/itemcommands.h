@@ -3,11 +3,13 @@
 #include "lists/currentlist.h"
 #include "lists/listfile.h"
 #include "lists/listmodel.h"
+#include "main_window/listdocument.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -54,6 +56,14 @@ public:
 
     /** Shows a loaded list text and its counter, with no history. */
     void show(const lists::LoadedText &loaded);
+    /**
+     * Shows a loaded list in parts, returning to the event loop between them, so that the
+     * window goes on answering; shown() is called once the whole list is in the box. The
+     * model holds the whole list at once; the commands wait until it is shown.
+     */
+    void showInPieces(const lists::LoadedText &loaded, std::function<void()> shown);
+    /** Shows at once what showInPieces() has not shown yet, or the list when it never began. */
+    void finishShowing(const lists::LoadedText &loaded);
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
     bool add();
     /** Removes the selected text. */
@@ -86,6 +96,9 @@ private:
     /** Checks, in a debug build, that the box shows what the model holds. */
     void checkShown() const;
     void documentChanged();
+    void showNextPiece();
+    /** Whether the box is still being filled, so that no command may run. */
+    bool filling() const { return m_filler != nullptr; }
 
     QPlainTextEdit *m_listText;
     QPlainTextEdit *m_newItem;
@@ -96,4 +109,7 @@ private:
     std::function<void(double)> m_progress;
     bool m_editing = false; // the box's document is being changed to show the model
     QMetaObject::Connection m_documentWatch;
+    std::unique_ptr<listdocument::Filler> m_filler;
+    std::function<void()> m_shown;
+    bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
 };

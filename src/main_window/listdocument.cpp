@@ -288,24 +288,85 @@ void setText(QPlainTextEdit *box, const QString &text, const std::function<void(
     }
     if (progress)
         progress(0);
-    // In parts, so that no shown copy of the whole text is ever held beside the document's.
-    QTextCursor end(box->document());
-    Shower shower(text.size(), &blockLines);
+    Filler filler(box, text, Filler::Wrap::Known);
+    while (!filler.fillPart(partSize)) {
+        if (progress)
+            progress(filler.share());
+    }
+    if (progress)
+        progress(1);
+}
+
+struct Filler::State
+{
+    QPlainTextEdit *box;
+    QString text;
+    qsizetype at = 0;
+    std::vector<int> blockLines{0};
+    Shower shower;
+    QTextCursor end;
     QString part;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype next = std::min(text.size(), at + partSize);
+    bool wrapsAnywhere = false;
+    qsizetype run = 0; // characters since the last blank, across parts
+};
+
+Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
+{
+    box->clear();
+    const bool anywhere = wrap == Wrap::Known && hasLongUnbrokenRun(text);
+    box->setWordWrapMode(anywhere ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_state.reset(new State{box,
+                            text,
+                            0,
+                            {0},
+                            Shower(text.size()),
+                            QTextCursor(box->document()),
+                            {},
+                            anywhere || wrap == Wrap::Known,
+                            0});
+    m_state->shower = Shower(text.size(), &m_state->blockLines);
+}
+
+Filler::~Filler() = default;
+
+double Filler::share() const
+{
+    return m_state->text.isEmpty() ? 1 : double(m_state->at) / double(m_state->text.size());
+}
+
+bool Filler::fillPart(qsizetype units)
+{
+    State &s = *m_state;
+    const QString &text = s.text;
+    if (s.at < text.size()) {
+        qsizetype next = std::min(text.size(), s.at + units);
         if (next < text.size() && text.at(next - 1) == u'\r' && text.at(next) == u'\n')
             ++next;
-        part.clear();
-        shower.append(QStringView(text).sliced(at, next - at), part);
-        end.insertText(part);
-        at = next;
-        if (progress)
-            progress(double(at) / double(text.size()));
+        const QStringView piece = QStringView(text).sliced(s.at, next - s.at);
+        if (!s.wrapsAnywhere) {
+            // Found only now: the parts shown so far have no such run, so wrap no longer by words.
+            for (const QChar c : piece) {
+                s.run = c.isSpace() ? 0 : s.run + 1;
+                if (s.run > longRun) {
+                    s.box->setWordWrapMode(QTextOption::WrapAnywhere);
+                    s.wrapsAnywhere = true;
+                    break;
+                }
+            }
+        }
+        // In parts, so that no shown copy of the whole text is ever held beside the document's.
+        s.part.clear();
+        s.shower.append(piece, s.part);
+        s.end.insertText(s.part);
+        s.at = next;
     }
-    numberBlocksAs(box->document(), blockLines);
-    box->setTextCursor(QTextCursor(box->document()));
-    box->verticalScrollBar()->setValue(0);
+    if (s.at < text.size())
+        return false;
+    numberBlocksAs(s.box->document(), s.blockLines);
+    s.box->setTextCursor(QTextCursor(s.box->document()));
+    s.box->verticalScrollBar()->setValue(0);
+    return true;
 }
 
 QString shownItem(const QTextDocument *itemDocument)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -31,6 +32,31 @@ constexpr qsizetype longRun = 10000;
  */
 void setText(QPlainTextEdit *box, const QString &text,
              const std::function<void(double)> &progress = {});
+/**
+ * Fills a box with a large text a part at a time, so that a caller may let the window answer
+ * between parts. The box shows the whole text once fillPart() said so.
+ */
+class Filler
+{
+public:
+    enum class Wrap {
+        Known, // the whole text is looked at first for the wrap mode
+        Found, // each part is, before it is shown: nothing reads the whole text at once
+    };
+    Filler(QPlainTextEdit *box, const QString &text, Wrap wrap);
+    ~Filler();
+    Filler(const Filler &) = delete;
+    Filler &operator=(const Filler &) = delete;
+    /** Shows about `units` characters more; true once the whole text is shown. */
+    bool fillPart(qsizetype units);
+    /** The share of the text shown so far, 0 to 1. */
+    double share() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 /** The list text the document holds. */
 QString text(const QTextDocument *document);
 /** The length of text(), without building it. */
