@@ -51,9 +51,35 @@ qsizetype ListModel::offsetOf(ListPlace place) const
     return offset;
 }
 
+Stretch ListModel::keptLinesOf(const QString &text)
+{
+    // Each line is a view into the text, kept whole here: a list of many short lines costs a
+    // pointer and a length a line, not an allocation of its own.
+    m_texts.append(text);
+    const QString &kept = m_texts.back();
+    Stretch lines;
+    const QChar *data = kept.constData();
+    const qsizetype size = kept.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(QString::fromRawData(data + start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(QString::fromRawData(data + start, size - start));
+    return lines;
+}
+
 void ListModel::setText(const QString &text)
 {
-    m_lines = stretchOf(text);
+    m_history.clear();
+    m_lines.clear();
+    m_texts.clear();
+    m_lines = keptLinesOf(text);
     m_length = lengthOf(m_lines);
 }
 
@@ -132,7 +158,7 @@ std::optional<ListStep> ListModel::clear()
 std::optional<ListStep> ListModel::replaceText(const QString &text, int counter)
 {
     ListStep step{{}, m_counter, counter};
-    Stretch lines = stretchOf(text);
+    Stretch lines = keptLinesOf(text);
     if (lines != m_lines)
         step.edits.push_back({{}, m_lines, std::move(lines), true});
     return done(std::move(step));

@@ -35,6 +35,7 @@ public:
     /** A recovered text replaces the shown one only from this length on. */
     static constexpr qsizetype minRecoveredLength = 8;
 
+    /** The lines; views into texts the model keeps, so a line kept beyond it must be copied. */
     const QStringList &lines() const { return m_lines; }
     QString text() const { return textOf(m_lines); }
     /** The length of text(), kept as the list changes. */
@@ -56,7 +57,7 @@ public:
     LineEnd lineEnd() const { return m_lineEnd; }
     void setLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
 
-    /** Holds a text as read or shown, with no step; the history stays as it is. */
+    /** Holds a text as read or shown, with no step: the history starts afresh. */
     void setText(const QString &text);
 
     /** Add: the item (its lines joined by CR LF) as the next item line; the counter rises. */
@@ -85,6 +86,11 @@ private:
     void apply(const ListStep &step);
     std::optional<ListStep> done(ListStep step);
 
+    /** The lines of a text that the model keeps, for as long as it or its history may use them. */
+    Stretch keptLinesOf(const QString &text);
+
+    // Texts set whole, which lines of the list and of its steps may be views into.
+    QStringList m_texts;
     QStringList m_lines{QString()}; // never empty: the empty text is one empty line
     qsizetype m_length = 0;
     int m_counter = 1;

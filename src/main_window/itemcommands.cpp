@@ -144,7 +144,11 @@ void ItemCommands::showNextPiece()
     const bool done = m_filler->fillPart(pieceSize);
     m_editing = false;
     if (!done) {
-        QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
+        if (m_progress)
+            m_progress(m_filler->share());
+        // The progress may have let a quit finish the showing meanwhile.
+        if (m_filler)
+            QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
         return;
     }
     m_filler.reset();
