@@ -2,6 +2,10 @@
 
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lists {
 
 ListLoader::ListLoader(const CurrentList &list, const QString &fileName, QObject *parent)
@@ -9,8 +13,14 @@ ListLoader::ListLoader(const CurrentList &list, const QString &fileName, QObject
     , m_result{list, {}}
 {
     // The result is touched by the thread alone until it ends; wait() orders what follows.
-    m_thread.reset(
-        QThread::create([this, fileName] { m_result.loaded = m_result.list.load(fileName); }));
+    m_thread.reset(QThread::create([this, fileName] {
+        m_result.loaded = m_result.list.load(fileName);
+#ifdef __GLIBC__
+        // The lines read are freed by now, into this thread's own heap, which would otherwise
+        // keep them from the window's thread while it shows the list: give them back.
+        malloc_trim(0);
+#endif
+    }));
     connect(m_thread.get(), &QThread::finished, this, &ListLoader::loaded);
     m_thread->start();
 }

@@ -2,6 +2,7 @@
 
 #include "main_window/listdocument.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -138,10 +139,16 @@ void ItemCommands::showNextPiece()
 {
     if (!m_filler)
         return;
-    // A part takes a few milliseconds, so a key typed meanwhile is echoed at once.
-    constexpr qsizetype pieceSize = 128 * 1024;
+    // Parts of a few milliseconds for a slice of at most 20: a key typed meanwhile waits no
+    // longer, and the box is painted once a slice, not once a part.
+    constexpr qsizetype pieceSize = 64 * 1024;
+    constexpr qint64 sliceMs = 20;
+    QElapsedTimer slice;
+    slice.start();
     m_editing = true;
-    const bool done = m_filler->fillPart(pieceSize);
+    bool done = false;
+    while (!done && slice.elapsed() < sliceMs)
+        done = m_filler->fillPart(pieceSize);
     m_editing = false;
     if (!done) {
         if (m_progress)
