@@ -245,6 +245,7 @@ int echoChild(const QString &dir)
     }));
     while (!window->isExposed())
         QCoreApplication::processEvents();
+    const qint64 typingFrom = clock.nsecsElapsed();
     typist->start();
     // Until the list is there; the keys sent meanwhile are the ones that count.
     const QDeadlineTimer deadline(120000);
@@ -260,8 +261,11 @@ int echoChild(const QString &dir)
 
     QList<double> waits;
     const QMutexLocker lock(&mutex);
-    for (qsizetype i = 0; i < sent.size() && sent.at(i) < loadedAt; ++i)
-        waits.append(i < echoed.size() ? double(echoed.at(i) - sent.at(i)) / 1e6 : 1e9);
+    // The keys of the first 200 ms wait for the window's first paint, the same whatever the list.
+    for (qsizetype i = 0; i < sent.size() && sent.at(i) < loadedAt; ++i) {
+        if (sent.at(i) >= typingFrom + 200'000'000)
+            waits.append(i < echoed.size() ? double(echoed.at(i) - sent.at(i)) / 1e6 : 1e9);
+    }
     if (waits.isEmpty() || form.listTextLength() < 1000)
         qFatal("nothing typed during the load, or the list not shown");
     std::printf("%.3f %.3f %lld %.3f\n", *std::max_element(waits.begin(), waits.end()),

@@ -14,7 +14,13 @@ ListLoader::ListLoader(const CurrentList &list, const QString &fileName, QObject
 {
     // The result is touched by the thread alone until it ends; wait() orders what follows.
     m_thread.reset(QThread::create([this, fileName] {
-        m_result.loaded = m_result.list.load(fileName);
+        Result &r = m_result;
+        r.loaded = r.list.load(fileName);
+        // Split into lines here too: for a large list that alone would keep the window busy.
+        r.model.setText(r.loaded.text);
+        r.model.setCounter(r.loaded.counter);
+        r.model.setEncoding(r.list.encoding());
+        r.model.setLineEnd(lineEndOf(r.list.bytes(), r.list.encoding()));
 #ifdef __GLIBC__
         // The lines read are freed by now, into this thread's own heap, which would otherwise
         // keep them from the window's thread while it shows the list: give them back.
@@ -30,7 +36,7 @@ ListLoader::~ListLoader()
     m_thread->wait();
 }
 
-const ListLoader::Result &ListLoader::result()
+ListLoader::Result &ListLoader::result()
 {
     m_thread->wait();
     return m_result;

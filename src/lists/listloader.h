@@ -2,6 +2,7 @@
 
 #include "lists/currentlist.h"
 #include "lists/listfile.h"
+#include "lists/listmodel.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@ public:
     {
         CurrentList list; // the list it was given, with the file read as its current one
         LoadedText loaded;
+        ListModel model; // the loaded text as lines, its encoding and line end
     };
 
     /** Starts reading the file of that name in a copy of the list. */
@@ -32,7 +34,7 @@ public:
     ~ListLoader() override;
 
     /** What was read; waits for the reading to end, which loaded() tells without a wait. */
-    const Result &result();
+    Result &result();
 
 signals:
     void loaded();

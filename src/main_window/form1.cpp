@@ -384,11 +384,13 @@ void Form1::loadFirstList()
         // Read on a thread of its own and shown in parts: the window answers meanwhile.
         m_firstLoader = std::make_unique<lists::ListLoader>(m_list, Arquivo);
         connect(m_firstLoader.get(), &lists::ListLoader::loaded, this, [this] {
-            if (m_firstLoader)
-                m_items->showInPieces(m_firstLoader->result().loaded, [this] {
-                    finishFirstLoad();
-                    loadFirstList();
-                });
+            if (!m_firstLoader)
+                return;
+            lists::ListLoader::Result &read = m_firstLoader->result();
+            m_items->showInPieces(read.loaded, std::move(read.model), [this] {
+                finishFirstLoad();
+                loadFirstList();
+            });
         });
     }
     if (m_firstLoadPending)
@@ -435,8 +437,10 @@ void Form1::showLoadProgress(double share)
     m_loadProgress->setValue(int(share * 100));
     m_loadProgress->show();
     m_loadProgress->raise();
-    // Paints and the clock only: no key or click can reach a list half shown.
-    platform::yieldToPendingEvents();
+    // Paints and the clock only: no key or click can reach a list half shown. A first list
+    // shown in slices returns to the event loop itself, where typing goes on.
+    if (!m_firstLoader)
+        platform::yieldToPendingEvents();
 }
 
 void Form1::placeOnScreen()

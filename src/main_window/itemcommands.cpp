@@ -120,10 +120,11 @@ void ItemCommands::show(const lists::LoadedText &loaded)
     showCounter();
 }
 
-void ItemCommands::showInPieces(const lists::LoadedText &loaded, std::function<void()> shown)
+void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListModel model,
+                                std::function<void()> shown)
 {
+    m_model = std::move(model);
     m_model.clearHistory();
-    m_model.setText(loaded.text);
     m_counter = loaded.counter;
     m_shown = std::move(shown);
     m_editing = true;

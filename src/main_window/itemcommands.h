@@ -59,9 +59,11 @@ public:
     /**
      * Shows a loaded list in parts, returning to the event loop between them, so that the
      * window goes on answering; shown() is called once the whole list is in the box. The
-     * model holds the whole list at once; the commands wait until it is shown.
+     * model, made from the loaded text, holds the whole list at once; the commands wait until
+     * it is shown.
      */
-    void showInPieces(const lists::LoadedText &loaded, std::function<void()> shown);
+    void showInPieces(const lists::LoadedText &loaded, lists::ListModel model,
+                      std::function<void()> shown);
     /** Shows at once what showInPieces() has not shown yet, or the list when it never began. */
     void finishShowing(const lists::LoadedText &loaded);
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
