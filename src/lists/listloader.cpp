@@ -10,7 +10,7 @@ namespace lists {
 
 ListLoader::ListLoader(const CurrentList &list, const QString &fileName, QObject *parent)
     : QObject(parent)
-    , m_result{list, {}}
+    , m_result{list, {}, {}}
 {
     // The result is touched by the thread alone until it ends; wait() orders what follows.
     m_thread.reset(QThread::create([this, fileName] {
