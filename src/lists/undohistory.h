@@ -15,7 +15,11 @@ struct ListPlace
     qsizetype column = 0;
 
     friend bool operator==(const ListPlace &, const ListPlace &) = default;
-    friend auto operator<=>(const ListPlace &, const ListPlace &) = default;
+    friend bool operator<(const ListPlace &a, const ListPlace &b)
+    {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    }
+    friend bool operator<=(const ListPlace &a, const ListPlace &b) { return !(b < a); }
 };
 
 /**
