@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDevice>
 #include <QLabel>
 #include <QListWidget>
 #include <QMutex>
@@ -245,6 +246,8 @@ int echoChild(const QString &dir)
     }));
     while (!window->isExposed())
         QCoreApplication::processEvents();
+    // Made here, as the platform plugin makes it on the window's thread, not by the first key.
+    (void)QInputDevice::primaryKeyboard();
     const qint64 typingFrom = clock.nsecsElapsed();
     typist->start();
     // Until the list is there; the keys sent meanwhile are the ones that count.
