@@ -496,20 +496,36 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
     const int from = positionOf(document, edit.at);
     const int to = positionOf(document, edit.removedEnd());
     const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(to);
+    const QString firstText = first.text();
+    const QString lastText = last.text();
+    // A paragraph of many lines that the edit touches is laid out whole again, even where
+    // out of view: it becomes a paragraph a line, of which only those in view are laid out.
+    const bool ungroupFirst = firstText.contains(lineSeparator);
+    const bool ungroupLast = lastText.contains(lineSeparator);
+    const auto ungrouped = [](QString text) { return text.replace(lineSeparator, u'\n'); };
+    const int start = ungroupFirst ? first.position() : from;
+    const int end = ungroupLast ? last.position() + int(lastText.size()) : to;
+    QString replacement;
+    if (ungroupFirst)
+        replacement += ungrouped(firstText.first(from - first.position()));
+    replacement += shown(lists::textOf(edit.inserted));
+    if (ungroupLast)
+        replacement += ungrouped(lastText.sliced(to - last.position()));
     const int firstNumber = first.blockNumber();
-    const int firstLine = first.position() == from ? int(edit.at.line) : first.userState();
+    // Its first character stays the same line's, whether the edit rewrote it or not.
+    const int firstLine = first.userState();
 
     QTextCursor cursor(document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const QString inserted = shown(lists::textOf(edit.inserted));
-    if (inserted.isEmpty())
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (replacement.isEmpty())
         cursor.removeSelectedText();
     else
-        cursor.insertText(inserted);
+        cursor.insertText(replacement);
 
     // The paragraphs the edit wrote are numbered by their text, those after it moved as a whole.
-    const int changed = document->findBlock(from + int(inserted.size())).blockNumber();
+    const int changed = document->findBlock(start + int(replacement.size())).blockNumber();
     const int shift = int(edit.inserted.size() - edit.removed.size());
     QTextBlock block = document->findBlockByNumber(firstNumber);
     int line = firstLine;
