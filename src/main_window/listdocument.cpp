@@ -397,31 +397,6 @@ QString text(const QTextDocument *document)
     return out;
 }
 
-qsizetype textLength(const QTextDocument *document)
-{
-    // Each paragraph break counts two, as CR LF; then what the shown text holds besides. One
-    // copy of the whole text is cheaper than one per paragraph.
-    qsizetype length = document->characterCount() - 1 + (document->blockCount() - 1);
-    const QString raw = document->toRawText();
-    const qsizetype size = raw.size();
-    const QChar *at = raw.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = at[i].unicode();
-        if (c < lineSeparator.unicode())
-            continue;
-        if (c == lineSeparator) {
-            ++length;
-        } else if (c == escape && i + 1 < size && isReserved(at[i + 1])) {
-            --length;
-            ++i;
-        } else if (c == goesOn && (i + 1 == size || at[i + 1] == QChar::ParagraphSeparator)) {
-            // The mark and the paragraph break after it stand for nothing.
-            length -= i + 1 == size ? 1 : 3;
-        }
-    }
-    return length;
-}
-
 lists::ListPlace placeAt(const QTextDocument *document, int position)
 {
     const QTextBlock block = document->findBlock(position);

@@ -59,8 +59,6 @@ private:
 
 /** The list text the document holds. */
 QString text(const QTextDocument *document);
-/** The length of text(), without building it. */
-qsizetype textLength(const QTextDocument *document);
 
 /**
  * The new item as list text shows it: its lines joined by LF (each becomes a line of the
