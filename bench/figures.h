@@ -36,6 +36,18 @@ QList<Row> addCommandFigures(const Runs &runs);
 /** Switching between two lists in directories of each of the given sizes. */
 QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 
+/** Removing three pages of a 10 MB list, and Enter on it, against bare Qt doing the same. */
+QList<Row> editingFigures(const Runs &runs);
+/** Memory after ten such removals, each in a fresh process, against the goal and bare Qt. */
+QList<Row> editingMemoryFigures(const Runs &runs);
+/** How long a key typed in the item box waits for its echo while a 100 MB list loads. */
+QList<Row> echoFigures(const Runs &runs);
+
+/** The child side of the editing memory figure: loads, removes ten times, reports memory. */
+int editChild(const QString &kind, const QString &dir);
+/** The child side of the echo figure: types while the first list loads, reports the waits. */
+int echoChild(const QString &dir);
+
 /** The child side of a start-up figure: builds the window or the floor, then reports. */
 int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain);
 /** The child side of the idle figure: shows the window or the floor, says so, then idles. */

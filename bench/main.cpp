@@ -5,6 +5,8 @@
 //   molvane_bench --start app|bare DIR   (one start-up, run by the benchmark itself)
 //   molvane_bench --idle app|bare DIR    (a window left alone, watched by the benchmark)
 //   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
+//   molvane_bench --edit app|bare DIR    (a large list edited, its memory reported)
+//   molvane_bench --echo app DIR         (typing while a large list loads, the waits reported)
 
 #include "figures.h"
 #include "merge.h"
@@ -39,6 +41,10 @@ int main(int argc, char *argv[])
         return bench::idleChild(args.at(2), args.at(3));
     if (args.size() == 4 && args.at(1) == u"--load")
         return bench::loadChild(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == u"--edit")
+        return bench::editChild(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == u"--echo")
+        return bench::echoChild(args.at(3));
 
     bench::Runs runs;
     QString json;
@@ -84,6 +90,9 @@ int main(int argc, char *argv[])
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
     section("merge", [&] { return bench::mergeFigures(runs); });
     section("--add", [&] { return bench::addCommandFigures(runs); });
+    section("editing", [&] { return bench::editingFigures(runs); });
+    section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
+    section("echo", [&] { return bench::echoFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

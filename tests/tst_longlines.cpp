@@ -5,6 +5,7 @@
 
 #include "lists/listname.h"
 #include "main_window/listdocument.h"
+#include "main_window/picturebutton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +51,8 @@ private slots:
     void removeAcrossSharedParagraphs();
     void showsBeforeLoading();
     void endedBeforeLoading();
+    void typedWhileLoading();
+    void endedWhileShowing();
     void smallListShowsWithTheWindow();
 };
 
@@ -275,18 +278,20 @@ void TestLongLines::showsBeforeLoading()
     platform::Settings settings(h.settingsFile);
     Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
                nullptr, Form1::FirstLoad::AfterShown);
-    // Not read yet, and nothing can be added or switched meanwhile.
+    // Not read yet, and nothing can be added or switched meanwhile; typing goes on.
     QCOMPARE(form.listText(), QString());
-    QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+    QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
     QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
     QVERIFY(QGuiApplication::overrideCursor());
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.listText(), list);
+    // Read on a thread and shown in parts: then Add is there.
+    QTRY_VERIFY(named<QPushButton>(form, "Command1")->isEnabled());
+    QCOMPARE(form.listText(), list);
+    QCOMPARE(listdocument::text(named<QPlainTextEdit>(form, "Text3")->document()), list);
     QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
-    QVERIFY(named<QPushButton>(form, "Command1")->isEnabled());
     QVERIFY(named<QListWidget>(form, "List1")->isEnabled());
     QCOMPARE(named<QListWidget>(form, "List1")->currentItem()->text(), lists::defaultEntry());
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -303,6 +308,57 @@ void TestLongLines::endedBeforeLoading()
             platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
             nullptr, Form1::FirstLoad::AfterShown);
         form.close(); // never shown, so never read: yet the list is what is written
+    }
+    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::typedWhileLoading()
+{
+    Harness h;
+    const QString list = lines(30000);
+    h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr, Form1::FirstLoad::AfterShown);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    // Typed while the list comes: kept, but Enter adds nothing to a list not yet there.
+    QTRY_VERIFY(named<QPlainTextEdit>(form, "Text3")->document()->characterCount() > 1);
+    QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+    QTest::keyClicks(item, QStringLiteral("milk"));
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(item->toPlainText(), u"milk"_s);
+
+    QTRY_VERIFY(named<QPushButton>(form, "Command1")->isEnabled());
+    QCOMPARE(form.listText(), list);
+    QCOMPARE(item->toPlainText(), u"milk"_s);
+    // The list is past Add's limit: cleared, the item typed meanwhile is the one added.
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    item->setFocus();
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(form.listText(), u"#  milk"_s);
+    QCOMPARE(listdocument::text(named<QPlainTextEdit>(form, "Text3")->document()), form.listText());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::endedWhileShowing()
+{
+    Harness h;
+    const QByteArray bytes = lines(30000).toUtf8() + "\r\n";
+    h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
+    platform::Settings settings(h.settingsFile);
+    {
+        Form1 form(
+            platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+            nullptr, Form1::FirstLoad::AfterShown);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(named<QPlainTextEdit>(form, "Text3")->document()->characterCount() > 1);
+        QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
+        form.close(); // half shown: the whole list is there to write, and unchanged
+        QCOMPARE(form.listText().toUtf8() + "\r\n", bytes);
     }
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "support/doubles.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -298,17 +299,24 @@ void TestWindowParts::firstLoad()
     QWidget form;
     FormControls ui;
     ui.build(&form);
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(QStringLiteral("Molvane3.mv3")), "#  a\r\n#  b\r\n");
+    lists::CurrentList list(folder.path());
+    list.setFileName(QStringLiteral("Molvane3.mv3"));
+    int uSo = 0;
+    ItemCommands items(ui.Text3, ui.Text1, ui.Label4, uSo);
     int carregando = 0;
-    FirstListLoad load(ui, carregando);
+    FirstListLoad load(ui, carregando, list, items);
     QSignalSpy read(&load, &FirstListLoad::readNow);
     QSignalSpy questions(&load, &FirstListLoad::questionsDue);
     QCOMPARE(load.begin(afterShown, size), readNow);
     if (!readNow) {
-        // Nothing can be typed, picked or added, and outside news waits.
+        // Typing goes on, but nothing can be picked or added, and outside news waits.
         QCOMPARE(carregando, -1);
         QVERIFY(!ui.List1->isEnabled());
         QVERIFY(!ui.Command10->isEnabled());
-        QVERIFY(ui.Text1->isReadOnly());
+        QVERIFY(!ui.Command1->isEnabled());
+        QVERIFY(!ui.Text1->isReadOnly());
     }
     load.windowPainted();
     QCOMPARE(questions.count(), 0);

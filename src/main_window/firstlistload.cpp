@@ -1,6 +1,9 @@
 #include "main_window/firstlistload.h"
 
+#include "lists/listloader.h"
 #include "main_window/formcontrols.h"
+#include "main_window/itemcommands.h"
+#include "main_window/picturebutton.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -18,21 +21,29 @@ constexpr int unpaintedMs = 500;
 
 } // namespace
 
-FirstListLoad::FirstListLoad(FormControls &ui, int &carregando, QObject *parent)
+FirstListLoad::FirstListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list,
+                             ItemCommands &items, QObject *parent)
     : QObject(parent)
     , m_ui(ui)
     , m_carregando(carregando)
+    , m_list(list)
+    , m_items(items)
 {
 }
+
+FirstListLoad::~FirstListLoad() = default;
 
 bool FirstListLoad::begin(bool afterShown, qint64 listSize)
 {
     m_questionsPending = afterShown;
     if (!afterShown || listSize < readAtOnce)
         return true;
-    // Nothing may be typed, added or written before the list is there to take it.
+    // Typing goes on, and is seen at once; nothing may be added or written before the list is
+    // there to take it.
     m_waiting = true;
-    m_ui.setEditingEnabled(false);
+    m_ui.Command1->setEnabled(false);
+    m_ui.Command2->setEnabled(false);
+    m_ui.Command3->setVisible(false);
     m_ui.List1->setEnabled(false);
     m_ui.Command8->setEnabled(false);
     m_ui.Command10->setEnabled(false);
@@ -67,8 +78,33 @@ void FirstListLoad::finish()
     QGuiApplication::restoreOverrideCursor();
 }
 
+std::unique_ptr<lists::ListLoader> FirstListLoad::takeLoader()
+{
+    return std::move(m_loader);
+}
+
+void FirstListLoad::readInBackground()
+{
+    m_loader = std::make_unique<lists::ListLoader>(m_list, m_list.fileName());
+    connect(m_loader.get(), &lists::ListLoader::loaded, this, [this] {
+        // Ended meanwhile (the window closed), the list was taken whole.
+        if (!m_loader)
+            return;
+        lists::ListLoader::Result &read = m_loader->result();
+        m_items.showInPieces(read.loaded, std::move(read.model), [this] {
+            m_shownInParts = true;
+            finishAndAsk();
+        });
+    });
+}
+
 void FirstListLoad::finishAndAsk()
 {
+    if (m_waiting && !m_shownInParts) {
+        if (!m_loader)
+            readInBackground();
+        return;
+    }
     finish();
     if (!m_questionsPending)
         return;

@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "about/linklabel.h"
 #include "lists/appenditem.h"
+#include "lists/listloader.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
@@ -68,10 +69,11 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
         this);
     connectFolder();
     addFolderAction();
-    m_items->setProgress([this](double share) { m_progress.progress(share); });
-    m_firstLoad = new FirstListLoad(ui, Carregando, this);
+    m_firstLoad = new FirstListLoad(ui, Carregando, m_list, *m_items, this);
     connect(m_firstLoad, &FirstListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
     connect(m_firstLoad, &FirstListLoad::questionsDue, this, &Form1::afterFirstLoad);
+    m_items->setProgress(
+        [this](double share) { m_progress.progress(share, m_firstLoad->readingInParts()); });
     Form_Load(firstLoad == FirstLoad::AfterShown);
 }
 
@@ -234,7 +236,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (watched == ui.Text1 && enter) {
             // Enter adds the item; it never types a line break into the box.
-            if (!ui.Text1->isReadOnly())
+            if (ui.Command1->isEnabled())
                 Command1_Click();
             return true;
         }
@@ -295,7 +297,13 @@ void Form1::CarregarLista(const QString &QuaL)
     if (lists::isListFileName(QuaL))
         setEditingEnabled(true);
 
-    m_items->show(m_list.load(QuaL));
+    if (const std::unique_ptr<lists::ListLoader> loader = m_firstLoad->takeLoader()) {
+        // The first list, read on the loader's thread and perhaps shown in part already.
+        m_list = loader->result().list;
+        m_items->finishShowing(loader->result().loaded);
+    } else {
+        m_items->show(m_list.load(QuaL));
+    }
     Conteudo = m_list.text();
     showWhetherEditable();
 

@@ -2,6 +2,7 @@
 
 #include "main_window/listdocument.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,6 +10,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
@@ -31,9 +37,10 @@ ItemCommands::ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QL
     , m_counterLabel(counterLabel)
     , m_counter(counter)
 {
-    // Any change of the document, by a command or not, makes the text known so far stale.
+    m_model.setText(listdocument::text(m_listText->document()));
+    listdocument::numberBlocks(m_listText->document());
     m_documentWatch = QObject::connect(m_listText->document(), &QTextDocument::contentsChanged,
-                                       m_listText, [this] { m_knownText.reset(); });
+                                       m_listText, [this] { documentChanged(); });
 }
 
 ItemCommands::~ItemCommands()
@@ -41,34 +48,40 @@ ItemCommands::~ItemCommands()
     QObject::disconnect(m_documentWatch);
 }
 
-QString ItemCommands::listText() const
+void ItemCommands::documentChanged()
 {
-    if (m_knownText) {
-        Q_ASSERT(*m_knownText == listdocument::text(m_listText->document()));
-        return *m_knownText;
-    }
-    QString text = listdocument::text(m_listText->document());
-    keepKnownText(text);
-    return text;
+    if (m_editing)
+        return;
+    // Set by other hands (a deleted list's box emptied): the model follows, with no step.
+    m_model.setText(listdocument::text(m_listText->document()));
+    listdocument::numberBlocks(m_listText->document());
 }
 
 void ItemCommands::setListText(const QString &text)
 {
+    m_model.setText(text);
+    m_editing = true;
     listdocument::setText(m_listText, text, m_progress);
-    keepKnownText(text);
+    m_editing = false;
+    checkShown();
 }
 
-void ItemCommands::keepKnownText(const QString &text) const
+void ItemCommands::showWhole()
 {
-    // Only a text that Add may still grow is worth a copy; a large one is held once, by the
-    // document.
-    if (text.size() < listdocument::groupedFrom)
-        m_knownText = text;
+    m_editing = true;
+    listdocument::setText(m_listText, m_model.text(), m_progress);
+    m_editing = false;
 }
 
-qsizetype ItemCommands::listTextLength() const
+void ItemCommands::checkShown() const
 {
-    return m_knownText ? m_knownText->size() : listdocument::textLength(m_listText->document());
+#ifndef QT_NO_DEBUG
+    // Read back only while small: the check would cost a large list's length at every step.
+    if (m_model.length() < listdocument::groupedFrom) {
+        Q_ASSERT(listdocument::text(m_listText->document()) == m_model.text());
+        Q_ASSERT(listdocument::blocksNumbered(m_listText->document()));
+    }
+#endif
 }
 
 void ItemCommands::showCounter()
@@ -76,122 +89,194 @@ void ItemCommands::showCounter()
     m_counterLabel->setText(QString::number(m_counter));
 }
 
-lists::ListState ItemCommands::state() const
+void ItemCommands::showStep(const std::optional<lists::ListStep> &step)
 {
-    return {listText(), m_counter};
-}
-
-void ItemCommands::showState(const lists::ListState &state)
-{
-    const int scroll = m_listText->verticalScrollBar()->value();
-    m_counter = state.counter;
-    setListText(state.text);
-    m_listText->verticalScrollBar()->setValue(scroll);
-    showCounter();
-}
-
-void ItemCommands::done(const lists::ListState &before)
-{
-    lists::ListState after = state();
-    if (after == before)
+    if (!step)
         return;
-    m_history.push(before, after);
+    const bool whole = std::any_of(step->edits.cbegin(), step->edits.cend(),
+                                   [](const lists::ListEdit &edit) { return edit.whole; });
+    if (whole) {
+        const int scroll = m_listText->verticalScrollBar()->value();
+        showWhole();
+        m_listText->verticalScrollBar()->setValue(scroll);
+    } else if (!step->edits.empty()) {
+        m_editing = true;
+        for (const lists::ListEdit &edit : step->edits)
+            listdocument::applyEdit(m_listText->document(), edit);
+        m_editing = false;
+    }
+    checkShown();
+    m_counter = step->counterAfter;
+    showCounter();
     if (m_onChange)
         m_onChange();
 }
 
 void ItemCommands::show(const lists::LoadedText &loaded)
 {
-    m_history.clear();
+    m_model.clearHistory();
     m_counter = loaded.counter;
     setListText(loaded.text);
     showCounter();
 }
 
+void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListModel model,
+                                std::function<void()> shown)
+{
+    m_model = std::move(model);
+    m_model.clearHistory();
+    m_counter = loaded.counter;
+    m_shown = std::move(shown);
+    m_editing = true;
+    m_filler = std::make_unique<listdocument::Filler>(m_listText, loaded.text,
+                                                      listdocument::Filler::Wrap::Found);
+    m_editing = false;
+    if (m_progress)
+        m_progress(0);
+    QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
+}
+
+void ItemCommands::showNextPiece()
+{
+    if (!m_filler)
+        return;
+    // Parts of a few milliseconds for a slice of at most 20: a key typed meanwhile waits no
+    // longer, and the box is painted once a slice, not once a part.
+    constexpr qsizetype pieceSize = 64 * 1024;
+    constexpr qint64 sliceMs = 20;
+    QElapsedTimer slice;
+    slice.start();
+    m_editing = true;
+    bool done = false;
+    while (!done && slice.elapsed() < sliceMs)
+        done = m_filler->fillPart(pieceSize);
+    m_editing = false;
+    if (!done) {
+        if (m_progress)
+            m_progress(m_filler->share());
+        // The progress may have let a quit finish the showing meanwhile.
+        if (m_filler)
+            QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
+        return;
+    }
+    m_filler.reset();
+    m_piecesShown = true;
+    showCounter();
+    checkShown();
+    if (m_progress)
+        m_progress(1);
+    if (const std::function<void()> shown = std::exchange(m_shown, {}))
+        shown();
+}
+
+void ItemCommands::finishShowing(const lists::LoadedText &loaded)
+{
+    if (!m_filler) {
+        // Shown in pieces already, or never begun.
+        if (!std::exchange(m_piecesShown, false))
+            show(loaded);
+        m_shown = {};
+        return;
+    }
+    m_editing = true;
+    while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
+    }
+    m_editing = false;
+    m_filler.reset();
+    m_shown = {};
+    showCounter();
+    checkShown();
+    if (m_progress)
+        m_progress(1);
+}
+
 bool ItemCommands::add()
 {
-    const lists::ListState before = state();
-    if (before.text.size() > maxListLength)
+    if (filling())
         return false;
-    ++m_counter;
-    showCounter();
-
-    // Appended at the end rather than re-set whole, so a long list costs no more to add to.
-    const bool empty = m_listText->document()->isEmpty();
-    QString addition = (!empty && m_counter != 1) ? QStringLiteral("\n#  ") : QStringLiteral("#  ");
-    addition += listdocument::shownItem(m_newItem->document());
-    QTextCursor cursor(m_listText->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(addition);
-    // The text grows by just the addition: read back whole, it would cost the list's length.
-    keepKnownText(before.text + listdocument::unshown(addition));
+    m_model.setCounter(m_counter);
+    // The length is kept by the model: a full list is refused without building its text.
+    if (m_model.isFull())
+        return false;
+    showStep(m_model.add(listdocument::unshown(listdocument::shownItem(m_newItem->document()))));
     m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
 
     // Clearing the box also empties its own history: Ctrl+Z there now reaches the list.
     m_newItem->clear();
     m_newItem->setFocus();
-    done(before);
     return true;
 }
 
 void ItemCommands::remove()
 {
-    QTextCursor cursor = m_listText->textCursor();
-    if (cursor.hasSelection()) {
-        const lists::ListState before = state();
+    if (filling())
+        return;
+    const QTextCursor selection = m_listText->textCursor();
+    if (selection.hasSelection()) {
+        QTextDocument *document = m_listText->document();
+        const lists::ListPlace from = listdocument::placeAt(document, selection.selectionStart());
+        const lists::ListPlace to = listdocument::placeAt(document, selection.selectionEnd());
         const int scroll = m_listText->verticalScrollBar()->value();
-        cursor.removeSelectedText();
+        m_model.setCounter(m_counter);
+        showStep(m_model.remove(from, to));
+        QTextCursor cursor(document);
+        cursor.setPosition(listdocument::positionOf(document, from));
         m_listText->setTextCursor(cursor);
         m_listText->verticalScrollBar()->setValue(scroll);
-        done(before);
     }
     m_newItem->setFocus();
 }
 
 void ItemCommands::clear()
 {
-    const lists::ListState before = state();
-    m_listText->clear();
-    m_counter = 0;
-    showCounter();
-    done(before);
+    if (filling())
+        return;
+    m_model.setCounter(m_counter);
+    showStep(m_model.clear());
 }
 
 void ItemCommands::recover(const lists::CurrentList::Recovered &recovered)
 {
-    const lists::ListState before = state();
+    if (filling())
+        return;
+    m_model.setCounter(m_counter);
+    if (recovered.replaces) {
+        showStep(m_model.replaceText(recovered.loaded.text, recovered.loaded.counter));
+        return;
+    }
+    // A text too short to take leaves the box and the label; the counter is taken all the same.
+    const bool counted = m_model.recount(recovered.loaded.counter).has_value();
     m_counter = recovered.loaded.counter;
-    if (recovered.replaces)
-        showRecovered(recovered.loaded);
-    done(before);
+    if (counted && m_onChange)
+        m_onChange();
 }
 
 void ItemCommands::restore(const QString &text)
 {
-    const lists::ListState before = state();
+    if (filling())
+        return;
+    m_model.setCounter(m_counter);
     // Counted as the next load of the file written from it will count it.
-    showState({text, lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter});
-    done(before);
+    showStep(m_model.replaceText(text,
+                                 lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter));
 }
 
 bool ItemCommands::undo()
 {
-    return showStep(m_history.undo());
+    if (filling())
+        return false;
+    const std::optional<lists::ListStep> step = m_model.undo();
+    showStep(step);
+    return step.has_value();
 }
 
 bool ItemCommands::redo()
 {
-    return showStep(m_history.redo());
-}
-
-bool ItemCommands::showStep(const std::optional<lists::ListState> &state)
-{
-    if (!state)
+    if (filling())
         return false;
-    showState(*state);
-    if (m_onChange)
-        m_onChange();
-    return true;
+    const std::optional<lists::ListStep> step = m_model.redo();
+    showStep(step);
+    return step.has_value();
 }
 
 void ItemCommands::showRecovered(const lists::LoadedText &recovered)

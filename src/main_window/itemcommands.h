@@ -2,12 +2,14 @@
 
 #include "lists/currentlist.h"
 #include "lists/listfile.h"
-#include "lists/undohistory.h"
+#include "lists/listmodel.h"
+#include "main_window/listdocument.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -20,7 +22,10 @@ HistoryKey historyKeyOf(const QKeyEvent &event);
 
 /**
  * The list text shown and the commands on its items: Add, Remove, Clear and Recover, the item
- * counter and the size rules. The widget holds lines; the list text joins them with CR LF.
+ * counter and the size rules. The list is a ListModel; the box shows it, and each command is
+ * an edit of the model that the box then makes in its document, so no command reads the
+ * whole text back from the box. A change the box's document gets from elsewhere is read back
+ * into the model.
  *
  * Each command can be undone and redone, counter included, as long as the list stays shown:
  * showing a list (a switch, New List, an outside reload) starts its history afresh, so an undo
@@ -30,7 +35,7 @@ class ItemCommands
 {
 public:
     /** Add refuses a list text longer than this. */
-    static constexpr qsizetype maxListLength = 60000;
+    static constexpr qsizetype maxListLength = lists::ListModel::maxLength;
     /** The new item box keeps this many characters. */
     static constexpr int maxItemLength = 250;
 
@@ -40,15 +45,27 @@ public:
     ItemCommands(const ItemCommands &) = delete;
     ItemCommands &operator=(const ItemCommands &) = delete;
 
-    QString listText() const;
+    QString listText() const { return m_model.text(); }
     void setListText(const QString &text);
     /** The length of listText(), without building it. */
-    qsizetype listTextLength() const;
+    qsizetype listTextLength() const { return m_model.length(); }
+    /** The list shown, as lines. */
+    const lists::ListModel &model() const { return m_model; }
     /** Told the share done (0 to 1) while a large text is being shown. */
     void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 
     /** Shows a loaded list text and its counter, with no history. */
     void show(const lists::LoadedText &loaded);
+    /**
+     * Shows a loaded list in parts, returning to the event loop between them, so that the
+     * window goes on answering; shown() is called once the whole list is in the box. The
+     * model, made from the loaded text, holds the whole list at once; the commands wait until
+     * it is shown.
+     */
+    void showInPieces(const lists::LoadedText &loaded, lists::ListModel model,
+                      std::function<void()> shown);
+    /** Shows at once what showInPieces() has not shown yet, or the list when it never began. */
+    void finishShowing(const lists::LoadedText &loaded);
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
     bool add();
     /** Removes the selected text. */
@@ -66,7 +83,7 @@ public:
     /** Does again the last command undone; false when there is none. */
     bool redo();
     /** Forgets every step: the list was reloaded from outside or another list is shown. */
-    void clearHistory() { m_history.clear(); }
+    void clearHistory() { m_model.clearHistory(); }
     /** Called after every change of the list text by a command, an undo or a redo. */
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
     /** Keeps the new item box to one item of at most maxItemLength characters. */
@@ -74,22 +91,27 @@ public:
 
 private:
     void showCounter();
-    void keepKnownText(const QString &text) const;
-    lists::ListState state() const;
-    void showState(const lists::ListState &state);
-    /** Shows a state the history gave back; false when it had none. */
-    bool showStep(const std::optional<lists::ListState> &state);
-    /** Records the command that led from before to what is shown now. */
-    void done(const lists::ListState &before);
+    /** Shows the whole text of the model afresh. */
+    void showWhole();
+    /** Makes in the box the edits the model made, the counter included; then tells. */
+    void showStep(const std::optional<lists::ListStep> &step);
+    /** Checks, in a debug build, that the box shows what the model holds. */
+    void checkShown() const;
+    void documentChanged();
+    void showNextPiece();
+    /** Whether the box is still being filled, so that no command may run. */
+    bool filling() const { return m_filler != nullptr; }
 
     QPlainTextEdit *m_listText;
     QPlainTextEdit *m_newItem;
     QLabel *m_counterLabel;
     int &m_counter;
-    lists::UndoHistory m_history;
+    lists::ListModel m_model;
     std::function<void()> m_onChange;
     std::function<void(double)> m_progress;
-    // The list text the document holds, once read back and until the document changes.
-    mutable std::optional<QString> m_knownText;
+    bool m_editing = false; // the box's document is being changed to show the model
     QMetaObject::Connection m_documentWatch;
+    std::unique_ptr<listdocument::Filler> m_filler;
+    std::function<void()> m_shown;
+    bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
 };

@@ -61,8 +61,10 @@ bool hasLongUnbrokenRun(const QString &text)
 class Shower
 {
 public:
-    explicit Shower(qsizetype size)
+    // blockLines, when given, gets the list line that each paragraph after the first starts in.
+    explicit Shower(qsizetype size, std::vector<int> *blockLines = nullptr)
         : m_grouped(size >= groupedFrom)
+        , m_blockLines(blockLines)
     {
     }
 
@@ -85,11 +87,13 @@ public:
                 if (i < size && part[i] == u'\n')
                     ++i;
                 m_lineLength = 0;
+                ++m_line;
                 if (m_grouped && ++m_lines < linesPerParagraph) {
                     out += lineSeparator;
                 } else {
                     out += u'\n';
                     m_lines = 0;
+                    startsBlock();
                 }
             } else if (const int special = specialIndex(c); special >= 0) {
                 appendUnit(out, QChar(char16_t(firstStandIn + special)));
@@ -106,6 +110,13 @@ private:
         out += u'\n';
         m_lines = 0;
         m_lineLength = 0;
+        startsBlock();
+    }
+
+    void startsBlock()
+    {
+        if (m_blockLines)
+            m_blockLines->push_back(int(m_line));
     }
 
     void appendPlain(QStringView from, QString &out)
@@ -137,6 +148,8 @@ private:
     }
 
     bool m_grouped;
+    std::vector<int> *m_blockLines;
+    qsizetype m_line = 0;
     int m_lines = 0;
     qsizetype m_lineLength = 0;
 };
@@ -192,6 +205,62 @@ QString unshownParagraphs(QStringView shownText, QChar paragraphBreak)
     return out;
 }
 
+// Each paragraph keeps, as its user state, the list line its first character belongs to, so
+// that a place in the document becomes a place in the list without reading what comes before.
+
+void numberBlocksAs(QTextDocument *document, const std::vector<int> &blockLines)
+{
+    Q_ASSERT(qsizetype(blockLines.size()) == document->blockCount());
+    auto line = blockLines.begin();
+    for (QTextBlock block = document->firstBlock(); block.isValid() && line != blockLines.end();
+         block = block.next(), ++line)
+        block.setUserState(*line);
+}
+
+bool goesOnAfter(const QString &paragraph)
+{
+    if (paragraph.isEmpty() || paragraph.back() != goesOn)
+        return false;
+    // Escapes pair from the left: after an odd run of them, the mark is a character of the text.
+    qsizetype escapes = 0;
+    for (qsizetype i = paragraph.size() - 2; i >= 0 && paragraph[i] == escape; --i)
+        ++escapes;
+    return escapes % 2 == 0;
+}
+
+/** The list line that starts the paragraph after one that starts at line `line`. */
+int lineAfter(const QString &paragraph, int line)
+{
+    return line + int(paragraph.count(lineSeparator)) + (goesOnAfter(paragraph) ? 0 : 1);
+}
+
+/** List characters a paragraph's text holds from `from` to `to`, as unshown() reads them. */
+qsizetype listLength(const QString &paragraph, qsizetype from, qsizetype to)
+{
+    qsizetype length = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = paragraph[i];
+        if (c == escape && i + 1 < paragraph.size() && isReserved(paragraph[i + 1])) {
+            if (i + 1 == to)
+                break; // between an escape and its character: before both
+            ++i;
+        } else if (c == goesOn && i + 1 == paragraph.size()) {
+            continue;
+        }
+        ++length;
+    }
+    return length;
+}
+
+/** The first paragraph of the list line that `block` holds the start or a part of. */
+QTextBlock lineStartBlock(QTextBlock block)
+{
+    for (QTextBlock previous = block.previous(); previous.isValid() && goesOnAfter(previous.text());
+         previous = previous.previous())
+        block = previous;
+    return block;
+}
+
 } // namespace
 
 QString shown(const QString &text)
@@ -213,29 +282,97 @@ void setText(QPlainTextEdit *box, const QString &text, const std::function<void(
     box->clear();
     box->setWordWrapMode(hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    std::vector<int> blockLines{0};
     if (text.size() < groupedFrom) {
-        box->setPlainText(shown(text));
+        QString out;
+        out.reserve(text.size());
+        Shower shower(text.size(), &blockLines);
+        shower.append(text, out);
+        box->setPlainText(out);
+        numberBlocksAs(box->document(), blockLines);
         return;
     }
     if (progress)
         progress(0);
-    // In parts, so that no shown copy of the whole text is ever held beside the document's.
-    QTextCursor end(box->document());
-    Shower shower(text.size());
+    Filler filler(box, text, Filler::Wrap::Known);
+    while (!filler.fillPart(partSize)) {
+        if (progress)
+            progress(filler.share());
+    }
+    if (progress)
+        progress(1);
+}
+
+struct Filler::State
+{
+    QPlainTextEdit *box;
+    QString text;
+    qsizetype at = 0;
+    std::vector<int> blockLines{0};
+    Shower shower;
+    QTextCursor end;
     QString part;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype next = std::min(text.size(), at + partSize);
+    bool wrapsAnywhere = false;
+    qsizetype run = 0; // characters since the last blank, across parts
+};
+
+Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
+{
+    box->clear();
+    const bool anywhere = wrap == Wrap::Known && hasLongUnbrokenRun(text);
+    box->setWordWrapMode(anywhere ? QTextOption::WrapAnywhere
+                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_state.reset(new State{box,
+                            text,
+                            0,
+                            {0},
+                            Shower(text.size()),
+                            QTextCursor(box->document()),
+                            {},
+                            anywhere || wrap == Wrap::Known,
+                            0});
+    m_state->shower = Shower(text.size(), &m_state->blockLines);
+}
+
+Filler::~Filler() = default;
+
+double Filler::share() const
+{
+    return m_state->text.isEmpty() ? 1 : double(m_state->at) / double(m_state->text.size());
+}
+
+bool Filler::fillPart(qsizetype units)
+{
+    State &s = *m_state;
+    const QString &text = s.text;
+    if (s.at < text.size()) {
+        qsizetype next = std::min(text.size(), s.at + units);
         if (next < text.size() && text.at(next - 1) == u'\r' && text.at(next) == u'\n')
             ++next;
-        part.clear();
-        shower.append(QStringView(text).sliced(at, next - at), part);
-        end.insertText(part);
-        at = next;
-        if (progress)
-            progress(double(at) / double(text.size()));
+        const QStringView piece = QStringView(text).sliced(s.at, next - s.at);
+        if (!s.wrapsAnywhere) {
+            // Found only now: the parts shown so far have no such run, so wrap no longer by words.
+            for (const QChar c : piece) {
+                s.run = c.isSpace() ? 0 : s.run + 1;
+                if (s.run > longRun) {
+                    s.box->setWordWrapMode(QTextOption::WrapAnywhere);
+                    s.wrapsAnywhere = true;
+                    break;
+                }
+            }
+        }
+        // In parts, so that no shown copy of the whole text is ever held beside the document's.
+        s.part.clear();
+        s.shower.append(piece, s.part);
+        s.end.insertText(s.part);
+        s.at = next;
     }
-    box->setTextCursor(QTextCursor(box->document()));
-    box->verticalScrollBar()->setValue(0);
+    if (s.at < text.size())
+        return false;
+    numberBlocksAs(s.box->document(), s.blockLines);
+    s.box->setTextCursor(QTextCursor(s.box->document()));
+    s.box->verticalScrollBar()->setValue(0);
+    return true;
 }
 
 QString shownItem(const QTextDocument *itemDocument)
@@ -266,29 +403,139 @@ QString text(const QTextDocument *document)
     return out;
 }
 
-qsizetype textLength(const QTextDocument *document)
+lists::ListPlace placeAt(const QTextDocument *document, int position)
 {
-    // Each paragraph break counts two, as CR LF; then what the shown text holds besides. One
-    // copy of the whole text is cheaper than one per paragraph.
-    qsizetype length = document->characterCount() - 1 + (document->blockCount() - 1);
-    const QString raw = document->toRawText();
-    const qsizetype size = raw.size();
-    const QChar *at = raw.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = at[i].unicode();
-        if (c < lineSeparator.unicode())
-            continue;
-        if (c == lineSeparator) {
-            ++length;
-        } else if (c == escape && i + 1 < size && isReserved(at[i + 1])) {
-            --length;
-            ++i;
-        } else if (c == goesOn && (i + 1 == size || at[i + 1] == QChar::ParagraphSeparator)) {
-            // The mark and the paragraph break after it stand for nothing.
-            length -= i + 1 == size ? 1 : 3;
-        }
+    const QTextBlock block = document->findBlock(position);
+    lists::ListPlace place{block.userState(), 0};
+    // A paragraph that goes on a line begun before it: count the line's earlier parts.
+    for (QTextBlock previous = block.previous(); previous.isValid();
+         previous = previous.previous()) {
+        const QString text = previous.text();
+        if (!goesOnAfter(text))
+            break;
+        const qsizetype lineStart = text.lastIndexOf(lineSeparator) + 1;
+        place.column += listLength(text, lineStart, text.size());
+        if (lineStart > 0)
+            break;
     }
-    return length;
+    const QString text = block.text();
+    const qsizetype to = std::min<qsizetype>(position - block.position(), text.size());
+    const qsizetype lineStart = text.first(to).lastIndexOf(lineSeparator) + 1;
+    if (lineStart > 0) {
+        place.line += text.first(lineStart).count(lineSeparator);
+        place.column = 0;
+    }
+    place.column += listLength(text, lineStart, to);
+    return place;
+}
+
+int positionOf(const QTextDocument *document, lists::ListPlace place)
+{
+    // The last paragraph that starts at or before the line.
+    int low = 0;
+    int high = document->blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (document->findBlockByNumber(middle).userState() <= place.line)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QTextBlock block = lineStartBlock(document->findBlockByNumber(low));
+    qsizetype line = block.userState();
+    qsizetype column = 0;
+    for (; block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (line == place.line && column == place.column)
+                return block.position() + int(i);
+            const QChar c = text[i];
+            if (c == lineSeparator) {
+                ++line;
+                column = 0;
+            } else if (c == goesOn && i + 1 == text.size()) {
+                break;
+            } else {
+                if (c == escape && i + 1 < text.size() && isReserved(text[i + 1]))
+                    ++i;
+                ++column;
+            }
+        }
+        if (goesOnAfter(text))
+            continue;
+        if (line == place.line && column == place.column)
+            return block.position() + int(text.size());
+        ++line;
+        column = 0;
+    }
+    Q_ASSERT_X(false, "positionOf", "a place past the end of the list");
+    return document->characterCount() - 1;
+}
+
+void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
+{
+    const int from = positionOf(document, edit.at);
+    const int to = positionOf(document, edit.removedEnd());
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(to);
+    const QString firstText = first.text();
+    const QString lastText = last.text();
+    // A paragraph of many lines that the edit touches is laid out whole again, even where
+    // out of view: it becomes a paragraph a line, of which only those in view are laid out.
+    const bool ungroupFirst = firstText.contains(lineSeparator);
+    const bool ungroupLast = lastText.contains(lineSeparator);
+    const auto ungrouped = [](QString text) { return text.replace(lineSeparator, u'\n'); };
+    const int start = ungroupFirst ? first.position() : from;
+    const int end = ungroupLast ? last.position() + int(lastText.size()) : to;
+    QString replacement;
+    if (ungroupFirst)
+        replacement += ungrouped(firstText.first(from - first.position()));
+    replacement += shown(lists::textOf(edit.inserted));
+    if (ungroupLast)
+        replacement += ungrouped(lastText.sliced(to - last.position()));
+    const int firstNumber = first.blockNumber();
+    // Its first character stays the same line's, whether the edit rewrote it or not.
+    const int firstLine = first.userState();
+
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (replacement.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(replacement);
+
+    // The paragraphs the edit wrote are numbered by their text, those after it moved as a whole.
+    const int changed = document->findBlock(start + int(replacement.size())).blockNumber();
+    const int shift = int(edit.inserted.size() - edit.removed.size());
+    QTextBlock block = document->findBlockByNumber(firstNumber);
+    int line = firstLine;
+    for (int number = firstNumber; number <= changed; ++number, block = block.next()) {
+        block.setUserState(line);
+        line = lineAfter(block.text(), line);
+    }
+    for (; block.isValid(); block = block.next())
+        block.setUserState(block.userState() + shift);
+}
+
+void numberBlocks(QTextDocument *document)
+{
+    int line = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        block.setUserState(line);
+        line = lineAfter(block.text(), line);
+    }
+}
+
+bool blocksNumbered(const QTextDocument *document)
+{
+    int line = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.userState() != line)
+            return false;
+        line = lineAfter(block.text(), line);
+    }
+    return true;
 }
 
 } // namespace listdocument

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "lists/undohistory.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -29,10 +32,33 @@ constexpr qsizetype longRun = 10000;
  */
 void setText(QPlainTextEdit *box, const QString &text,
              const std::function<void(double)> &progress = {});
+/**
+ * Fills a box with a large text a part at a time, so that a caller may let the window answer
+ * between parts. The box shows the whole text once fillPart() said so.
+ */
+class Filler
+{
+public:
+    enum class Wrap {
+        Known, // the whole text is looked at first for the wrap mode
+        Found, // each part is, before it is shown: nothing reads the whole text at once
+    };
+    Filler(QPlainTextEdit *box, const QString &text, Wrap wrap);
+    ~Filler();
+    Filler(const Filler &) = delete;
+    Filler &operator=(const Filler &) = delete;
+    /** Shows about `units` characters more; true once the whole text is shown. */
+    bool fillPart(qsizetype units);
+    /** The share of the text shown so far, 0 to 1. */
+    double share() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 /** The list text the document holds. */
 QString text(const QTextDocument *document);
-/** The length of text(), without building it. */
-qsizetype textLength(const QTextDocument *document);
 
 /**
  * The new item as list text shows it: its lines joined by CR LF (each becomes a line of the
@@ -44,5 +70,16 @@ QString shownItem(const QTextDocument *itemDocument);
 QString shown(const QString &text);
 /** The list text of what a document shows. */
 QString unshown(QStringView shownText);
+
+/** The place in the list of a position in a document that setText() filled. */
+lists::ListPlace placeAt(const QTextDocument *document, int position);
+/** The position in the document of a place in the list; before any mark that stands for nothing. */
+int positionOf(const QTextDocument *document, lists::ListPlace place);
+/** Makes the same edit in the document as in the list, touching only the paragraphs it spans. */
+void applyEdit(QTextDocument *document, const lists::ListEdit &edit);
+/** Numbers the paragraphs of a document filled some other way, reading its text. */
+void numberBlocks(QTextDocument *document);
+/** Whether every paragraph knows its line, as the edits keep them. */
+bool blocksNumbered(const QTextDocument *document);
 
 } // namespace listdocument

@@ -18,7 +18,7 @@ LoadProgress::LoadProgress(QWidget *window)
 {
 }
 
-void LoadProgress::progress(double share)
+void LoadProgress::progress(double share, bool inEventLoop)
 {
     if (share <= 0) {
         m_clock.start();
@@ -47,6 +47,8 @@ void LoadProgress::progress(double share)
     m_bar->setValue(int(share * 100));
     m_bar->show();
     m_bar->raise();
-    // Paints and the clock only: no key or click can reach a list half shown.
-    platform::yieldToPendingEvents();
+    // Paints and the clock only: no key or click can reach a list half shown. A list shown in
+    // slices from the event loop is painted between them already, and typing goes on.
+    if (!inEventLoop)
+        platform::yieldToPendingEvents();
 }

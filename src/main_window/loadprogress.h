@@ -14,7 +14,8 @@ class LoadProgress
 public:
     explicit LoadProgress(QWidget *window);
 
-    void progress(double share);
+    /** inEventLoop: called between slices the event loop runs, so nothing need be yielded. */
+    void progress(double share, bool inEventLoop = false);
 
 private:
     QWidget *m_window;

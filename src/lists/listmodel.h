@@ -1,0 +1,97 @@
+#pragma once
+
+#include "lists/encoding.h"
+#include "lists/listfile.h"
+#include "lists/undohistory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lists {
+
+/**
+ * The list shown, as its lines, with the encoding and line end of its file and the item
+ * counter `uSo`. The list text is the lines joined by CR LF. Every command is one step of
+ * edits, each a place with what went and what came, and undo and redo replay those edits,
+ * counter included; so a step costs the size of its change, and the text is never copied
+ * whole to be kept.
+ *
+ * Each command answers the step it did, for a view to show, or nothing when it changed
+ * nothing; undo() and redo() answer the step that took the list there.
+ */
+class ListModel
+{
+public:
+    /** Add refuses a list text longer than this. */
+    static constexpr qsizetype maxLength = 60000;
+    /** A recovered text replaces the shown one only from this length on. */
+    static constexpr qsizetype minRecoveredLength = 8;
+
+    /** The lines; views into texts the model keeps, so a line kept beyond it must be copied. */
+    const QStringList &lines() const { return m_lines; }
+    QString text() const { return textOf(m_lines); }
+    /** The length of text(), kept as the list changes. */
+    qsizetype length() const { return m_length; }
+    bool isEmpty() const { return m_length == 0; }
+    /** Whether Add refuses another item. */
+    bool isFull() const { return m_length > maxLength; }
+    ListPlace end() const { return {m_lines.size() - 1, m_lines.back().size()}; }
+    /** The text between two places, from before to. */
+    Stretch stretch(ListPlace from, ListPlace to) const;
+    /** The place of a character of text(), and back. */
+    ListPlace placeAt(qsizetype offset) const;
+    qsizetype offsetOf(ListPlace place) const;
+
+    int counter() const { return m_counter; }
+    void setCounter(int counter) { m_counter = counter; }
+    Encoding encoding() const { return m_encoding; }
+    void setEncoding(Encoding encoding) { m_encoding = encoding; }
+    LineEnd lineEnd() const { return m_lineEnd; }
+    void setLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
+
+    /** Holds a text as read or shown, with no step: the history starts afresh. */
+    void setText(const QString &text);
+
+    /** Add: the item (its lines joined by CR LF) as the next item line; the counter rises. */
+    std::optional<ListStep> add(const QString &item);
+    /** Remove: the text between two places; the counter stays. */
+    std::optional<ListStep> remove(ListPlace from, ListPlace to);
+    /** Clear: no text, the counter 0. */
+    std::optional<ListStep> clear();
+    /** Recover, a restored copy, a reload: another text and counter. */
+    std::optional<ListStep> replaceText(const QString &text, int counter);
+    /** A recover that keeps the text: the counter alone. */
+    std::optional<ListStep> recount(int counter);
+    /** Moves `count` lines from `first` so that they start at line `to` of the result. */
+    std::optional<ListStep> moveLines(qsizetype first, qsizetype count, qsizetype to);
+    /** Replaces one line with a text (which may hold line ends). */
+    std::optional<ListStep> replaceLine(qsizetype line, const QString &text);
+
+    std::optional<ListStep> undo();
+    std::optional<ListStep> redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    void clearHistory() { m_history.clear(); }
+
+private:
+    void apply(const ListEdit &edit);
+    void apply(const ListStep &step);
+    std::optional<ListStep> done(ListStep step);
+
+    /** The lines of a text that the model keeps, for as long as it or its history may use them. */
+    Stretch keptLinesOf(const QString &text);
+
+    // Texts set whole, which lines of the list and of its steps may be views into.
+    QStringList m_texts;
+    QStringList m_lines{QString()}; // never empty: the empty text is one empty line
+    qsizetype m_length = 0;
+    int m_counter = 1;
+    Encoding m_encoding = Encoding::Utf8;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    UndoHistory m_history;
+};
+
+} // namespace lists

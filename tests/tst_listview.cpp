@@ -1,0 +1,208 @@
+// The list box showing the list model: every edit made in the document as in the model, over
+// small and grouped lists, long lines cut into parts and characters shown as stand-ins; and a
+// selection in the box removed as the box itself would remove it.
+
+#include "main_window/itemcommands.h"
+#include "main_window/listdocument.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace lists;
+
+namespace {
+
+QString itemLines(int count)
+{
+    QStringList result;
+    for (int i = 0; i < count; ++i)
+        result.append(QStringLiteral("#  item %1 buy some milk").arg(i));
+    return result.join(u"\r\n");
+}
+
+QString joined(std::initializer_list<QString> parts)
+{
+    return QStringList(parts).join(u"\r\n");
+}
+
+// The characters a document would take for its own, and the private-use ones standing for them.
+const QString specials = QStringLiteral(u"\u2028a\u2029b\uFDD0\uFDD1\uF8F0\uF8F4\uF8F5");
+
+void addTexts()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small") << itemLines(60);
+    QTest::newRow("grouped") << itemLines(9000);
+    QTest::newRow("long lines") << joined({QStringLiteral("#  a"), QString(40000, u'x'),
+                                           QStringLiteral("#  b"), QString(16384, u'y'),
+                                           QString(16385, u'z')});
+    QTest::newRow("grouped, with long lines and stand-ins")
+        << joined({itemLines(7000), QString(50000, u'w') + specials, specials,
+                   QString(16383, u'v') + QChar(u'\uF8F5'), QString(16383, u'u') + QChar(u'\uF8F4'),
+                   itemLines(100)});
+    QTest::newRow("stand-ins") << joined({specials, QStringLiteral("#  \uF8F4\uF8F5"), specials});
+}
+
+// The document shows what the model holds, and every paragraph knows its line.
+void verifyShown(const QPlainTextEdit &box, const ListModel &model, const char *where)
+{
+    QVERIFY2(listdocument::text(box.document()) == model.text(), where);
+    QVERIFY2(listdocument::blocksNumbered(box.document()), where);
+}
+
+void show(QPlainTextEdit &box, const ListModel &model, const std::optional<ListStep> &step)
+{
+    if (!step)
+        return;
+    if (std::any_of(step->edits.cbegin(), step->edits.cend(),
+                    [](const ListEdit &edit) { return edit.whole; })) {
+        listdocument::setText(&box, model.text());
+        return;
+    }
+    for (const ListEdit &edit : step->edits)
+        listdocument::applyEdit(box.document(), edit);
+}
+
+} // namespace
+
+class TestListView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editsAsTheModel_data() { addTexts(); }
+    void editsAsTheModel();
+    void selectionRemoved_data() { addTexts(); }
+    void selectionRemoved();
+};
+
+void TestListView::editsAsTheModel()
+{
+    QFETCH(QString, text);
+    QPlainTextEdit box;
+    ListModel model;
+    model.setText(text);
+    listdocument::setText(&box, text);
+    verifyShown(box, model, "shown");
+
+    QRandomGenerator random(7);
+    const auto anyPlace
+        = [&] { return model.placeAt(qsizetype(random.bounded(quint64(model.length() + 1)))); };
+    for (int round = 0; round < 40; ++round) {
+        std::optional<ListStep> step;
+        QByteArray where = "round " + QByteArray::number(round) + ": ";
+        switch (random.bounded(7)) {
+        case 0: {
+            const qsizetype from = random.bounded(quint64(model.length() + 1));
+            const qsizetype length = random.bounded(quint64(4000));
+            where += "remove " + QByteArray::number(from) + "+" + QByteArray::number(length);
+            step = model.remove(model.placeAt(from),
+                                model.placeAt(std::min(model.length(), from + length)));
+            break;
+        }
+        case 1:
+            where += "add";
+            step = model.add(QStringLiteral("new \uF8F5 item\r\nof two lines"));
+            break;
+        case 2:
+            where += "undo";
+            step = model.undo();
+            break;
+        case 3:
+            where += "redo";
+            step = model.redo();
+            break;
+        case 4: {
+            const qsizetype line = random.bounded(quint64(model.lines().size()));
+            where += "replace line " + QByteArray::number(line);
+            step = model.replaceLine(line, QStringLiteral("#  replaced \u2028"));
+            break;
+        }
+        case 5: {
+            const qsizetype size = model.lines().size();
+            const qsizetype count = 1 + random.bounded(quint64(std::min<qsizetype>(size, 5)));
+            const qsizetype first = random.bounded(quint64(size - count + 1));
+            const qsizetype to = random.bounded(quint64(size - count + 1));
+            where += "move " + QByteArray::number(first) + " to " + QByteArray::number(to);
+            step = model.moveLines(first, count, to);
+            break;
+        }
+        default:
+            where += round % 3 == 0 ? "clear" : "remove of a part";
+            if (round % 3 == 0) {
+                step = model.clear();
+            } else {
+                ListPlace from = anyPlace();
+                ListPlace to = anyPlace();
+                step = model.remove(std::min(from, to), std::max(from, to));
+            }
+        }
+        show(box, model, step);
+        verifyShown(box, model, where.constData());
+        // A place and its position in the document answer each other.
+        for (int i = 0; i < 5; ++i) {
+            const ListPlace place = anyPlace();
+            QVERIFY2(listdocument::placeAt(box.document(),
+                                           listdocument::positionOf(box.document(), place))
+                         == place,
+                     where.constData());
+        }
+    }
+}
+
+void TestListView::selectionRemoved()
+{
+    QFETCH(QString, text);
+    QPlainTextEdit box;
+    QPlainTextEdit item;
+    QLabel counterLabel;
+    int counter = 1;
+    ItemCommands commands(&box, &item, &counterLabel, counter);
+    commands.setListText(text);
+
+    QRandomGenerator random(11);
+    for (int round = 0; round < 12; ++round) {
+        const int end = box.document()->characterCount() - 1;
+        int from = random.bounded(end + 1);
+        int to = std::min(end, from + random.bounded(5000));
+        // Between an escape and its character, or a mark and its break, the box would leave
+        // half a pair; the list takes the whole pair, so such ends are not compared here.
+        const auto exact = [&](int position) {
+            return listdocument::positionOf(box.document(),
+                                            listdocument::placeAt(box.document(), position))
+                   == position;
+        };
+        if (from == to || !exact(from) || !exact(to))
+            continue;
+        const QString before = commands.listText();
+        std::unique_ptr<QTextDocument> alone(box.document()->clone());
+        QTextCursor aloneCursor(alone.get());
+        aloneCursor.setPosition(from);
+        aloneCursor.setPosition(to, QTextCursor::KeepAnchor);
+        aloneCursor.removeSelectedText();
+        const QString expected = listdocument::text(alone.get());
+
+        QTextCursor selection(box.document());
+        selection.setPosition(to);
+        selection.setPosition(from, QTextCursor::KeepAnchor);
+        box.setTextCursor(selection);
+        commands.remove();
+        QCOMPARE(commands.listText(), expected);
+        QCOMPARE(commands.listTextLength(), expected.size());
+        QCOMPARE(listdocument::text(box.document()), expected);
+        QVERIFY(listdocument::blocksNumbered(box.document()));
+        if (round % 2 == 0) {
+            QVERIFY(commands.undo());
+            QCOMPARE(listdocument::text(box.document()), before);
+            QCOMPARE(commands.listText(), before);
+            QVERIFY(commands.redo());
+            QCOMPARE(listdocument::text(box.document()), expected);
+        }
+    }
+}
+
+QTEST_MAIN(TestListView)
+#include "tst_listview.moc"
