@@ -27,10 +27,10 @@ struct DecodedText
  * UTF-16 where the bytes begin with its byte-order mark (either order) and the rest is
  * UTF-16 that goes back to the same bytes; else UTF-16 without a mark where NUL bytes stand
  * in one place of the pairs (the high half of ASCII characters) in at least a quarter of them
- * and over twice as often as in the other, and the text holds no NUL character; else UTF-8 where the bytes are valid UTF-8 (a
- * leading byte-order mark is dropped); else Windows-1252, the code page of lists that
- * other programs write. Whatever the encoding found, encode() gives the same bytes back (but for a
- * dropped UTF-8 mark).
+ * and over twice as often as in the other, and the text holds no NUL character; else UTF-8 where
+ * the bytes are valid UTF-8 (a leading byte-order mark is dropped); else Windows-1252, the code
+ * page of lists that other programs write. Whatever the encoding found, encode() gives the same
+ * bytes back (but for a dropped UTF-8 mark).
  */
 DecodedText decode(const QByteArray &bytes);
 
