@@ -1,5 +1,7 @@
 #include "lists/listfile.h"
 
+#include "lists/descriptor.h"
+
 #include "lists/listname.h"
 
 #include <QCoreApplication>
@@ -27,29 +29,6 @@ qsizetype trimmedLength(const QString &line)
         --end;
     return end - begin;
 }
-
-/** Closes a descriptor when it goes out of scope. */
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 QByteArray folderOf(const QByteArray &path)
 {
@@ -147,26 +126,6 @@ FileIdentity identityOf(const QByteArray &path)
     identity.owner = unsigned(info.st_uid);
     identity.group = unsigned(info.st_gid);
     return identity;
-}
-
-/** Writes all of it at the descriptor's offset; 0, or the errno of the write that failed. */
-int writeAll(int fd, const QByteArray &bytes)
-{
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        at += written;
-        left -= written;
-    }
-    return 0;
 }
 
 QByteArray randomLetters()

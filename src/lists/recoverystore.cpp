@@ -1,5 +1,7 @@
 #include "lists/recoverystore.h"
 
+#include "lists/descriptor.h"
+
 #include "lists/listfile.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
@@ -121,27 +123,6 @@ std::optional<RecoveryCopy> decodeCopy(const QByteArray &copy)
     return RecoveryCopy{path, QString::fromUtf8(body), base, {}};
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
 // A link in the copy's place is never followed, and a FIFO never waited on.
 std::optional<RecoveryCopy> readCopy(const QString &file)
 {
@@ -172,23 +153,6 @@ std::optional<RecoveryCopy> readCopy(const QString &file)
     return copy;
 }
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Writes `bytes` as `name` in `folder`: under a new name made with O_EXCL and O_NOFOLLOW,
 // synced, then renamed over `name`, which a link there cannot redirect. 0 or the errno.
 int replaceFileIn(const QString &folder, const QString &name, const QByteArray &bytes)
@@ -216,8 +180,8 @@ int replaceFileIn(const QString &folder, const QString &name, const QByteArray &
         ::unlinkat(dir.get(), temporary.constData(), 0);
         return error;
     };
-    if (!writeAll(file.get(), bytes.constData(), bytes.size()))
-        return failed(errno);
+    if (const int error = writeAll(file.get(), bytes))
+        return failed(error);
     if (::fsync(file.get()) != 0)
         return failed(errno);
     if (::close(file.release()) != 0) {

@@ -1,5 +1,7 @@
 #include "lists/versionhistory.h"
 
+#include "lists/descriptor.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -61,47 +63,11 @@ QString keepFailed(int error)
         .arg(systemError(error));
 }
 
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Reads at most `limit` bytes of a regular file in the folder, never through a link.
 std::optional<QByteArray> readAt(int folder, const QString &name, qint64 limit, bool whole)
 {
-    const Fd fd(::openat(folder, QFile::encodeName(name).constData(),
-                         O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor fd(::openat(folder, QFile::encodeName(name).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat info = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
@@ -253,7 +219,7 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
                            "lists", "The history cannot be kept in the lists folder")};
     }
     QString error;
-    const Fd folder(openFolder(&error));
+    const Descriptor folder(openFolder(&error));
     if (folder.get() < 0)
         return {false, error};
     const QByteArray bytes = text.toUtf8();
@@ -286,8 +252,10 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return {false, keepFailed(errno)};
-    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
+    int writeError = ::fchmod(fd, 0600) == 0 ? writeAll(fd, bytes) : errno;
+    if (writeError == 0 && ::fsync(fd) != 0)
+        writeError = errno;
+    const bool written = writeError == 0;
     ::close(fd);
     if (!written
         || ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0) {
@@ -302,7 +270,7 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
 QList<ListVersion> VersionHistory::versions(const QString &listPath) const
 {
     QString error;
-    const Fd folder(openFolder(&error));
+    const Descriptor folder(openFolder(&error));
     QList<ListVersion> found;
     if (folder.get() < 0)
         return found;
@@ -332,7 +300,7 @@ QList<ListVersion> VersionHistory::versions(const QString &listPath) const
 std::optional<QString> VersionHistory::read(const QString &listPath, const QString &id) const
 {
     QString error;
-    const Fd folder(openFolder(&error));
+    const Descriptor folder(openFolder(&error));
     if (folder.get() < 0 || id.contains(QLatin1Char('/')))
         return std::nullopt;
     const QString key = listKey(listPath);
@@ -351,7 +319,7 @@ std::optional<QString> VersionHistory::read(const QString &listPath, const QStri
 HistoryResult VersionHistory::rename(const QString &fromPath, const QString &toPath)
 {
     QString error;
-    const Fd folder(openFolder(&error));
+    const Descriptor folder(openFolder(&error));
     if (folder.get() < 0)
         return {false, error};
     const QString from = listKey(fromPath);

@@ -1,5 +1,6 @@
 #include "platform/trash.h"
 
+#include "lists/descriptor.h"
 #include "lists/recoverystore.h"
 #include "platform/statedirectory.h"
 
@@ -40,27 +41,6 @@ QString reason(int error)
     return qt_error_string(error);
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
 // Moves within one file system, never replacing what is at the target: 0 or the errno.
 int moveNoReplace(const QString &from, const QString &to)
 {
@@ -87,36 +67,19 @@ int moveNoReplace(const QString &from, const QString &to)
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Another file system: copy, make it durable, then remove the original. 0 or the errno;
 // EEXIST when the target name is taken.
 int copyThenRemove(const QString &from, const QString &to)
 {
-    const Descriptor source(::open(local(from).constData(), O_RDONLY | O_CLOEXEC));
+    const lists::Descriptor source(::open(local(from).constData(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0)
         return errno;
     struct stat st;
     if (::fstat(source.get(), &st) != 0)
         return errno;
-    Descriptor target(::open(local(to).constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             st.st_mode & 07777));
+    lists::Descriptor target(::open(local(to).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    st.st_mode & 07777));
     if (target.get() < 0)
         return errno;
     const auto failed = [&](int error) {
@@ -133,8 +96,8 @@ int copyThenRemove(const QString &from, const QString &to)
             return failed(errno);
         if (got == 0)
             break;
-        if (!writeAll(target.get(), buffer, got))
-            return failed(errno);
+        if (const int error = lists::writeAll(target.get(), QByteArrayView(buffer, got)))
+            return failed(error);
     }
     if (::fsync(target.get()) != 0)
         return failed(errno);
@@ -265,15 +228,17 @@ TrashResult trashInto(const TrashFolder &trash, const QString &source)
         if (lstatPath(target, st))
             continue;
         const QString infoPath = info + QLatin1Char('/') + name + QStringLiteral(".trashinfo");
-        Descriptor infoFile(::open(local(infoPath).constData(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        lists::Descriptor infoFile(::open(local(infoPath).constData(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          0600));
         if (infoFile.get() < 0 && errno == EEXIST)
             continue;
         if (infoFile.get() < 0)
             return {TrashResult::Failed, {}, infoPath + QStringLiteral(": ") + reason(errno)};
-        const bool written = writeAll(infoFile.get(), record.constData(), record.size());
-        const int writeError = errno;
-        if (::close(infoFile.release()) != 0 || !written) {
+        int writeError = lists::writeAll(infoFile.get(), record);
+        if (::close(infoFile.release()) != 0 && writeError == 0)
+            writeError = errno;
+        if (writeError != 0) {
             ::unlink(local(infoPath).constData());
             return {TrashResult::Failed, {}, infoPath + QStringLiteral(": ") + reason(writeError)};
         }
