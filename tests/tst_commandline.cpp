@@ -5,6 +5,7 @@
 #include "platform/commandline.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/run.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,30 +42,13 @@ QProcessEnvironment noDisplay(const TestHome &home)
     return env;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Short-lived runs only: each must end on its own, well within the bound.
 Run run(const QString &command, const QStringList &arguments, const TestHome &home)
 {
     QProcess process;
     process.setProcessEnvironment(noDisplay(home));
     process.start(command, arguments);
-    Run result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return finishRun(process, 30000);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/ownbus.h"
+#include "support/run.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -23,14 +25,7 @@
 
 namespace {
 
-const char ownBusVariable[] = "MOLVANE_TEST_OWN_BUS";
 const QString defaultList = QStringLiteral("Molvane3.mv3");
-
-bool haveOwnBus()
-{
-    return qgetenv(ownBusVariable) == "1"
-           && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
-}
 
 #define REQUIRE_BUS(bus)                                                                           \
     do {                                                                                           \
@@ -38,26 +33,9 @@ bool haveOwnBus()
             QSKIP("dbus-run-session is missing (package dbus-daemon): no session bus to test on"); \
     } while (false)
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 Run finish(QProcess &process)
 {
-    Run result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return finishRun(process, 60000);
 }
 
 Run runProgram(const Installation &app, const QStringList &arguments, Bus bus,
@@ -395,17 +373,7 @@ void TestOutsideAdd::listFileOpensInItsFolder()
 int main(int argc, char *argv[])
 {
     // The bus tests get a session bus of their own, which ends with them.
-    if (!qEnvironmentVariableIsSet(ownBusVariable)) {
-        qputenv(ownBusVariable, "1");
-        std::vector<std::string> words{"dbus-run-session", "--"};
-        words.insert(words.end(), argv, argv + argc);
-        std::vector<char *> args;
-        for (std::string &word : words)
-            args.push_back(word.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        qputenv(ownBusVariable, "0");
-    }
+    runOnOwnBus(argc, argv);
     QCoreApplication app(argc, argv);
     TestOutsideAdd test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -5,6 +5,7 @@
 #include "platform/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/ownbus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,15 +29,7 @@ namespace {
 
 using platform::SingleInstance;
 
-const char ownBusVariable[] = "MOLVANE_TEST_OWN_BUS";
 const QString defaultList = QStringLiteral("Molvane3.mv3");
-
-/** True when this test runs on a session bus of its own, started for it. */
-bool haveOwnBus()
-{
-    return qgetenv(ownBusVariable) == "1"
-           && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
-}
 
 #define REQUIRE_OWN_BUS()                                                                          \
     do {                                                                                           \
@@ -377,17 +370,7 @@ void TestSingleCopy::noBusAddressLaunchesNoBus()
 int main(int argc, char *argv[])
 {
     // The bus tests get a session bus of their own, which ends with them.
-    if (!qEnvironmentVariableIsSet(ownBusVariable)) {
-        qputenv(ownBusVariable, "1");
-        std::vector<std::string> words{"dbus-run-session", "--"};
-        words.insert(words.end(), argv, argv + argc);
-        std::vector<char *> args;
-        for (std::string &word : words)
-            args.push_back(word.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        qputenv(ownBusVariable, "0");
-    }
+    runOnOwnBus(argc, argv);
     QApplication app(argc, argv);
     TestSingleCopy test;
     QTEST_SET_MAIN_SOURCE_PATH
