@@ -134,6 +134,9 @@ void TestConflictMerge::copyWithNoBaseStaysAndMergesByHand()
     h.clickEntry(copyEntry);
     QVERIFY(merge->isVisible());
     QCOMPARE(merge->text(), u"Merge into Shop"_s);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QTRY_COMPARE(merge->text(), u"Juntar a Shop"_s);
+    QCOMPARE(action(form, "EarlierVersions")->text(), u"Versões anteriores…"_s);
     // What the window holds of the copy is what goes in, an item typed there too.
     typeItem(form, u"honey"_s);
     merge->trigger();
