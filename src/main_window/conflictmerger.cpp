@@ -57,6 +57,11 @@ void ConflictMerger::listSeen()
     m_history.keep(historyPath(m_list.fileName()), m_list.text());
 }
 
+void ConflictMerger::listRenamed(const QString &fromFileName, const QString &toFileName)
+{
+    m_history.rename(historyPath(fromFileName), historyPath(toFileName));
+}
+
 void ConflictMerger::catalogueRead(const QStringList &fileNames)
 {
     m_files = fileNames;

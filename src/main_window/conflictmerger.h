@@ -47,6 +47,8 @@ public:
 
     /** The list shown has just been read or written: its text is kept as a version. */
     void listSeen();
+    /** A list of the folder was renamed: its history follows it. */
+    void listRenamed(const QString &fromFileName, const QString &toFileName);
     /** The catalogue has just been read from these files: copies among them are merged. */
     void catalogueRead(const QStringList &fileNames);
     /** The list of the folder a file is a conflict copy of, when it is one and the list is there.
