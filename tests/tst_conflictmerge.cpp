@@ -71,14 +71,19 @@ private slots:
 
 void TestConflictMerge::copyMergesIntoItsList_data()
 {
+    QTest::addColumn<QString>("copyName");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("a list not shown") << false;
-    QTest::newRow("the list shown, Ctrl+Z undoes the merge") << true;
+    QTest::newRow("Syncthing, a list not shown") << copy << false;
+    QTest::newRow("Syncthing, the list shown, Ctrl+Z undoes the merge") << copy << true;
+    QTest::newRow("Nextcloud") << u"Shop (conflicted copy 2026-12-24 101500).mv3"_s << false;
+    QTest::newRow("Dropbox") << u"Shop (Ana's conflicted copy 2026-12-24).mv3"_s << true;
 }
 
 void TestConflictMerge::copyMergesIntoItsList()
 {
+    QFETCH(QString, copyName);
     QFETCH(bool, shown);
+    const QString entry = copyName.chopped(4);
 
     Harness h;
     h.writeFile(shop, base);
@@ -92,15 +97,15 @@ void TestConflictMerge::copyMergesIntoItsList()
     replaceByRename(h, shop, added);
     if (shown)
         QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(added.chopped(2)), settledMs);
-    h.writeFile(copy, removedAndAdded);
+    h.writeFile(copyName, removedAndAdded);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copy), settledMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copyName), settledMs);
     QCOMPARE(h.readFile(shop), merged);
-    QVERIFY(QFile::exists(inTrash(h, copy)));
-    QTRY_VERIFY(!h.entries().contains(copyEntry));
+    QVERIFY(QFile::exists(inTrash(h, copyName)));
+    QTRY_VERIFY(!h.entries().contains(entry));
     QVERIFY(h.dialogs.asked.isEmpty());
     const QString notice = named<QPlainTextEdit>(form, "Text1")->placeholderText();
-    QVERIFY2(notice.contains(copyEntry), qPrintable(notice));
+    QVERIFY2(notice.contains(entry), qPrintable(notice));
     if (!shown)
         return;
 
@@ -111,7 +116,7 @@ void TestConflictMerge::copyMergesIntoItsList()
     // Undone in the window; written at the next switch, as every undo.
     h.clickEntry(defaultEntry);
     QCOMPARE(h.readFile(shop), added);
-    QVERIFY(!h.exists(copy));
+    QVERIFY(!h.exists(copyName));
 }
 
 void TestConflictMerge::copyWithNoBaseStaysAndMergesByHand()
