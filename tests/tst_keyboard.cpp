@@ -230,15 +230,18 @@ void TestKeyboard::shiftF10OpensTheCatalogueMenu()
     watch.setInterval(10);
     connect(&watch, &QTimer::timeout, [&] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (const QAction *action : menu->actions())
-                offered.append(action->objectName());
+            for (const QAction *action : menu->actions()) {
+                if (action->isVisible())
+                    offered.append(action->objectName());
+            }
             at = menu->pos();
             menu->close();
         }
     });
     watch.start();
     QTest::keyClick(form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(offered, QStringList{QStringLiteral("ListsFolder")});
+    QTRY_COMPARE(offered,
+                 (QStringList{QStringLiteral("ListsFolder"), QStringLiteral("EarlierVersions")}));
     // At the current entry, not wherever the pointer happens to be.
     const QRect entry = list->visualItemRect(list->currentItem());
     QCOMPARE(at, list->viewport()->mapToGlobal(entry.center()));

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <csignal>
 #include <memory>
@@ -180,6 +181,82 @@ private slots:
         for (int side = 0; side < SyncPair::sides; ++side)
             QCOMPARE(bytesOf(pathOn(side, list)), QByteArray("#  tea\r\n#  milk\r\n#  bread\r\n"));
         QCOMPARE(entriesOf(m_pair->folder(0)), entriesOf(m_pair->folder(1)));
+    }
+
+    void editsWhileApartAreMergedWhenBack()
+    {
+        const QString list = QStringLiteral("Apart.mv3");
+        QVERIFY(writeInPlace(pathOn(0, list), "#  tea\r\n#  milk\r\n#  bread\r\n"));
+        settle("the list written on A");
+
+        Harness laptop;
+        laptop.listDirectory = m_pair->folder(0);
+        Harness desktop;
+        desktop.listDirectory = m_pair->folder(1);
+        Form1 &a = laptop.show();
+        Form1 &b = desktop.show();
+        // Each reads the list as both have it: the version their changes start from.
+        laptop.clickEntry(QStringLiteral("Apart"));
+        desktop.clickEntry(QStringLiteral("Apart"));
+        QCOMPARE(b.listText(), QStringLiteral("#  tea\r\n#  milk\r\n#  bread"));
+
+        QVERIFY2(m_pair->setConnected(false, settleLimit), qPrintable(m_pair->errorString()));
+        // The laptop adds an item; the desktop removes another and adds its own. Each writes
+        // its list as it moves to another.
+        named<QPlainTextEdit>(a, "Text1")->setPlainText(QStringLiteral("eggs"));
+        QTest::mouseClick(named<QPushButton>(a, "Command1"), Qt::LeftButton);
+        laptop.clickEntry(QStringLiteral("<-- Default -->"));
+        auto *text = named<QPlainTextEdit>(b, "Text3");
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(int(text->toPlainText().indexOf(u"#  milk")));
+        cursor.setPosition(int(text->toPlainText().indexOf(u"#  bread")), QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        QTest::mouseClick(named<QPushButton>(b, "Command2"), Qt::LeftButton);
+        named<QPlainTextEdit>(b, "Text1")->setPlainText(QStringLiteral("jam"));
+        QTest::mouseClick(named<QPushButton>(b, "Command1"), Qt::LeftButton);
+        desktop.clickEntry(QStringLiteral("<-- Default -->"));
+        QCOMPARE(bytesOf(pathOn(0, list)),
+                 QByteArray("#  tea\r\n#  milk\r\n#  bread\r\n#  eggs\r\n"));
+        QCOMPARE(bytesOf(pathOn(1, list)), QByteArray("#  tea\r\n#  bread\r\n#  jam\r\n"));
+        QVERIFY2(m_pair->scan(settleLimit), qPrintable(m_pair->errorString()));
+
+        // Back together, Syncthing keeps one side's version as a conflict copy; the window on
+        // the copy's side merges it into the list and trashes it, and that travels too.
+        QVERIFY2(m_pair->setConnected(true, settleLimit), qPrintable(m_pair->errorString()));
+        // The two additions at one place come in the order of the version Syncthing kept as the
+        // list (the newer one), then the copy's.
+        const QByteArray merged[] = {"#  tea\r\n#  bread\r\n#  eggs\r\n#  jam\r\n",
+                                     "#  tea\r\n#  bread\r\n#  jam\r\n#  eggs\r\n"};
+        const auto isMerged
+            = [&](const QByteArray &bytes) { return bytes == merged[0] || bytes == merged[1]; };
+        const auto done = [&] {
+            for (int side = 0; side < SyncPair::sides; ++side) {
+                if (!isMerged(bytesOf(pathOn(side, list)))
+                    || entriesOf(m_pair->folder(side)).filter(u".sync-conflict-"_qs).size() != 0)
+                    return false;
+            }
+            return entriesOf(m_pair->folder(0)) == entriesOf(m_pair->folder(1));
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 90000) {
+            m_pair->waitSettled(settleLimit);
+            QTest::qWait(500);
+        }
+        qInfo("merged on both sides in %lld ms", timer.elapsed());
+        QVERIFY2(isMerged(bytesOf(pathOn(0, list))), bytesOf(pathOn(0, list)).constData());
+        QCOMPARE(bytesOf(pathOn(1, list)), bytesOf(pathOn(0, list)));
+        QCOMPARE(entriesOf(m_pair->folder(0)), entriesOf(m_pair->folder(1)));
+        QVERIFY(entriesOf(m_pair->folder(0)).filter(u".sync-conflict-"_qs).isEmpty());
+        // The copy Syncthing made is in the trash (the windows share the last harness's).
+        QVERIFY(!entriesOf(desktop.dataDir.filePath(u"Trash/files"_qs))
+                     .filter(u"Apart.sync-conflict-"_qs)
+                     .isEmpty());
+        QVERIFY(laptop.dialogs.asked.isEmpty());
+        QVERIFY(desktop.dialogs.asked.isEmpty());
+        QTest::mouseClick(named<PictureButton>(b, "Command4"), Qt::LeftButton);
+        QTest::mouseClick(named<PictureButton>(a, "Command4"), Qt::LeftButton);
+        settle("both windows closed");
     }
 
     void onlyLoopback()

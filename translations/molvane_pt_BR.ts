@@ -85,6 +85,82 @@
     </message>
 </context>
 <context>
+    <name>CatalogueMenu</name>
+    <message>
+        <source>(empty)</source>
+        <extracomment>pt_BR: (vazia)</extracomment>
+        <translation>(vazia)</translation>
+    </message>
+    <message>
+        <source>Earlier versions…</source>
+        <extracomment>pt_BR: Versões anteriores…</extracomment>
+        <translation>Versões anteriores…</translation>
+    </message>
+    <message>
+        <source>Merge into %1</source>
+        <extracomment>pt_BR: Juntar a %1</extracomment>
+        <translation>Juntar a %1</translation>
+    </message>
+    <message>
+        <source>No earlier version of the list &quot;%1&quot; is kept.</source>
+        <extracomment>pt_BR: Nenhuma versão anterior da lista &quot;%1&quot; foi guardada.</extracomment>
+        <translation>Nenhuma versão anterior da lista &quot;%1&quot; foi guardada.</translation>
+    </message>
+    <message>
+        <source>Earlier versions</source>
+        <extracomment>pt_BR: Versões anteriores</extracomment>
+        <translation>Versões anteriores</translation>
+    </message>
+    <message>
+        <source>Earlier versions of the list &quot;%1&quot;, the newest first. The one chosen goes into the window; Ctrl+Z undoes it.</source>
+        <extracomment>pt_BR: Versões anteriores da lista &quot;%1&quot;, a mais nova primeiro. A escolhida vai para a janela; Ctrl+Z a desfaz.</extracomment>
+        <translation>Versões anteriores da lista &quot;%1&quot;, a mais nova primeiro. A escolhida vai para a janela; Ctrl+Z a desfaz.</translation>
+    </message>
+    <message>
+        <source>That version can no longer be read.</source>
+        <extracomment>pt_BR: Essa versão não pode mais ser lida.</extracomment>
+        <translation>Essa versão não pode mais ser lida.</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictMerger</name>
+    <message>
+        <source>&quot;%1&quot; is a sync tool&apos;s conflict copy of the list &quot;%2&quot;, with no earlier version to merge them over: it stays a list of its own, and its menu offers to merge it.</source>
+        <extracomment>pt_BR: &quot;%1&quot; é uma cópia de conflito da lista &quot;%2&quot; feita por uma ferramenta de sincronização, sem versão anterior sobre a qual juntá-las: fica como uma lista à parte, e o menu dela oferece juntá-la.</extracomment>
+        <translation>&quot;%1&quot; é uma cópia de conflito da lista &quot;%2&quot; feita por uma ferramenta de sincronização, sem versão anterior sobre a qual juntá-las: fica como uma lista à parte, e o menu dela oferece juntá-la.</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; could not be merged into the list &quot;%2&quot;: %3</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; não pôde ser juntada à lista &quot;%2&quot;: %3</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; não pôde ser juntada à lista &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; was merged into the list &quot;%2&quot;, but it changed since and stays a list of its own.</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;, mas mudou desde então e continua como uma lista à parte.</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;, mas mudou desde então e continua como uma lista à parte.</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; was merged into the list &quot;%2&quot;, but it could not be moved to the trash (%3).</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;, mas não pôde ir para a lixeira (%3).</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;, mas não pôde ir para a lixeira (%3).</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; was merged into this list and moved to the trash. Ctrl+Z undoes the merge.</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; foi juntada a esta lista e levada para a lixeira. Ctrl+Z desfaz a junção.</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; foi juntada a esta lista e levada para a lixeira. Ctrl+Z desfaz a junção.</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; was merged into the list &quot;%2&quot; and moved to the trash.</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot; e levada para a lixeira.</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot; e levada para a lixeira.</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; cannot be read or written now.</source>
+        <extracomment>pt_BR: A lista &quot;%1&quot; não pode ser lida ou gravada agora.</extracomment>
+        <translation>A lista &quot;%1&quot; não pode ser lida ou gravada agora.</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The trash could not take the list &quot;%1&quot; (%2). It is kept in %3.</source>

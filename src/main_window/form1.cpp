@@ -6,8 +6,10 @@
 #include "lists/listloader.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
+#include "main_window/cataloguemenu.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
+#include "main_window/conflictmerger.h"
 #include "main_window/firstlistload.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
@@ -69,6 +71,7 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
         this);
     connectFolder();
     addFolderAction();
+    connectConflictsAndVersions();
     m_firstLoad = new FirstListLoad(ui, Carregando, m_list, *m_items, this);
     connect(m_firstLoad, &FirstListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
     connect(m_firstLoad, &FirstListLoad::questionsDue, this, &Form1::afterFirstLoad);
@@ -311,6 +314,7 @@ void Form1::CarregarLista(const QString &QuaL)
         rebuildCatalogue();
     m_catalogue->highlight(QuaL);
     m_folder->watchShownList();
+    m_conflicts->listSeen();
 }
 
 bool Form1::GravarLista(QString *error)
@@ -323,7 +327,9 @@ bool Form1::GravarLista(QString *error)
 
 void Form1::rebuildCatalogue()
 {
-    m_folder->catalogueRead(m_catalogue->reread());
+    const QStringList &files = m_catalogue->reread();
+    m_folder->catalogueRead(files);
+    m_conflicts->catalogueRead(files);
     // Paints and the clock only, as the catalogue is filled already.
     platform::yieldToPendingEvents();
 }
@@ -647,6 +653,41 @@ void Form1::connectFolder()
         rebuildCatalogue();
         m_catalogueFresh = true;
         setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
+        CarregarLista(Arquivo);
+    });
+}
+
+void Form1::connectConflictsAndVersions()
+{
+    m_conflicts = new ConflictMerger(
+        ConflictMerger::historyFolderIn(platform::stateDirectory()),
+        [this] { return m_platform.clock.now(); }, m_list,
+        ConflictMerger::Shown{
+            [this] { return listText(); },
+            [this] { return Carregando == -1 || (m_firstLoad && m_firstLoad->waiting()); }},
+        this);
+    connect(m_folder.get(), &SharedFolder::listStored, m_conflicts, &ConflictMerger::listSeen);
+    connect(m_folder.get(), &SharedFolder::reloaded, m_conflicts, &ConflictMerger::listSeen);
+    connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
+        m_items->restore(text);
+        GravarLista();
+    });
+    connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
+        const LoadingGuard loading(Carregando);
+        rebuildCatalogue();
+    });
+    connect(m_conflicts, &ConflictMerger::notice, ui.Text1, &QPlainTextEdit::setPlaceholderText);
+    auto *menu = new CatalogueMenu(
+        ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return listText(); }, this);
+    connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
+        m_items->restore(text);
+        focusItemBox();
+    });
+    connect(menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
+        // The copy is in the trash: its text is in the list now.
+        m_recovery->drop(listPath(Arquivo));
+        m_items->clearHistory();
+        setCurrentFile(fileName);
         CarregarLista(Arquivo);
     });
 }

@@ -18,6 +18,7 @@
 
 class QAction;
 class CatalogueView;
+class ConflictMerger;
 class FirstListLoad;
 class ItemCommands;
 class RecoveryKeeper;
@@ -131,6 +132,8 @@ private:
     // The lists folder: the menu action, and what the window does on the folder's news.
     void addFolderAction();
     void connectFolder();
+    // Sync tools' conflict copies merged back, and the earlier versions of the lists.
+    void connectConflictsAndVersions();
 
     /**
      * Runs once, right after the first list is shown at start (once the window is on the
@@ -166,4 +169,5 @@ private:
     std::unique_ptr<SharedFolder> m_folder;
     QAction *m_folderAction = nullptr;
     FirstListLoad *m_firstLoad = nullptr;
+    ConflictMerger *m_conflicts = nullptr;
 };

@@ -101,4 +101,24 @@ QString QtDialogs::existingFolder(QWidget *parent, const QString &caption,
     return QFileDialog::getExistingDirectory(parent, caption, startFolder);
 }
 
+std::optional<int> QtDialogs::chooseItem(QWidget *parent, const QString &title,
+                                         const QString &prompt, const QStringList &items)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    QInputDialog box(parent);
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(prompt);
+    box.setComboBoxItems(items);
+    box.setComboBoxEditable(false);
+    box.setOption(QInputDialog::UseListViewForComboBoxItems);
+    box.setTextValue(items.first());
+    box.setOkButtonText(m_buttons.ok);
+    box.setCancelButtonText(m_buttons.cancel);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const int chosen = int(items.indexOf(box.textValue()));
+    return chosen >= 0 ? std::optional<int>(chosen) : std::nullopt;
+}
+
 } // namespace platform

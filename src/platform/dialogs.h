@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,6 +55,15 @@ public:
     {
         return {};
     }
+    /**
+     * Asks the user to choose one of the items, the first one offered; its index, or nothing
+     * when the user cancels.
+     */
+    virtual std::optional<int> chooseItem(QWidget * /*parent*/, const QString & /*title*/,
+                                          const QString & /*prompt*/, const QStringList & /*items*/)
+    {
+        return std::nullopt;
+    }
 };
 
 class QtDialogs final : public Dialogs
@@ -68,6 +78,8 @@ public:
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
     QString existingFolder(QWidget *parent, const QString &caption,
                            const QString &startFolder) override;
+    std::optional<int> chooseItem(QWidget *parent, const QString &title, const QString &prompt,
+                                  const QStringList &items) override;
 
 private:
     ButtonTexts m_buttons;

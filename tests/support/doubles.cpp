@@ -26,6 +26,11 @@ void ScriptedDialogs::answerFolder(const QString &path)
     m_script.enqueue({Asked::Folder, Answer::Ok, path});
 }
 
+void ScriptedDialogs::answerChoice(int index)
+{
+    m_script.enqueue({Asked::Choice, Answer::Ok, QString::number(index)});
+}
+
 bool ScriptedDialogs::next(Asked::Kind kind, Step *step)
 {
     const QString what = asked.isEmpty() ? QString() : asked.last().text;
@@ -42,7 +47,7 @@ platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &tex
                                                    const QString &title,
                                                    std::optional<Answer> defaultButton)
 {
-    asked.append({Asked::Message, text, style, title, {}, m_buttons, defaultButton});
+    asked.append({Asked::Message, text, style, title, {}, m_buttons, defaultButton, {}});
     Step step;
     return next(Asked::Message, &step) ? step.answer : Answer::Cancel;
 }
@@ -50,7 +55,7 @@ platform::Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &tex
 QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &defaultText,
                                const QString &title)
 {
-    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons, {}});
+    asked.append({Asked::Input, prompt, Style::Error, title, defaultText, m_buttons, {}, {}});
     Step step;
     return next(Asked::Input, &step) ? step.text : QString();
 }
@@ -58,7 +63,7 @@ QString ScriptedDialogs::input(QWidget *, const QString &prompt, const QString &
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
                                       const QString &suggestedPath, const QString &)
 {
-    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons, {}});
+    asked.append({Asked::SaveFile, caption, Style::Error, {}, suggestedPath, m_buttons, {}, {}});
     Step step;
     return next(Asked::SaveFile, &step) ? step.text : QString();
 }
@@ -66,9 +71,27 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption,
 QString ScriptedDialogs::existingFolder(QWidget *, const QString &caption,
                                         const QString &startFolder)
 {
-    asked.append({Asked::Folder, caption, Style::Error, {}, startFolder, m_buttons, {}});
+    asked.append({Asked::Folder, caption, Style::Error, {}, startFolder, m_buttons, {}, {}});
     Step step;
     return next(Asked::Folder, &step) ? step.text : QString();
+}
+
+std::optional<int> ScriptedDialogs::chooseItem(QWidget *, const QString &title,
+                                               const QString &prompt, const QStringList &items)
+{
+    asked.append({Asked::Choice, prompt, Style::Question, title, {}, m_buttons, {}, items});
+    Step step;
+    if (!next(Asked::Choice, &step))
+        return std::nullopt;
+    const int index = step.text.toInt();
+    if (index < 0)
+        return std::nullopt;
+    // A script that picks an item not offered is the test's fault, not the window's.
+    if (index >= items.size()) {
+        QTest::qFail("the choice scripted is not among the items offered", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return index;
 }
 
 std::unique_ptr<QPrinter> PdfPrinter::defaultPrinter()

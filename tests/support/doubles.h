@@ -15,13 +15,14 @@
 /** What a window asked the user. */
 struct Asked
 {
-    enum Kind { Message, Input, SaveFile, Folder } kind = Message;
+    enum Kind { Message, Input, SaveFile, Folder, Choice } kind = Message;
     QString text; // message text, input prompt or file dialog caption
     platform::Dialogs::Style style = platform::Dialogs::Style::Error;
     QString title;
     QString defaultText;
     platform::Dialogs::ButtonTexts buttons; // the captions of the box's standard buttons
     std::optional<platform::Dialogs::Answer> defaultButton; // the one Enter presses
+    QStringList items;                                      // the items offered to choose from
 };
 
 /**
@@ -36,6 +37,8 @@ public:
     void answerSaveFile(const QString &path);
     /** The folder a folder chooser answers; an empty text is Cancel. */
     void answerFolder(const QString &path);
+    /** The item a choice picks, by its place; -1 is Cancel. */
+    void answerChoice(int index);
     /** Answers still waiting for their question. */
     int pending() const { return int(m_script.size()); }
 
@@ -48,6 +51,8 @@ public:
     void setButtonTexts(const ButtonTexts &texts) override { m_buttons = texts; }
     QString existingFolder(QWidget *parent, const QString &caption,
                            const QString &startFolder) override;
+    std::optional<int> chooseItem(QWidget *parent, const QString &title, const QString &prompt,
+                                  const QStringList &items) override;
 
     QList<Asked> asked;
 

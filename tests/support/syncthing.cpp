@@ -369,6 +369,8 @@ bool SyncPair::writeConfig(const Node &node, const Node &other) const
     xml.writeCharacters(QStringLiteral("0"));
     xml.writeEndElement();
     text("markerName", QStringLiteral(".stfolder"));
+    // Missing, Syncthing keeps no conflict copy: the older side's change would be lost.
+    text("maxConflicts", QStringLiteral("10"));
     xml.writeEndElement();
 
     device(node);
@@ -448,26 +450,7 @@ bool SyncPair::start(milliseconds timeout)
     }
 
     QString why;
-    const auto ready = [&](Node &node, const Node &other) {
-        if (!node.running()) {
-            why = QStringLiteral("syncthing %1 ended").arg(node.name);
-            return false;
-        }
-        const auto connections
-            = rest(node, "GET", QStringLiteral("/rest/system/connections"), 5s, &why);
-        if (!connections)
-            return false;
-        if (!connections->value(u"connections")
-                 .toObject()
-                 .value(other.deviceId)
-                 .toObject()
-                 .value(u"connected")
-                 .toBool()) {
-            why = QStringLiteral("%1 is not connected to %2").arg(node.name, other.name);
-            return false;
-        }
-        return true;
-    };
+    const auto ready = [&](Node &node, const Node &other) { return connected(node, other, &why); };
     while (!deadline.hasExpired()) {
         if (!m_nodes[0]->running() || !m_nodes[1]->running())
             return fail(QStringLiteral("syncthing ended while starting"));
@@ -476,6 +459,67 @@ bool SyncPair::start(milliseconds timeout)
         QTest::qWait(int(poll.count()));
     }
     return fail(QStringLiteral("not connected in time: ") + why);
+}
+
+bool SyncPair::connected(Node &node, const Node &other, QString *why)
+{
+    if (!node.running()) {
+        *why = QStringLiteral("syncthing %1 ended").arg(node.name);
+        return false;
+    }
+    const auto connections = rest(node, "GET", QStringLiteral("/rest/system/connections"), 5s, why);
+    if (!connections)
+        return false;
+    if (!connections->value(u"connections")
+             .toObject()
+             .value(other.deviceId)
+             .toObject()
+             .value(u"connected")
+             .toBool()) {
+        *why = QStringLiteral("%1 is not connected to %2").arg(node.name, other.name);
+        return false;
+    }
+    return true;
+}
+
+bool SyncPair::setConnected(bool connect, milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    m_error.clear();
+    QString why;
+    const QString verb = connect ? QStringLiteral("resume") : QStringLiteral("pause");
+    for (int side = 0; side < sides; ++side) {
+        // Each pauses the other, as a machine taken off the network would be to its peer.
+        if (!rest(
+                *m_nodes[side], "POST",
+                QStringLiteral("/rest/system/%1?device=%2").arg(verb, m_nodes[1 - side]->deviceId),
+                left(deadline), &why))
+            return fail(verb + QStringLiteral(" failed: ") + why);
+    }
+    while (!deadline.hasExpired()) {
+        const bool a = connected(*m_nodes[0], *m_nodes[1], &why);
+        const bool b = connected(*m_nodes[1], *m_nodes[0], &why);
+        if (!m_nodes[0]->running() || !m_nodes[1]->running())
+            return fail(QStringLiteral("syncthing ended: ") + why);
+        if (a == connect && b == connect)
+            return true;
+        QTest::qWait(int(poll.count()));
+    }
+    return fail(QStringLiteral("still %1 at the deadline: %2")
+                    .arg(connect ? QStringLiteral("apart") : QStringLiteral("connected"), why));
+}
+
+bool SyncPair::scan(milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    m_error.clear();
+    QString why;
+    for (const auto &node : m_nodes) {
+        if (!rest(*node, "POST", QStringLiteral("/rest/db/scan?folder=") + folderId(),
+                  left(deadline), &why))
+            return fail(QStringLiteral("scan failed: ") + why);
+    }
+    return true;
 }
 
 bool SyncPair::settledOnce(milliseconds perCall, QString *why, QByteArray *snapshot)

@@ -41,6 +41,13 @@ public:
      * copy complete, and both agree on the folder, twice in a row.
      */
     bool waitSettled(std::chrono::milliseconds timeout);
+    /**
+     * Pauses (or resumes) each instance's link to the other, as two machines apart, and waits
+     * until both see the other gone (or back).
+     */
+    bool setConnected(bool connected, std::chrono::milliseconds timeout);
+    /** Asks both to scan the folder now; returns once both scans are done. */
+    bool scan(std::chrono::milliseconds timeout);
     /** Asks both to shut down, then kills what is still running after a few seconds. */
     void stop();
 
@@ -67,6 +74,7 @@ private:
     bool writeConfig(const Node &node, const Node &other) const;
     bool launch(Node &node);
     bool fail(const QString &why);
+    bool connected(Node &node, const Node &other, QString *why);
     bool settledOnce(std::chrono::milliseconds perCall, QString *why, QByteArray *snapshot);
 
     std::array<std::unique_ptr<Node>, sides> m_nodes;

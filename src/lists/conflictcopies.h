@@ -1,0 +1,45 @@
+#pragma once
+
+#include "lists/linemerge.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lists {
+
+/** A sync tool's conflict copy of a list, known by its file name. */
+struct ConflictCopy
+{
+    enum Tool { Syncthing, Nextcloud, Dropbox } tool = Syncthing;
+    /** The file name of the list it is a copy of, its extension spelt as the copy's. */
+    QString listFileName;
+};
+
+/**
+ * Whether a file name is one a sync tool gives the other version of a list when two machines
+ * changed it at once, and of which list:
+ * - Syncthing: `NAME.sync-conflict-YYYYMMDD-HHMMSS-DEVICE.mv3`;
+ * - Nextcloud and ownCloud: `NAME (conflicted copy YYYY-MM-DD HHMMSS).mv3`;
+ * - Dropbox: `NAME (WHO's conflicted copy YYYY-MM-DD).mv3`.
+ * The date and time must be real ones; `.mv3` in any letter case.
+ */
+std::optional<ConflictCopy> conflictCopyOf(const QString &fileName);
+
+/** The lines of a list text (joined by CR LF as lists store them, or by LF). */
+QStringList linesOfText(const QString &text);
+
+/**
+ * Merges a conflict copy into its list over the base that fits them best among earlier
+ * versions of the list (the newest first): the newest over which the two changed no line in
+ * common, else the one that leaves the fewest lines changed by both. A version equal to the
+ * list or to the copy is no base: one side's own text would make the other's changes look
+ * like the only ones, and drop the first side's. Nothing where no version can be a base;
+ * where the copy holds the list's very lines, the list itself.
+ */
+std::optional<LineMerge> mergeConflictCopy(const QList<QStringList> &versions,
+                                           const QStringList &list, const QStringList &copy);
+
+} // namespace lists

@@ -1,0 +1,245 @@
+#include "main_window/conflictmerger.h"
+
+#include "lists/conflictcopies.h"
+#include "lists/folderwatcher.h"
+#include "lists/linemerge.h"
+#include "lists/listfile.h"
+#include "lists/listname.h"
+#include "platform/trash.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// Enough to find the base of a copy made within days; older versions rarely are one.
+constexpr int maxBasesTried = 50;
+
+QString entryOf(const QString &fileName)
+{
+    return lists::isDefaultFile(fileName) ? lists::defaultEntry() : lists::nameOfFile(fileName);
+}
+
+QString settledKey(const QString &fileName, const QByteArray &bytes)
+{
+    return fileName + QLatin1Char('/')
+           + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+ConflictMerger::ConflictMerger(const QString &historyFolder, std::function<QDateTime()> now,
+                               lists::CurrentList &list, Shown shown, QObject *parent)
+    : QObject(parent)
+    , m_history(historyFolder, std::move(now))
+    , m_list(list)
+    , m_shown(std::move(shown))
+{
+}
+
+QString ConflictMerger::historyFolderIn(const QString &stateDirectory)
+{
+    return stateDirectory + QStringLiteral("/versions");
+}
+
+QString ConflictMerger::historyPath(const QString &fileName) const
+{
+    return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
+}
+
+void ConflictMerger::listSeen()
+{
+    if (m_list.fileName().isEmpty() || !m_list.fileExists())
+        return;
+    // A history that cannot be kept costs the merges their base, nothing more.
+    m_history.keep(historyPath(m_list.fileName()), m_list.text());
+}
+
+void ConflictMerger::listRenamed(const QString &fromFileName, const QString &toFileName)
+{
+    m_history.rename(historyPath(fromFileName), historyPath(toFileName));
+}
+
+void ConflictMerger::catalogueRead(const QStringList &fileNames)
+{
+    m_files = fileNames;
+    if (std::exchange(m_scheduled, true))
+        return;
+    // After the read that told of them, never in the middle of a load.
+    QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+}
+
+std::optional<QString> ConflictMerger::listOfCopy(const QString &fileName) const
+{
+    const std::optional<lists::ConflictCopy> copy = lists::conflictCopyOf(fileName);
+    if (!copy || !QFileInfo::exists(m_list.pathOf(copy->listFileName)))
+        return std::nullopt;
+    return copy->listFileName;
+}
+
+void ConflictMerger::mergeCopies()
+{
+    if (m_shown.busy()) {
+        QTimer::singleShot(50, this, &ConflictMerger::mergeCopies);
+        return;
+    }
+    m_scheduled = false;
+    bool changed = false;
+    for (const QString &fileName : std::as_const(m_files)) {
+        const std::optional<QString> list = listOfCopy(fileName);
+        // The copy the user is looking at stays until they leave it.
+        if (list && fileName != m_list.fileName())
+            changed = mergeCopy(fileName, *list) || changed;
+    }
+    if (changed)
+        emit catalogueChanged();
+}
+
+QList<QStringList> ConflictMerger::earlierVersions(const QString &listFileName) const
+{
+    const QString path = historyPath(listFileName);
+    QList<QStringList> found;
+    for (const lists::ListVersion &version : m_history.versions(path)) {
+        if (found.size() == maxBasesTried)
+            break;
+        if (const std::optional<QString> text = m_history.read(path, version.id))
+            found.append(lists::linesOfText(*text));
+    }
+    return found;
+}
+
+bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listFileName)
+{
+    const QString copyPath = m_list.pathOf(copyFileName);
+    const lists::ListFile copy = lists::readListFile(copyPath);
+    if (!copy.read || copy.unwritable != lists::Unwritable::No)
+        return false;
+    const QString key = settledKey(copyFileName, copy.bytes);
+    if (m_settled.contains(key))
+        return false;
+    m_settled.insert(key);
+
+    const bool shown = listFileName == m_list.fileName();
+    const QString path = m_list.pathOf(listFileName);
+    const lists::ListFile list = lists::readListFile(path);
+    if (!list.read || list.unwritable != lists::Unwritable::No)
+        return false;
+    // The list shown merges into what the window holds, changes not yet written included.
+    const QStringList ours = shown ? lists::linesOfText(m_shown.text()) : list.lines;
+    const std::optional<lists::LineMerge> merged
+        = lists::mergeConflictCopy(earlierVersions(listFileName), ours, copy.lines);
+    if (!merged) {
+        emit notice(
+            //: pt_BR: "%1" é uma cópia de conflito da lista "%2" feita por uma ferramenta de
+            //: sincronização, sem versão anterior sobre a qual juntá-las: fica como uma lista à
+            //: parte, e o menu dela oferece juntá-la.
+            tr("\"%1\" is a sync tool's conflict copy of the list \"%2\", with no earlier "
+               "version to merge them over: it stays a list of its own, and its menu offers to "
+               "merge it.")
+                .arg(entryOf(copyFileName), entryOf(listFileName)));
+        return false;
+    }
+
+    const QString historyKey = historyPath(listFileName);
+    m_history.keep(historyKey, lists::loadedText(copy.lines).text);
+    const QString text = merged->lines.join(QStringLiteral("\r\n"));
+    if (shown) {
+        emit shownListMerged(text);
+        // The window wrote it, or could not: then the copy stays, to be merged again later.
+        if (m_list.needsWrite(m_shown.text()) || m_shown.text() != text) {
+            m_settled.remove(key);
+            return false;
+        }
+    } else {
+        m_history.keep(historyKey, lists::loadedText(list.lines).text);
+        const lists::WriteResult written
+            = lists::writeListFile(path, text, list.encoding, list.lineEnd, list.identity);
+        if (!written.ok) {
+            emit notice(
+                //: pt_BR: A cópia de conflito "%1" não pôde ser juntada à lista "%2": %3
+                tr("The conflict copy \"%1\" could not be merged into the list \"%2\": %3")
+                    .arg(entryOf(copyFileName), entryOf(listFileName), written.error));
+            m_settled.remove(key);
+            return false;
+        }
+    }
+    m_history.keep(historyKey, text);
+    trashCopy(copyFileName, listFileName, copy.bytes, shown);
+    return true;
+}
+
+bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listFileName,
+                               const QByteArray &copyBytes, bool shown)
+{
+    const QString copyPath = m_list.pathOf(copyFileName);
+    // A copy changed meanwhile holds more than was merged: it stays.
+    if (lists::readFileBytes(copyPath) != copyBytes) {
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas mudou desde
+            //: então e continua como uma lista à parte.
+            tr("The conflict copy \"%1\" was merged into the list \"%2\", but it changed since "
+               "and stays a list of its own.")
+                .arg(entryOf(copyFileName), entryOf(listFileName)));
+        return false;
+    }
+    const platform::TrashResult trashed = platform::moveListToTrash(copyPath);
+    if (trashed.status == platform::TrashResult::Failed) {
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas não pôde ir para a
+            //: lixeira (%3).
+            tr("The conflict copy \"%1\" was merged into the list \"%2\", but it could not be "
+               "moved to the trash (%3).")
+                .arg(entryOf(copyFileName), entryOf(listFileName), trashed.error));
+        return false;
+    }
+    if (shown)
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" foi juntada a esta lista e levada para a
+            //: lixeira. Ctrl+Z desfaz a junção.
+            tr("The conflict copy \"%1\" was merged into this list and moved to the trash. "
+               "Ctrl+Z undoes the merge.")
+                .arg(entryOf(copyFileName)));
+    else
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2" e levada para a
+            //: lixeira.
+            tr("The conflict copy \"%1\" was merged into the list \"%2\" and moved to the "
+               "trash.")
+                .arg(entryOf(copyFileName), entryOf(listFileName)));
+    return true;
+}
+
+bool ConflictMerger::mergeByHand(const QString &copyFileName, const QString &copyText)
+{
+    const std::optional<QString> listFileName = listOfCopy(copyFileName);
+    if (!listFileName)
+        return false;
+    const QString path = m_list.pathOf(*listFileName);
+    const lists::ListFile list = lists::readListFile(path);
+    if (!list.read || list.unwritable != lists::Unwritable::No) {
+        emit notice(
+            //: pt_BR: A lista "%1" não pode ser lida ou gravada agora.
+            tr("The list \"%1\" cannot be read or written now.").arg(entryOf(*listFileName)));
+        return false;
+    }
+    const QStringList copyLines = lists::linesOfText(copyText);
+    const QString text = lists::addMissingLines(list.lines, copyLines).join(QStringLiteral("\r\n"));
+    const QString historyKey = historyPath(*listFileName);
+    m_history.keep(historyKey, lists::loadedText(list.lines).text);
+    m_history.keep(historyKey, copyText);
+    const lists::WriteResult written
+        = lists::writeListFile(path, text, list.encoding, list.lineEnd, list.identity);
+    if (!written.ok) {
+        emit notice(tr("The conflict copy \"%1\" could not be merged into the list \"%2\": %3")
+                        .arg(entryOf(copyFileName), entryOf(*listFileName), written.error));
+        return false;
+    }
+    m_history.keep(historyKey, text);
+    const std::optional<QByteArray> bytes = lists::readFileBytes(m_list.pathOf(copyFileName));
+    if (bytes)
+        trashCopy(copyFileName, *listFileName, *bytes, false);
+    emit catalogueChanged();
+    return true;
+}

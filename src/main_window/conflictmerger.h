@@ -1,0 +1,85 @@
+#pragma once
+
+#include "lists/currentlist.h"
+#include "lists/versionhistory.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+/**
+ * Sync tools' conflict copies of the lists, merged back into their lists. Every version of a
+ * list the window reads or writes is kept in the history; a copy that turns up in the folder
+ * is merged into its list over the earlier version that fits both best, the list written, and
+ * the copy moved to the trash. The list shown takes the merge as one change that Ctrl+Z
+ * undoes. A copy with no version to merge over stays a list of its own, which the user may
+ * merge by hand: its lines missing from the list are added at their places. Nothing here asks
+ * the user; what happened is told by notice().
+ */
+class ConflictMerger : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** What the merger reads of the window. */
+    struct Shown
+    {
+        /** The text the window shows, as lists store it. */
+        std::function<QString()> text;
+        /** A load or a switch is under way, or the first list is not read yet. */
+        std::function<bool()> busy;
+    };
+
+    /** The history lives in `historyFolder`, outside the lists folder. */
+    ConflictMerger(const QString &historyFolder, std::function<QDateTime()> now,
+                   lists::CurrentList &list, Shown shown, QObject *parent = nullptr);
+
+    /** The folder of the history: the program's state folder, never the lists'. */
+    static QString historyFolderIn(const QString &stateDirectory);
+
+    lists::VersionHistory &history() { return m_history; }
+    /** The path by which a list file of the folder is known in the history. */
+    QString historyPath(const QString &fileName) const;
+
+    /** The list shown has just been read or written: its text is kept as a version. */
+    void listSeen();
+    /** A list of the folder was renamed: its history follows it. */
+    void listRenamed(const QString &fromFileName, const QString &toFileName);
+    /** The catalogue has just been read from these files: copies among them are merged. */
+    void catalogueRead(const QStringList &fileNames);
+    /** The list of the folder a file is a conflict copy of, when it is one and the list is there.
+     */
+    std::optional<QString> listOfCopy(const QString &fileName) const;
+    /**
+     * Adds the lines of a copy's text that its list lacks at their places, writes the list and
+     * moves the copy to the trash; true once the list is written.
+     */
+    bool mergeByHand(const QString &copyFileName, const QString &copyText);
+
+signals:
+    /** Something to tell the user, in a line that never takes the keyboard. */
+    void notice(const QString &text);
+    /** The list shown takes this text as one undoable change, and is written. */
+    void shownListMerged(const QString &text);
+    /** Lists were written or moved to the trash: the catalogue is read again. */
+    void catalogueChanged();
+
+private:
+    void mergeCopies();
+    /** Merges one copy; true when the folder changed. */
+    bool mergeCopy(const QString &copyFileName, const QString &listFileName);
+    bool trashCopy(const QString &copyFileName, const QString &listFileName,
+                   const QByteArray &copyBytes, bool shown);
+    QList<QStringList> earlierVersions(const QString &listFileName) const;
+
+    lists::VersionHistory m_history;
+    lists::CurrentList &m_list;
+    Shown m_shown;
+    QStringList m_files;
+    bool m_scheduled = false;
+    QSet<QString> m_settled; // copies merged or left as lists, by name and content
+};
