@@ -238,7 +238,8 @@ void TestKeyboard::shiftF10OpensTheCatalogueMenu()
     });
     watch.start();
     QTest::keyClick(form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(offered, QStringList{QStringLiteral("ListsFolder")});
+    QTRY_COMPARE(offered,
+                 (QStringList{QStringLiteral("RenameList"), QStringLiteral("ListsFolder")}));
     // At the current entry, not wherever the pointer happens to be.
     const QRect entry = list->visualItemRect(list->currentItem());
     QCOMPARE(at, list->viewport()->mapToGlobal(entry.center()));
