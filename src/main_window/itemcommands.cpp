@@ -331,9 +331,19 @@ bool ItemCommands::moveLines(int by)
         return false;
     const int scroll = m_listText->verticalScrollBar()->value();
     showStep(step);
-    // The selection goes with the lines, so the next press moves the same ones.
-    anchor.line += by;
-    position.line += by;
+    // The selection goes with the lines, so the next press moves the same ones; an end where
+    // the line after them began stays just after them.
+    const auto follow = [&](lists::ListPlace &place) {
+        if (place.line <= last) {
+            place.line += by;
+        } else if (last + by + 1 < m_model.lines().size()) {
+            place = {last + by + 1, 0};
+        } else {
+            place = {last + by, m_model.lines().at(last + by).size()};
+        }
+    };
+    follow(anchor);
+    follow(position);
     QTextCursor moved(document);
     moved.setPosition(listdocument::positionOf(document, anchor));
     moved.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
