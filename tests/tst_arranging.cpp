@@ -125,6 +125,7 @@ private slots:
     void rename_data();
     void rename();
     void renameInAReadOnlyFolder();
+    void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
 };
 
@@ -525,10 +526,18 @@ void TestArranging::renameInAReadOnlyFolder()
     QVERIFY(!h.exists(u"Market.mv3"_s));
 }
 
+void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd_data()
+{
+    QTest::addColumn<bool>("changedThere");
+    QTest::newRow("shown there unchanged") << false;
+    QTest::newRow("shown there with changes") << true;
+}
+
 void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd()
 {
     // Two windows on one folder, as two machines on a synced one: the other sees the old list
-    // go and the new one come, follows, and never writes the old name back.
+    // go and the new one come, follows it, and never writes the old name back.
+    QFETCH(bool, changedThere);
     Harness here;
     here.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
     Form1 &form = here.show();
@@ -537,17 +546,27 @@ void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd()
     there.listDirectory = here.dir.path();
     Form1 &other = there.open();
     QVERIFY(other.showListFile(u"Shop.mv3"_s));
+    if (changedThere) {
+        itemBox(other)->setPlainText(u"bread"_s);
+        QTest::mouseClick(named<QPushButton>(other, "Command1"), Qt::LeftButton);
+    }
 
     here.dialogs.answerInput(u"Market"_s);
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_F2);
     QCOMPARE(form.arquivo(), u"Market.mv3"_s);
 
-    QTRY_VERIFY_WITH_TIMEOUT(other.arquivo().isEmpty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(there.entries().contains(u"Market"_s), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.arquivo(), u"Market.mv3"_s, 10000);
+    QCOMPARE(there.selectedEntry(), u"Market"_s);
     QVERIFY(!there.entries().contains(u"Shop"_s));
+    QCOMPARE(other.listText(), changedThere ? u"#  milk\r\n#  bread"_s : u"#  milk"_s);
     QTest::qWait(1200);
     QVERIFY(!here.exists(u"Shop.mv3"_s));
     QCOMPARE(here.readFile(u"Market.mv3"_s), QByteArray("#  milk\r\n"));
+    // The other window's changes reach the list under its new name.
+    QVERIFY(other.GravarLista());
+    QVERIFY(!here.exists(u"Shop.mv3"_s));
+    QCOMPARE(here.readFile(u"Market.mv3"_s),
+             changedThere ? QByteArray("#  milk\r\n#  bread\r\n") : QByteArray("#  milk\r\n"));
     QCOMPARE(there.dialogs.asked.size(), 0);
 }
 

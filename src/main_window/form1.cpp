@@ -654,6 +654,14 @@ void Form1::connectFolder()
         setEditingEnabled(false);
         rebuildCatalogue();
     });
+    connect(m_folder.get(), &SharedFolder::shownListRenamed, this, [this](const QString &file) {
+        // The text, its changes and its history go on under the new name.
+        m_recovery->drop(listPath(Arquivo));
+        setCurrentFile(file);
+        rebuildCatalogue();
+        m_folder->watchShownList();
+        m_recovery->changed();
+    });
     connect(m_folder.get(), &SharedFolder::catalogueChanged, this, [this] {
         // The list shown stays highlighted and its text as it is.
         const LoadingGuard loading(Carregando);
