@@ -276,10 +276,12 @@ void TestArranging::edits()
     } else {
         QCOMPARE(QApplication::focusWidget(), itemBox(form));
         QVERIFY(add->text() != addCaption);
+        QCOMPARE(add->accessibleName(), u"Replace"_s);
         itemBox(form)->setPlainText(typed);
         QTest::keyClick(itemBox(form), Qt::Key(key));
         QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
         QCOMPARE(add->text(), addCaption);
+        QCOMPARE(add->accessibleName(), u"Add"_s);
     }
     QCOMPARE(form.uSo, counter);
     QVERIFY(form.GravarLista());

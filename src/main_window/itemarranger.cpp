@@ -1,5 +1,6 @@
 #include "main_window/itemarranger.h"
 
+#include "main_window/accessibility.h"
 #include "main_window/finder.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
@@ -62,6 +63,7 @@ ItemArranger::ItemArranger(QWidget *window, const Controls &controls, ItemComman
         m_controls.itemCaption->setText(captions.item);
         m_controls.itemCaption->adjustSize();
         m_controls.addButton->setText(captions.add);
+        accessibility::nameControls(*m_window);
     });
 }
 
@@ -114,6 +116,8 @@ void ItemArranger::showEditCue()
     //: The Add button while the item box edits a line: it replaces the line.
     //: pt_BR: &Substitui
     m_controls.addButton->setText(tr("&Replace"));
+    // Screen readers hear the button and the box by their captions, as they now read.
+    accessibility::nameControls(*m_window);
 }
 
 void ItemArranger::retranslateActions()
