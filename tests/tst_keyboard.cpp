@@ -240,8 +240,8 @@ void TestKeyboard::shiftF10OpensTheCatalogueMenu()
     });
     watch.start();
     QTest::keyClick(form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(offered,
-                 (QStringList{QStringLiteral("ListsFolder"), QStringLiteral("EarlierVersions")}));
+    QTRY_COMPARE(offered, (QStringList{QStringLiteral("RenameList"), QStringLiteral("ListsFolder"),
+                                       QStringLiteral("EarlierVersions")}));
     // At the current entry, not wherever the pointer happens to be.
     const QRect entry = list->visualItemRect(list->currentItem());
     QCOMPARE(at, list->viewport()->mapToGlobal(entry.center()));

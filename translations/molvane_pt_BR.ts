@@ -161,6 +161,29 @@
     </message>
 </context>
 <context>
+    <name>Finder</name>
+    <message>
+        <source>Find in the list:</source>
+        <extracomment>pt_BR: Procurar na lista:</extracomment>
+        <translation>Procurar na lista:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; not found.</source>
+        <extracomment>pt_BR: &quot;%1&quot; não foi encontrado.</extracomment>
+        <translation>&quot;%1&quot; não foi encontrado.</translation>
+    </message>
+    <message>
+        <source>Found again from the start.</source>
+        <extracomment>pt_BR: Encontrado de novo a partir do início.</extracomment>
+        <translation>Encontrado de novo a partir do início.</translation>
+    </message>
+    <message>
+        <source>Found again from the end.</source>
+        <extracomment>pt_BR: Encontrado de novo a partir do fim.</extracomment>
+        <translation>Encontrado de novo a partir do fim.</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The trash could not take the list &quot;%1&quot; (%2). It is kept in %3.</source>
@@ -218,6 +241,26 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
         <extracomment>pt_BR: A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</extracomment>
         <translation>A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</translation>
     </message>
+    <message>
+        <source>Rename…</source>
+        <extracomment>pt_BR: Renomear…</extracomment>
+        <translation>Renomear…</translation>
+    </message>
+    <message>
+        <source>The default list cannot be renamed.</source>
+        <extracomment>pt_BR: A lista padrão não pode ser renomeada.</extracomment>
+        <translation>A lista padrão não pode ser renomeada.</translation>
+    </message>
+    <message>
+        <source>The new name of the list &quot;%1&quot;. Names of fewer than 3 characters or matching an existing list will not be accepted.</source>
+        <extracomment>pt_BR: Novo nome da lista &quot;%1&quot;. Nomes com menos de 3 caracteres ou iguais ao de uma lista existente não serão aceitos.</extracomment>
+        <translation>Novo nome da lista &quot;%1&quot;. Nomes com menos de 3 caracteres ou iguais ao de uma lista existente não serão aceitos.</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be renamed: %2.</source>
+        <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser renomeada: %2.</extracomment>
+        <translation>A lista &quot;%1&quot; não pôde ser renomeada: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -233,6 +276,64 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
     <message>
         <source>To create new lists click in &quot;New List&quot; and type the name of the list. You can select a list clicking over the name. To remove a list select it and press &quot;Delete&quot;.</source>
         <translation>Para criar uma nova lista clique em &quot;Nova lista&quot; e digite o nome que ela terá. Para selecionar uma lista clique sobre as disponíveis. Pagar apagar uma lista, selecione-a e tecle &quot;Delete&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemArranger</name>
+    <message>
+        <source>This line is longer than an item can be (%1 characters), so it cannot be edited here.</source>
+        <extracomment>pt_BR: Esta linha é mais longa do que um item pode ser (%1 caracteres) e não pode ser editada aqui.</extracomment>
+        <translation>Esta linha é mais longa do que um item pode ser (%1 caracteres) e não pode ser editada aqui.</translation>
+    </message>
+    <message>
+        <source>Edi&amp;t</source>
+        <extracomment>The caption of the item box while it edits a line of the list. pt_BR: Edi&amp;tar</extracomment>
+        <translation>Edi&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <extracomment>The Add button while the item box edits a line: it replaces the line. pt_BR: &amp;Substitui</extracomment>
+        <translation>&amp;Substitui</translation>
+    </message>
+    <message>
+        <source>&amp;Edit item</source>
+        <extracomment>pt_BR: &amp;Editar item</extracomment>
+        <translation>&amp;Editar item</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <extracomment>pt_BR: &amp;Subir</extracomment>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <extracomment>pt_BR: &amp;Descer</extracomment>
+        <translation>&amp;Descer</translation>
+    </message>
+    <message>
+        <source>&amp;Find…</source>
+        <extracomment>pt_BR: &amp;Procurar…</extracomment>
+        <translation>&amp;Procurar…</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <extracomment>pt_BR: Des&amp;fazer</extracomment>
+        <translation>Des&amp;fazer</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <extracomment>pt_BR: &amp;Refazer</extracomment>
+        <translation>&amp;Refazer</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <extracomment>pt_BR: &amp;Copiar</extracomment>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Select &amp;all</source>
+        <extracomment>pt_BR: Selecionar &amp;tudo</extracomment>
+        <translation>Selecionar &amp;tudo</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,9 @@
 
 #include "lists/listname.h"
 #include "main_window/catalogueaccess.h"
+#include "main_window/listflows.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
@@ -44,6 +46,13 @@ CatalogueView::CatalogueView(QListWidget *list, QObject *parent)
     // A click on the entry already highlighted changes no row, yet it is a click all the same.
     connect(m_list, &QListWidget::itemClicked, this, &CatalogueView::userPicked);
     m_list->installEventFilter(this);
+    // The first entry of the catalogue's menu; the window adds its own after it.
+    m_rename = new QAction(ListFlows::renameActionText(), m_list);
+    m_rename->setObjectName(QStringLiteral("RenameList"));
+    m_rename->setShortcut(QKeySequence(Qt::Key_F2));
+    m_rename->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_rename, &QAction::triggered, this, &CatalogueView::renameAsked);
+    m_list->addAction(m_rename);
 }
 
 const QStringList &CatalogueView::reread()
@@ -122,9 +131,15 @@ void CatalogueView::userPicked()
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list && event->type() == QEvent::LanguageChange)
+        m_rename->setText(ListFlows::renameActionText());
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         if (catalogueaccess::openMenuByKey(m_list, event))
             return true;
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+            emit renameAsked();
+            return true;
+        }
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
             emit deleteAsked();
             return true;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QListWidget;
 
 /**
@@ -42,6 +43,8 @@ signals:
     void picked(const QString &fileName, bool byKeyboard);
     /** The Delete key in the catalogue. */
     void deleteAsked();
+    /** F2 in the catalogue, or Rename… on its menu. */
+    void renameAsked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,6 +53,7 @@ private:
     void userPicked();
 
     QListWidget *m_list;
+    QAction *m_rename;
     lists::FileList m_files; // `File1`
     QString m_highlighted;
     bool m_setting = false;  // the view changes itself: no pick

@@ -13,6 +13,7 @@
 #include "main_window/firstlistload.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
+#include "main_window/itemarranger.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/listflows.h"
@@ -88,6 +89,7 @@ void Form1::buildControls()
     m_catalogue = new CatalogueView(ui.List1, this);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
     connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
+    connect(m_catalogue, &CatalogueView::renameAsked, this, &Form1::List1_Rename);
     connect(ui.Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
     connect(ui.Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
     connect(ui.Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
@@ -384,6 +386,26 @@ void Form1::List1_Delete()
     rebuildCatalogue();
 }
 
+void Form1::List1_Rename()
+{
+    // As Delete: the list shown, while its entry is the one highlighted.
+    if (Arquivo.isEmpty() || Carregando == -1 || m_catalogue->highlightedFile() != Arquivo)
+        return;
+    const QString oldFile = Arquivo;
+    const ListFlows::Renamed renamed
+        = m_flows.renameList(Arquivo, [this] { return leaveShownList(Leaving::ForAnother); });
+    if (renamed.status == ListFlows::Renamed::Failed)
+        m_folder->check();
+    if (renamed.status != ListFlows::Renamed::Done)
+        return;
+    // Written before the rename: no copy is due, and none stays under the old name.
+    m_recovery->drop(listPath(oldFile));
+    m_conflicts->listRenamed(oldFile, renamed.fileName);
+    setCurrentFile(renamed.fileName);
+    rebuildCatalogue();
+    m_folder->watchShownList();
+}
+
 // ---- Item editing ----
 
 void Form1::Command1_Click()
@@ -428,8 +450,11 @@ void Form1::Text1_Change()
 void Form1::connectHistory()
 {
     // Nothing to step through while the help page covers the list or no list is current.
-    new UndoKeys(this, ui.Text1, *m_items,
-                 [this] { return Ajuda != 1 && !Arquivo.isEmpty() && Carregando != -1; });
+    const auto listMayStep
+        = [this] { return Ajuda != 1 && !Arquivo.isEmpty() && Carregando != -1; };
+    new UndoKeys(this, ui.Text1, *m_items, listMayStep);
+    new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
+                     m_platform.dialogs, listMayStep);
 
     m_recovery = std::make_unique<RecoveryKeeper>(
         platform::recoveryDirectory(), platform::stateHome(), [this] {
@@ -635,6 +660,15 @@ void Form1::connectFolder()
         ui.Text3->clear();
         setEditingEnabled(false);
         rebuildCatalogue();
+    });
+    connect(m_folder.get(), &SharedFolder::shownListRenamed, this, [this](const QString &file) {
+        // The text, its changes and its history go on under the new name.
+        m_recovery->drop(listPath(Arquivo));
+        m_conflicts->listRenamed(Arquivo, file);
+        setCurrentFile(file);
+        rebuildCatalogue();
+        m_folder->watchShownList();
+        m_recovery->changed();
     });
     connect(m_folder.get(), &SharedFolder::catalogueChanged, this, [this] {
         // The list shown stays highlighted and its text as it is.

@@ -95,6 +95,7 @@ private slots:
     void Command10_Click();                                 // new list
     void List1_Click(const QString &target, bool browsing); // switch
     void List1_Delete();                                    // delete
+    void List1_Rename();                                    // rename
     void Label6_Click();                                    // web link
     void Text1_Change();
     void Timer1_Timer();

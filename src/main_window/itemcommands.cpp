@@ -52,6 +52,7 @@ void ItemCommands::documentChanged()
 {
     if (m_editing)
         return;
+    dropEdit();
     // Set by other hands (a deleted list's box emptied): the model follows, with no step.
     m_model.setText(listdocument::text(m_listText->document()));
     listdocument::numberBlocks(m_listText->document());
@@ -59,6 +60,7 @@ void ItemCommands::documentChanged()
 
 void ItemCommands::setListText(const QString &text)
 {
+    dropEdit();
     m_model.setText(text);
     m_editing = true;
     listdocument::setText(m_listText, text, m_progress);
@@ -93,6 +95,8 @@ void ItemCommands::showStep(const std::optional<lists::ListStep> &step)
 {
     if (!step)
         return;
+    // The line an edit began on may be another one now.
+    dropEdit();
     const bool whole = std::any_of(step->edits.cbegin(), step->edits.cend(),
                                    [](const lists::ListEdit &edit) { return edit.whole; });
     if (whole) {
@@ -123,6 +127,7 @@ void ItemCommands::show(const lists::LoadedText &loaded)
 void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListModel model,
                                 std::function<void()> shown)
 {
+    dropEdit();
     m_model = std::move(model);
     m_model.clearHistory();
     m_counter = loaded.counter;
@@ -194,6 +199,8 @@ bool ItemCommands::add()
 {
     if (filling())
         return false;
+    if (m_edit)
+        return replaceEdited();
     m_model.setCounter(m_counter);
     // The length is kept by the model: a full list is refused without building its text.
     if (m_model.isFull())
@@ -300,4 +307,123 @@ void ItemCommands::newItemChanged()
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
+}
+
+bool ItemCommands::moveLines(int by)
+{
+    if (filling())
+        return false;
+    QTextDocument *document = m_listText->document();
+    const QTextCursor cursor = m_listText->textCursor();
+    lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
+    lists::ListPlace position = listdocument::placeAt(document, cursor.position());
+    const lists::ListPlace start = std::min(anchor, position);
+    const lists::ListPlace end = std::max(anchor, position);
+    // A selection that ends where a line begins does not take that line along.
+    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
+    const qsizetype count = last - start.line + 1;
+    const qsizetype to = start.line + by;
+    if (to < 0 || to + count > m_model.lines().size())
+        return false;
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.moveLines(start.line, count, to);
+    if (!step)
+        return false;
+    const int scroll = m_listText->verticalScrollBar()->value();
+    showStep(step);
+    // The selection goes with the lines, so the next press moves the same ones; an end where
+    // the line after them began stays just after them.
+    const auto follow = [&](lists::ListPlace &place) {
+        if (place.line <= last) {
+            place.line += by;
+        } else if (last + by + 1 < m_model.lines().size()) {
+            place = {last + by + 1, 0};
+        } else {
+            place = {last + by, m_model.lines().at(last + by).size()};
+        }
+    };
+    follow(anchor);
+    follow(position);
+    QTextCursor moved(document);
+    moved.setPosition(listdocument::positionOf(document, anchor));
+    moved.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
+    m_listText->setTextCursor(moved);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    m_listText->ensureCursorVisible();
+    return true;
+}
+
+ItemCommands::EditRefusal ItemCommands::beginEdit(qsizetype line)
+{
+    if (filling() || line < 0 || line >= m_model.lines().size())
+        return EditRefusal::Busy;
+    const QString itemPrefix = QStringLiteral("#  ");
+    const QString &text = m_model.lines().at(line);
+    const bool item = text.startsWith(itemPrefix);
+    const QString editable = item ? text.mid(itemPrefix.size()) : text;
+    // The box would cut a longer line, and Enter would write the cut line back.
+    if (editable.size() > maxItemLength)
+        return EditRefusal::TooLong;
+    const QString draft = m_edit ? m_edit->draft : m_newItem->toPlainText();
+    m_edit.reset();
+    m_newItem->setPlainText(listdocument::shown(editable));
+    m_newItem->moveCursor(QTextCursor::End);
+    m_edit = Edit{line, item ? itemPrefix : QString(), draft};
+    m_newItem->setFocus();
+    return EditRefusal::None;
+}
+
+std::optional<qsizetype> ItemCommands::editedLine() const
+{
+    if (!m_edit)
+        return std::nullopt;
+    return m_edit->line;
+}
+
+void ItemCommands::cancelEdit()
+{
+    if (!m_edit)
+        return;
+    const QString draft = m_edit->draft;
+    m_edit.reset();
+    m_newItem->setPlainText(draft);
+    m_newItem->moveCursor(QTextCursor::End);
+    if (m_editEnded)
+        m_editEnded();
+}
+
+void ItemCommands::dropEdit()
+{
+    if (!m_edit)
+        return;
+    m_edit.reset();
+    if (m_editEnded)
+        m_editEnded();
+}
+
+bool ItemCommands::replaceEdited()
+{
+    const Edit edit = *m_edit;
+    const QString text
+        = edit.prefix + listdocument::unshown(listdocument::shownItem(m_newItem->document()));
+    const qsizetype oldLength = m_model.lines().at(edit.line).size();
+    // Add's rule: a list over its size takes nothing longer.
+    if (text.size() > oldLength && m_model.length() - oldLength + text.size() > maxListLength)
+        return false;
+    m_edit.reset();
+    m_model.setCounter(m_counter);
+    const int scroll = m_listText->verticalScrollBar()->value();
+    showStep(m_model.replaceLine(edit.line, text));
+    QTextDocument *document = m_listText->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(listdocument::positionOf(document, {edit.line, 0}));
+    m_listText->setTextCursor(cursor);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    m_listText->ensureCursorVisible();
+    m_newItem->setPlainText(edit.draft);
+    m_newItem->moveCursor(QTextCursor::End);
+    m_newItem->setFocus();
+    if (m_editEnded)
+        m_editEnded();
+    return true;
 }

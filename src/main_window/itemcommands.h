@@ -49,6 +49,8 @@ public:
     void setListText(const QString &text);
     /** The length of listText(), without building it. */
     qsizetype listTextLength() const { return m_model.length(); }
+    /** Whether a list is still being put into the box, so that no command may run. */
+    bool busy() const { return filling(); }
     /** The list shown, as lines. */
     const lists::ListModel &model() const { return m_model; }
     /** Told the share done (0 to 1) while a large text is being shown. */
@@ -89,6 +91,26 @@ public:
     /** Keeps the new item box to one item of at most maxItemLength characters. */
     void newItemChanged();
 
+    /**
+     * Moves the lines the list box's selection touches (or the caret's line) one place up
+     * (-1) or down (+1), the selection with them; false where they cannot go further.
+     */
+    bool moveLines(int by);
+
+    /** Why an edit of a line cannot begin. */
+    enum class EditRefusal { None, Busy, TooLong };
+    /**
+     * Puts the text of a line (an item's without its "#  ", another line whole) into the item
+     * box, where Add then replaces the line with it instead of adding; what the box held waits.
+     */
+    EditRefusal beginEdit(qsizetype line);
+    /** The line being edited, while an edit is open. */
+    std::optional<qsizetype> editedLine() const;
+    /** Leaves the edit, the line as it was and the box as before it began. */
+    void cancelEdit();
+    /** Told when an edit ends: replaced, cancelled, or the list changed under it. */
+    void setOnEditEnded(std::function<void()> ended) { m_editEnded = std::move(ended); }
+
 private:
     void showCounter();
     /** Shows the whole text of the model afresh. */
@@ -114,4 +136,16 @@ private:
     std::unique_ptr<listdocument::Filler> m_filler;
     std::function<void()> m_shown;
     bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
+
+    struct Edit
+    {
+        qsizetype line = 0;
+        QString prefix; // kept in front of the edited text: "#  " for an item
+        QString draft;  // what the item box held before
+    };
+    std::optional<Edit> m_edit;
+    std::function<void()> m_editEnded;
+    /** Ends an open edit because the list changed; what was typed stays in the box. */
+    void dropEdit();
+    bool replaceEdited();
 };

@@ -2,6 +2,7 @@
 
 #include "lists/currentlist.h"
 #include "lists/listname.h"
+#include "lists/listrename.h"
 #include "main_window/language.h"
 #include "platform/dialogs.h"
 #include "platform/trash.h"
@@ -82,4 +83,79 @@ bool ListFlows::deleteList(const QString &fileName)
             Dialogs::Style::Exclamation);
     }
     return true;
+}
+
+QString ListFlows::renameActionText()
+{
+    //: pt_BR: Renomear…
+    return QCoreApplication::translate("Form1", "Rename…");
+}
+
+ListFlows::Renamed ListFlows::renameList(const QString &fileName,
+                                         const std::function<bool()> &leaveShown)
+{
+    if (lists::isDefaultFile(fileName)) {
+        m_dialogs.message(
+            m_dialogParent,
+            //: pt_BR: A lista padrão não pode ser renomeada.
+            QCoreApplication::translate("Form1", "The default list cannot be renamed."),
+            Dialogs::Style::Exclamation);
+        return {Renamed::Cancelled, fileName};
+    }
+    QString answer = lists::nameOfFile(fileName);
+    for (;;) {
+        answer
+            = m_dialogs.input(m_dialogParent,
+                              //: pt_BR: Novo nome da lista "%1". Nomes com menos de 3 caracteres ou
+                              //: iguais ao de uma lista existente não serão aceitos.
+                              QCoreApplication::translate(
+                                  "Form1", "The new name of the list \"%1\". Names of fewer than "
+                                           "3 characters or matching an existing list will not be "
+                                           "accepted.")
+                                  .arg(lists::nameOfFile(fileName)),
+                              answer);
+        // Asked before the list is written, so a cancel leaves everything as it was.
+        const QStringList others; // the folder itself is read by the rename
+        const lists::NameCheck check = lists::checkNewListName(answer, others, m_list.directory());
+        if (check == lists::NameCheck::TooShort || answer == lists::nameOfFile(fileName))
+            return {Renamed::Cancelled, fileName};
+        if (check != lists::NameCheck::Accepted && check != lists::NameCheck::SameName) {
+            m_dialogs.message(
+                m_dialogParent,
+                language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
+                Dialogs::Style::Exclamation);
+            continue;
+        }
+        // What was typed reaches the file first, so the file renamed holds it.
+        if (!leaveShown())
+            return {Renamed::Cancelled, fileName};
+        const lists::RenameResult renamed = lists::renameList(m_list.directory(), fileName, answer);
+        switch (renamed.status) {
+        case lists::RenameResult::Renamed:
+            return {Renamed::Done, renamed.fileName};
+        case lists::RenameResult::Unchanged:
+        case lists::RenameResult::TooShort:
+        case lists::RenameResult::DefaultList:
+            return {Renamed::Cancelled, fileName};
+        case lists::RenameResult::InvalidName:
+            m_dialogs.message(m_dialogParent,
+                              language::refusedNameMessage(
+                                  renamed.refusal, lists::longestNewListName(m_list.directory())),
+                              Dialogs::Style::Exclamation);
+            continue;
+        case lists::RenameResult::SameName:
+            m_dialogs.message(m_dialogParent, language::sameNameMessage(),
+                              Dialogs::Style::Exclamation);
+            continue;
+        case lists::RenameResult::Failed:
+            m_dialogs.message(
+                m_dialogParent,
+                //: pt_BR: A lista "%1" não pôde ser renomeada: %2.
+                QCoreApplication::translate("Form1", "The list \"%1\" could not be renamed: %2.")
+                    .arg(lists::nameOfFile(fileName), renamed.error),
+                Dialogs::Style::Error);
+            return {Renamed::Failed, fileName};
+        }
+        return {Renamed::Cancelled, fileName};
+    }
 }

@@ -39,6 +39,21 @@ public:
      */
     bool deleteList(const QString &fileName);
 
+    struct Renamed
+    {
+        enum Status { Cancelled, Done, Failed } status = Cancelled;
+        QString fileName; // the list's file after the flow
+    };
+    /**
+     * Asks for the list's new name until one is taken or the user gives up, with New List's
+     * rules and messages; `leaveShown` runs first (it writes the list), and stops the flow when
+     * it returns false. The default list keeps its name, which is said.
+     */
+    Renamed renameList(const QString &fileName, const std::function<bool()> &leaveShown);
+
+    /** The caption of the catalogue's Rename action, in the language shown. */
+    static QString renameActionText();
+
 private:
     platform::Dialogs &m_dialogs;
     lists::CurrentList &m_list;

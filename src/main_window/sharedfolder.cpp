@@ -45,6 +45,7 @@ void SharedFolder::watchShownList()
     m_unkeptOutside.reset();
     m_toldOutsideKept = false;
     m_toldWrittenBack = false;
+    m_catalogueShown = m_catalogue;
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
 }
 
@@ -56,6 +57,7 @@ void SharedFolder::watchFolder()
 
 void SharedFolder::catalogueRead(const QStringList &fileNames)
 {
+    m_catalogue = fileNames;
     // A folder is watched from its first reading, the one the catalogue has just made.
     if (m_watcher->folder() != QDir(m_list.directory()).absolutePath())
         m_watcher->setFolder(m_list.directory(), fileNames);
@@ -267,6 +269,11 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
         QTimer::singleShot(50, this, [this, fileName] { followOutsideDeletion(fileName); });
         return;
     }
+    // Renamed elsewhere: followed, so the old name is never written back.
+    if (const std::optional<QString> renamed = renamedShownList(); renamed && !m_unkeptOutside) {
+        emit shownListRenamed(*renamed);
+        return;
+    }
     if (m_list.text() != m_shown.text() || m_unkeptOutside) {
         // The window holds changes: they are the list now.
         m_unkeptOutside.reset();
@@ -297,6 +304,27 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
         return;
     }
     emit shownListGone();
+}
+
+std::optional<QString> SharedFolder::renamedShownList() const
+{
+    // An empty list's bytes say nothing of where it went.
+    if (m_list.bytes().isEmpty())
+        return std::nullopt;
+    std::optional<QString> found;
+    const QDir folder(m_list.directory());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(lists::extension(), Qt::CaseInsensitive)
+            || m_catalogueShown.contains(name) || name == m_list.fileName())
+            continue;
+        if (lists::readFileBytes(folder.filePath(name)) != m_list.bytes())
+            continue;
+        // Two such lists: a copy, not a rename.
+        if (found)
+            return std::nullopt;
+        found = name;
+    }
+    return found;
 }
 
 void SharedFolder::followOutsideCatalogue()

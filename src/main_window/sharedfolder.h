@@ -71,6 +71,11 @@ signals:
     void reloadAsked(const QString &fileName);
     /** The list shown was deleted by another program: no list is current any more. */
     void shownListGone();
+    /**
+     * The list shown was renamed elsewhere (a synced folder brings it as a delete and an add):
+     * it goes on under the new name, with the text the window holds.
+     */
+    void shownListRenamed(const QString &fileName);
     /** The set of lists changed: the catalogue is read again, the list shown highlighted. */
     void catalogueChanged();
     void saveFailed(const QString &error);
@@ -85,6 +90,8 @@ private:
     void followOutsideDeletion(const QString &fileName);
     void followOutsideCatalogue();
     QString shownListName() const;
+    /** A list that came since the one shown was, holding the bytes its file held. */
+    std::optional<QString> renamedShownList() const;
 
     platform::Platform &m_platform;
     lists::CurrentList &m_list;
@@ -94,4 +101,6 @@ private:
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     bool m_toldOutsideKept = false;            // once per list shown
     bool m_toldWrittenBack = false;
+    QStringList m_catalogue;      // as last read
+    QStringList m_catalogueShown; // when the list shown was loaded
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class Finder;
+class ItemCommands;
+class ListNotice;
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+namespace platform {
+class Dialogs;
+}
+
+/**
+ * The list box's own keys and menu: Alt+Up and Alt+Down move the lines of the selection,
+ * F2 or a double-click edits the line in the item box (Enter replaces it, Escape leaves it),
+ * Ctrl+F, F3 and Shift+F3 find, and the context menu (also Shift+F10 and the Menu key) holds
+ * them with undo, redo, copy and select all. The box stays locked to typing.
+ */
+class ItemArranger : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Controls
+    {
+        QPlainTextEdit *listBox;
+        QPlainTextEdit *itemBox;
+        QLabel *itemCaption;
+        QPushButton *addButton;
+    };
+
+    /** `listMayStep`: a list is current, uncovered and not being loaded. */
+    ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
+                 platform::Dialogs &dialogs, std::function<bool()> listMayStep);
+    ~ItemArranger() override;
+
+    /** Opens the list box's menu at a point of its viewport. */
+    void showMenu(QPoint at);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool mayChange() const;
+    void move(int by);
+    void edit(qsizetype line);
+    void editCaretLine();
+    void showEditCue();
+    void retranslateActions();
+
+    QWidget *m_window;
+    Controls m_controls;
+    ItemCommands &m_items;
+    std::function<bool()> m_listMayStep;
+    ListNotice *m_notice;
+    Finder *m_finder;
+    QWidget *m_viewport; // the list box's, compared even while the box is being destroyed
+    QAction *m_edit;
+    QAction *m_moveUp;
+    QAction *m_moveDown;
+    QAction *m_find;
+    QAction *m_undo;
+    QAction *m_redo;
+    QAction *m_copy;
+    QAction *m_selectAll;
+};

@@ -1,0 +1,576 @@
+// Moving, editing and finding lines in the list box, and renaming lists, in the real window.
+
+#include "support/harness.h"
+
+#include "lists/listname.h"
+#include "main_window/language.h"
+#include "main_window/listdocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(lists::ListPlace)
+
+using Answer = platform::Dialogs::Answer;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString defaultFile = u"Molvane3.mv3"_s;
+
+QPlainTextEdit *listBox(const Form1 &form)
+{
+    return named<QPlainTextEdit>(form, "Text3");
+}
+
+QPlainTextEdit *itemBox(const Form1 &form)
+{
+    return named<QPlainTextEdit>(form, "Text1");
+}
+
+// Selects in the list box from one place of the list (line, column) to another.
+void select(const Form1 &form, lists::ListPlace anchor, lists::ListPlace position)
+{
+    QTextDocument *document = listBox(form)->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(listdocument::positionOf(document, anchor));
+    cursor.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
+    listBox(form)->setTextCursor(cursor);
+}
+
+lists::ListPlace placeOf(const Form1 &form, int position)
+{
+    return listdocument::placeAt(listBox(form)->document(), position);
+}
+
+QString noticeText(const Form1 &form)
+{
+    const auto *notice = named<QLabel>(form, "ListNotice");
+    return notice->isVisible() ? notice->text() : QString();
+}
+
+// The menu runs a loop of its own: `inside` runs in it, then it is closed.
+QStringList openMenu(QWidget *target, int key, Qt::KeyboardModifiers modifiers,
+                     const std::function<void(QMenu *)> &inside = {})
+{
+    QStringList offered;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            watch.stop();
+            for (const QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    offered.append(action->objectName());
+            if (inside)
+                inside(menu);
+            menu->close();
+        }
+    });
+    watch.start();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    return offered;
+}
+
+/** Runs work as the user nobody, in a child: a folder that user may not write. */
+bool asNobody(const std::function<bool()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class TestArranging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void moves_data();
+    void moves();
+    void movesNeedAnEditableList();
+    void edits_data();
+    void edits();
+    void editEndsWhenTheListChanges();
+    void find_data();
+    void find();
+    void findScrollsTheMatchIntoView();
+    void listBoxMenu();
+    void rename_data();
+    void rename();
+    void renameInAReadOnlyFolder();
+    void renameReachesAnotherWindowAsDeleteAndAdd_data();
+    void renameReachesAnotherWindowAsDeleteAndAdd();
+};
+
+void TestArranging::moves_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("blankItem"); // added at the end before moving, as Add makes it
+    QTest::addColumn<lists::ListPlace>("anchor");
+    QTest::addColumn<lists::ListPlace>("position");
+    QTest::addColumn<QString>("keys"); // u and d: Alt+Up and Alt+Down
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("selected"); // what the selection holds at the end
+
+    const QByteArray abc("#  a\r\n#  b\r\n#  c\r\n");
+    QTest::newRow("first line up: nothing") << abc << false << lists::ListPlace{0, 1}
+                                            << lists::ListPlace{0, 1} << u"u"_s << abc << QString();
+    QTest::newRow("last line down: nothing")
+        << abc << false << lists::ListPlace{2, 2} << lists::ListPlace{2, 2} << u"d"_s << abc
+        << QString();
+    QTest::newRow("the caret's line down")
+        << abc << false << lists::ListPlace{0, 1} << lists::ListPlace{0, 1} << u"d"_s
+        << QByteArray("#  b\r\n#  a\r\n#  c\r\n") << QString();
+    QTest::newRow("three lines selected, down, then down at the bottom")
+        << QByteArray("#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e") << false << lists::ListPlace{1, 1}
+        << lists::ListPlace{3, 2} << u"dd"_s
+        << QByteArray("#  a\r\n#  e\r\n#  b\r\n#  c\r\n#  d\r\n") << u"  b\u2029#  c\u2029# "_s;
+    QTest::newRow("a selection inside one line, up twice")
+        << abc << false << lists::ListPlace{2, 4} << lists::ListPlace{2, 1} << u"uu"_s
+        << QByteArray("#  c\r\n#  a\r\n#  b\r\n") << u"  c"_s;
+    QTest::newRow("across a blank item")
+        << QByteArray("#  a\r\n#  b") << true << lists::ListPlace{0, 0} << lists::ListPlace{0, 0}
+        << u"dd"_s << QByteArray("#  b\r\n#  \r\n#  a\r\n") << QString();
+    QTest::newRow("a selection ending where a line begins leaves that line")
+        << abc << false << lists::ListPlace{0, 0} << lists::ListPlace{2, 0} << u"dd"_s
+        << QByteArray("#  c\r\n#  a\r\n#  b\r\n") << u"#  a\u2029#  b"_s;
+    QTest::newRow("LF line ends stay")
+        << QByteArray("one\ntwo\nthree\n") << false << lists::ListPlace{2, 0}
+        << lists::ListPlace{2, 0} << u"u"_s << QByteArray("one\nthree\ntwo\n") << QString();
+}
+
+void TestArranging::moves()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, blankItem);
+    QFETCH(lists::ListPlace, anchor);
+    QFETCH(lists::ListPlace, position);
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, selected);
+    Harness h;
+    h.writeFile(defaultFile, file);
+    Form1 &form = h.show();
+    if (blankItem)
+        QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+    const int counter = form.uSo;
+    const QString before = form.listText();
+    listBox(form)->setFocus();
+    select(form, anchor, position);
+    for (const QChar key : keys)
+        QTest::keyClick(listBox(form), key == u'u' ? Qt::Key_Up : Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(listBox(form)->textCursor().selectedText(), selected);
+    // The box stays locked to typing.
+    QTest::keyClicks(listBox(form), u"zz"_s);
+    QCOMPARE(form.uSo, counter);
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(defaultFile), written);
+    // Each press that moved is one step back.
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QTest::keyClick(listBox(form), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), before);
+    QCOMPARE(form.uSo, counter);
+}
+
+void TestArranging::movesNeedAnEditableList()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b");
+    Form1 &form = h.show();
+    // Under the help page the list cannot change.
+    QTest::mouseClick(named<QWidget>(form, "Command6"), Qt::LeftButton);
+    select(form, {0, 0}, {0, 0});
+    QTest::keyClick(listBox(form), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(form.listText(), u"#  a\r\n#  b"_s);
+}
+
+void TestArranging::edits_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<QString>("offered"); // what the item box holds once the edit opens
+    QTest::addColumn<QString>("typed");   // empty: the box is left as offered
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("an item by F2")
+        << QByteArray("#  milk\r\n#  bread\r\n") << 1 << false << u"bread"_s << u"brown bread"_s
+        << int(Qt::Key_Return) << QByteArray("#  milk\r\n#  brown bread\r\n");
+    QTest::newRow("an item by a double-click")
+        << QByteArray("#  milk\r\n#  bread") << 0 << true << u"milk"_s << u"oat milk"_s
+        << int(Qt::Key_Return) << QByteArray("#  oat milk\r\n#  bread\r\n");
+    QTest::newRow("a line that is no item, whole")
+        << QByteArray("Week\n#  milk\n") << 0 << false << u"Week"_s << u"Next week"_s
+        << int(Qt::Key_Enter) << QByteArray("Next week\n#  milk\n");
+    QTest::newRow("an item cut at 250 characters")
+        << QByteArray("#  a") << 0 << false << u"a"_s << QString(300, u'x') << int(Qt::Key_Return)
+        << QByteArray("#  ") + QByteArray(250, 'x') + "\r\n";
+    QTest::newRow("Escape leaves the line")
+        << QByteArray("#  milk") << 0 << false << u"milk"_s << u"tea"_s << int(Qt::Key_Escape)
+        << QByteArray("#  milk");
+    QTest::newRow("a line longer than an item is not opened")
+        << QByteArray("#  ") + QByteArray(260, 'y') << 0 << false << u"draft"_s << QString()
+        << int(Qt::Key_Escape) << QByteArray("#  ") + QByteArray(260, 'y');
+}
+
+void TestArranging::edits()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(bool, byMouse);
+    QFETCH(QString, offered);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QByteArray, written);
+    Harness h;
+    h.writeFile(defaultFile, file);
+    Form1 &form = h.show();
+    const int counter = form.uSo;
+    const QString before = form.listText();
+    auto *add = named<QPushButton>(form, "Command1");
+    const QString addCaption = add->text();
+    // What was being typed waits for the edit to end.
+    itemBox(form)->setPlainText(u"draft"_s);
+    listBox(form)->setFocus();
+    select(form, {line, 1}, {line, 1});
+    if (byMouse) {
+        const QRect at = listBox(form)->cursorRect();
+        QTest::mouseDClick(listBox(form)->viewport(), Qt::LeftButton, {}, at.center());
+    } else {
+        QTest::keyClick(listBox(form), Qt::Key_F2);
+    }
+    QCOMPARE(itemBox(form)->toPlainText(), offered);
+    if (typed.isEmpty()) {
+        // Refused, and said on the list box, never in a box.
+        QVERIFY(noticeText(form).contains(u"250"_s));
+        QCOMPARE(add->text(), addCaption);
+        QCOMPARE(h.dialogs.asked.size(), 0);
+    } else {
+        QCOMPARE(QApplication::focusWidget(), itemBox(form));
+        QVERIFY(add->text() != addCaption);
+        QCOMPARE(add->accessibleName(), u"Replace"_s);
+        itemBox(form)->setPlainText(typed);
+        QTest::keyClick(itemBox(form), Qt::Key(key));
+        QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
+        QCOMPARE(add->text(), addCaption);
+        QCOMPARE(add->accessibleName(), u"Add"_s);
+    }
+    QCOMPARE(form.uSo, counter);
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(defaultFile), written);
+    if (written != file) {
+        QTest::keyClick(listBox(form), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.listText(), before);
+    }
+}
+
+void TestArranging::editEndsWhenTheListChanges()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b");
+    Form1 &form = h.show();
+    select(form, {1, 0}, {1, 0});
+    QTest::keyClick(listBox(form), Qt::Key_F2);
+    QCOMPARE(itemBox(form)->toPlainText(), u"b"_s);
+    // Clear changes the list under the edit: Enter adds what was typed, as Add does.
+    QTest::mouseClick(named<QWidget>(form, "Command3"), Qt::LeftButton);
+    QCOMPARE(itemBox(form)->toPlainText(), u"b"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_Return);
+    QCOMPARE(form.listText(), u"#  b"_s);
+}
+
+void TestArranging::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<lists::ListPlace>("caret");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("keys"); // n and p: F3 and Shift+F3 after Ctrl+F
+    QTest::addColumn<lists::ListPlace>("found");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("notice");
+
+    const QString drinks = u"#  tea\r\n#  Coffee\r\n#  TEA bag"_s;
+    QTest::newRow("letter case") << drinks << lists::ListPlace{0, 0} << u"coffee"_s << QString()
+                                 << lists::ListPlace{1, 3} << u"Coffee"_s << QString();
+    QTest::newRow("accents, both ways")
+        << u"#  Pao\r\n#  pão doce"_s << lists::ListPlace{0, 0} << u"pão"_s << u"n"_s
+        << lists::ListPlace{1, 3} << u"pão"_s << QString();
+    QTest::newRow("the next after the caret")
+        << drinks << lists::ListPlace{1, 0} << u"tea"_s << QString() << lists::ListPlace{2, 3}
+        << u"TEA"_s << QString();
+    QTest::newRow("round the end")
+        << drinks << lists::ListPlace{1, 0} << u"tea"_s << u"n"_s << lists::ListPlace{0, 3}
+        << u"tea"_s << u"Found again from the start."_s;
+    QTest::newRow("previous, round the start")
+        << drinks << lists::ListPlace{0, 0} << u"tea"_s << u"p"_s << lists::ListPlace{2, 3}
+        << u"TEA"_s << u"Found again from the end."_s;
+    QTest::newRow("no match") << drinks << lists::ListPlace{0, 1} << u"juice"_s << u"n"_s
+                              << lists::ListPlace{0, 1} << QString() << u"\"juice\" not found."_s;
+}
+
+void TestArranging::find()
+{
+    QFETCH(QString, text);
+    QFETCH(lists::ListPlace, caret);
+    QFETCH(QString, needle);
+    QFETCH(QString, keys);
+    QFETCH(lists::ListPlace, found);
+    QFETCH(QString, selected);
+    QFETCH(QString, notice);
+    Harness h;
+    h.writeFile(defaultFile, text.toUtf8());
+    Form1 &form = h.show();
+    select(form, caret, caret);
+    h.dialogs.answerInput(needle);
+    QTest::keyClick(itemBox(form), Qt::Key_F, Qt::ControlModifier);
+    for (const QChar key : keys)
+        QTest::keyClick(listBox(form), Qt::Key_F3,
+                        key == u'p' ? Qt::ShiftModifier : Qt::NoModifier);
+    const QTextCursor cursor = listBox(form)->textCursor();
+    QCOMPARE(placeOf(form, cursor.selectionStart()), found);
+    QCOMPARE(cursor.selectedText(), selected);
+    QCOMPARE(noticeText(form), notice);
+    // The text was asked for once, and nothing else.
+    QCOMPARE(h.dialogs.asked.size(), 1);
+    QCOMPARE(h.dialogs.asked.at(0).kind, Asked::Input);
+    QCOMPARE(form.listText(), text);
+}
+
+void TestArranging::findScrollsTheMatchIntoView()
+{
+    Harness h;
+    QByteArray file;
+    for (int i = 0; i < 300; ++i)
+        file += "#  item " + QByteArray::number(i) + "\r\n";
+    file += "#  needle";
+    h.writeFile(defaultFile, file);
+    Form1 &form = h.show();
+    QScrollBar *scroll = listBox(form)->verticalScrollBar();
+    scroll->setValue(0);
+    select(form, {0, 0}, {0, 0});
+    h.dialogs.answerInput(u"NEEDLE"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().selectionStart()),
+             (lists::ListPlace{300, 3}));
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(listBox(form)->viewport()->rect().contains(listBox(form)->cursorRect()));
+    // Changed since: the next search reads the list anew.
+    select(form, {0, 0}, {0, 0});
+    QTest::keyClick(listBox(form), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(listBox(form), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(listBox(form), Qt::Key_F3);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().selectionStart()),
+             (lists::ListPlace{300, 3}));
+}
+
+void TestArranging::listBoxMenu()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b\r\n#  c");
+    Form1 &form = h.show();
+    listBox(form)->setFocus();
+    select(form, {0, 1}, {0, 1});
+    const QStringList all{u"EditItem"_s, u"MoveUp"_s, u"MoveDown"_s, u"Find"_s,
+                          u"Undo"_s,     u"Redo"_s,   u"Copy"_s,     u"SelectAll"_s};
+    QStringList captions;
+    // Shift+F10, as the Menu key: the entries, then Move down from the menu.
+    const QStringList offered
+        = openMenu(listBox(form), Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
+              for (QAction *action : menu->actions()) {
+                  captions.append(action->text());
+                  if (action->objectName() == u"MoveDown")
+                      action->trigger();
+              }
+          });
+    QCOMPARE(offered, all);
+    QVERIFY(captions.contains(u"Move &down"_s));
+    QCOMPARE(form.listText(), u"#  b\r\n#  a\r\n#  c"_s);
+    // In Portuguese, and Undo from the menu.
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    captions.clear();
+    openMenu(listBox(form), Qt::Key_Menu, Qt::NoModifier, [&](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            captions.append(action->text());
+            if (action->objectName() == u"Undo")
+                action->trigger();
+        }
+    });
+    QVERIFY2(captions.contains(u"&Descer"_s), qPrintable(captions.join(u'|')));
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\n#  c"_s);
+}
+
+void TestArranging::rename_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("said"); // the messages, in order
+    QTest::addColumn<QString>("renamedTo");
+
+    const QString sameName = language::sameNameMessage();
+    QTest::newRow("renamed") << u"Shop.mv3"_s << QStringList{u"Market"_s} << QStringList{}
+                             << u"Market.mv3"_s;
+    QTest::newRow("its own name in other letters")
+        << u"Shop.mv3"_s << QStringList{u"SHOP"_s} << QStringList{} << u"SHOP.mv3"_s;
+    QTest::newRow("a clash in another letter case, then a name taken")
+        << u"Shop.mv3"_s << QStringList{u"wORK"_s, u"Tools"_s} << QStringList{sameName}
+        << u"Tools.mv3"_s;
+    QTest::newRow("a name sync tools use, then cancelled")
+        << u"Shop.mv3"_s << QStringList{u"~syncthing~Shop"_s, QString()}
+        << QStringList{u"Sync programs use such a name for their temporary files, so the list "
+                       "would not show, try another name."_s}
+        << QString();
+    QTest::newRow("the default list")
+        << defaultFile << QStringList{} << QStringList{u"The default list cannot be renamed."_s}
+        << QString();
+}
+
+void TestArranging::rename()
+{
+    QFETCH(QString, shown);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, said);
+    QFETCH(QString, renamedTo);
+    Harness h;
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
+    h.writeFile(u"Work.mv3"_s, "#  w\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(shown));
+    // Typed and not yet written: it goes with the list.
+    itemBox(form)->setPlainText(u"jam"_s);
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+    const QByteArray written = h.readFile(shown) + "#  jam\r\n";
+    QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    // Each refusal is said, then the name asked again.
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        if (i > 0)
+            h.dialogs.answerMessage(Answer::Ok);
+        h.dialogs.answerInput(answers.at(i));
+    }
+    if (answers.isEmpty())
+        h.dialogs.answerMessage(Answer::Ok);
+    auto *catalogue = named<QListWidget>(form, "List1");
+    catalogue->setFocus();
+    QTest::keyClick(catalogue, Qt::Key_F2);
+    QStringList messages;
+    for (const Asked &asked : std::as_const(h.dialogs.asked))
+        if (asked.kind == Asked::Message)
+            messages.append(asked.text);
+    QCOMPARE(messages, said);
+    QCOMPARE(h.dialogs.pending(), 0);
+    if (renamedTo.isEmpty()) {
+        QCOMPARE(form.arquivo(), shown);
+        return;
+    }
+    QCOMPARE(h.dialogs.asked.at(0).defaultText, u"Shop"_s);
+    QCOMPARE(form.arquivo(), renamedTo);
+    QCOMPARE(h.selectedEntry(), lists::nameOfFile(renamedTo));
+    QVERIFY(!h.entries().contains(u"Shop"_s));
+    QCOMPARE(h.readFile(renamedTo), written);
+    QCOMPARE(QDir(h.dir.path()).entryList({u"*.mv3"_s}, QDir::Files).size(), 3);
+    // The history stays with the list.
+    QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), u"#  milk"_s);
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(renamedTo), QByteArray("#  milk\r\n"));
+}
+
+void TestArranging::renameInAReadOnlyFolder()
+{
+    Harness h;
+    h.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    h.dialogs.answerInput(u"Market"_s);
+    h.dialogs.answerMessage(Answer::Ok);
+    const QByteArray folder = QFile::encodeName(h.dir.path());
+    // Root writes anywhere: the rename is tried by nobody, in a child that sees the folder.
+    QVERIFY(::chmod(folder.constData(), 0555) == 0);
+    const auto tryRename = [&] {
+        QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_F2);
+        return form.arquivo() == u"Shop.mv3"_s && h.dialogs.asked.size() == 2
+               && h.dialogs.asked.at(1).text.startsWith(
+                   u"The list \"Shop\" could not be renamed: "_s);
+    };
+    const bool refused = ::geteuid() == 0 ? asNobody(tryRename) : tryRename();
+    ::chmod(folder.constData(), 0700);
+    QVERIFY(refused);
+    QVERIFY(h.exists(u"Shop.mv3"_s));
+    QVERIFY(!h.exists(u"Market.mv3"_s));
+}
+
+void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd_data()
+{
+    QTest::addColumn<bool>("changedThere");
+    QTest::newRow("shown there unchanged") << false;
+    QTest::newRow("shown there with changes") << true;
+}
+
+void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd()
+{
+    // Two windows on one folder, as two machines on a synced one: the other sees the old list
+    // go and the new one come, follows it, and never writes the old name back.
+    QFETCH(bool, changedThere);
+    Harness here;
+    here.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
+    Form1 &form = here.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    Harness there;
+    there.listDirectory = here.dir.path();
+    Form1 &other = there.open();
+    QVERIFY(other.showListFile(u"Shop.mv3"_s));
+    if (changedThere) {
+        itemBox(other)->setPlainText(u"bread"_s);
+        QTest::mouseClick(named<QPushButton>(other, "Command1"), Qt::LeftButton);
+    }
+
+    here.dialogs.answerInput(u"Market"_s);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_F2);
+    QCOMPARE(form.arquivo(), u"Market.mv3"_s);
+
+    QTRY_COMPARE_WITH_TIMEOUT(other.arquivo(), u"Market.mv3"_s, 10000);
+    QCOMPARE(there.selectedEntry(), u"Market"_s);
+    QVERIFY(!there.entries().contains(u"Shop"_s));
+    QCOMPARE(other.listText(), changedThere ? u"#  milk\r\n#  bread"_s : u"#  milk"_s);
+    QTest::qWait(1200);
+    QVERIFY(!here.exists(u"Shop.mv3"_s));
+    QCOMPARE(here.readFile(u"Market.mv3"_s), QByteArray("#  milk\r\n"));
+    // The other window's changes reach the list under its new name.
+    QVERIFY(other.GravarLista());
+    QVERIFY(!here.exists(u"Shop.mv3"_s));
+    QCOMPARE(here.readFile(u"Market.mv3"_s),
+             changedThere ? QByteArray("#  milk\r\n#  bread\r\n") : QByteArray("#  milk\r\n"));
+    QCOMPARE(there.dialogs.asked.size(), 0);
+}
+
+QTEST_MAIN(TestArranging)
+#include "tst_arranging.moc"
