@@ -15,6 +15,7 @@
 #include "main_window/language.h"
 #include "main_window/listflows.h"
 #include "main_window/loadingguard.h"
+#include "main_window/notice.h"
 #include "main_window/outsideadd.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
@@ -398,6 +399,7 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
+    m_folder->keepShownVersion();
     m_items->clear();
     focusItemBox();
 }
@@ -635,7 +637,10 @@ void Form1::connectFolder()
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_folder.get(), &SharedFolder::saveFailed, this, &Form1::showSaveFailure);
+    // Said in the window, never in a box: the user may be typing.
+    connect(m_folder.get(), &SharedFolder::told, new Notice(ui.Text3), &Notice::say);
+    connect(m_folder.get(), &SharedFolder::merged, this,
+            [this](const QString &text) { m_items->restore(text); });
     connect(m_folder.get(), &SharedFolder::folderChosen, this, [this](const QString &folder) {
         // What was typed into the list shown reaches its own folder first.
         if (!leaveShownList(Leaving::ForAnother))

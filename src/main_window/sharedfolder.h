@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/currentlist.h"
+#include "lists/versionhistory.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -18,9 +19,12 @@ class FolderWatcher;
 
 /**
  * The lists folder as other programs share it: follows what they change in it (the list
- * shown reloaded, or both versions kept, or written back when deleted; the catalogue read
- * again), lets the user choose another folder, and writes the shown list only when its text
- * differs from the file. It tells the window what happened by signals.
+ * shown reloaded, or merged with the window's changes line by line and written at once, or
+ * kept apart where it can no longer be merged as text, or written back when deleted; the
+ * catalogue read again), lets the user choose another folder, and writes the shown list only
+ * when its text differs from the file. Each version of the list it reads or replaces is kept
+ * in the history. It tells the window what happened by signals, never by a box that would
+ * take the keyboard from the user's typing.
  */
 class SharedFolder : public QObject
 {
@@ -61,6 +65,10 @@ public:
     void chooseListsFolder();
     /** Makes the folder the one of the lists, from now on and at the next start. */
     void useFolder(const QString &folder);
+    /** Keeps the text the window shows as a version of its list (before Clear). */
+    void keepShownVersion();
+    /** The earlier versions of the lists. */
+    lists::VersionHistory &history() { return m_history; }
 
 signals:
     /** The list's text has just been read or written. */
@@ -73,7 +81,13 @@ signals:
     void shownListGone();
     /** The set of lists changed: the catalogue is read again, the list shown highlighted. */
     void catalogueChanged();
-    void saveFailed(const QString &error);
+    /**
+     * Another program's changes merged with the window's: the window shows this text now, as
+     * one step that undo takes back.
+     */
+    void merged(const QString &text);
+    /** News for the window to show where it asks nothing (see Notice). */
+    void told(const QString &text);
     /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
     void folderChosen(const QString &folder);
 
@@ -82,6 +96,13 @@ private:
     bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
+    /** Whether another program's version of the list can be merged with the window's. */
+    bool mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const;
+    /** Merges theirs, changed from base, into the window's text and writes the result. */
+    void mergeOutside(const QString &fileName, QByteArray theirs, QStringList base);
+    void keepApart(const QByteArray &bytes, const QString &why);
+    void keepVersion(const QString &text);
+    void keepFileVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
     void followOutsideCatalogue();
     QString shownListName() const;
@@ -92,6 +113,11 @@ private:
     QWidget *m_dialogParent;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
-    bool m_toldOutsideKept = false;            // once per list shown
+    QString m_unkeptWhy;                       // why it could not be merged
     bool m_toldWrittenBack = false;
+    lists::VersionHistory m_history;
+    // The last version kept, so that the same one costs nothing the next time.
+    QString m_keptText;
+    QByteArray m_keptBytes;
+    bool m_toldHistoryFailure = false; // once a run
 };
