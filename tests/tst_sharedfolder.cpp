@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QSet>
 
@@ -22,11 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <thread>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using Answer = platform::Dialogs::Answer;
@@ -227,11 +228,12 @@ void TestSharedFolder::bothChanged_data()
         << QByteArray("#  milk\r\n#  tea\r\n#  jam\r\n") << QByteArray("#  tea\r\n#  jam\r\n")
         << true << QByteArray("#  tea\r\n#  jam\r\n#  bread\r\n") << merged;
     QTest::newRow("an LF list, a repeated item added outside")
-        << QByteArray("#  milk\n#  tea\n#  jam\n") << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n")
-        << false << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n#  bread\n") << merged;
+        << QByteArray("#  milk\n#  tea\n#  jam\n")
+        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n") << false
+        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n#  bread\n") << merged;
     QTest::newRow("in Portuguese")
-        << QByteArray("#  milk\r\n#  tea\r\n") << QByteArray("#  milk\r\n")
-        << false << QByteArray("#  milk\r\n#  bread\r\n")
+        << QByteArray("#  milk\r\n#  tea\r\n") << QByteArray("#  milk\r\n") << false
+        << QByteArray("#  milk\r\n#  bread\r\n")
         << u"Outro programa alterou a lista \"Shop\" enquanto você também a alterava: as "
            "alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção."_s;
 }
@@ -299,12 +301,11 @@ void TestSharedFolder::notMergeable_data()
 {
     QTest::addColumn<QByteArray>("outside");
     QTest::addColumn<QString>("why");
-    QTest::newRow("NUL characters") << QByteArray("#  caf\xc3\xa9\r\n#  x\0y\r\n", 16)
-                                    << u"it holds NUL characters now"_s;
+    QTest::newRow("NUL characters")
+        << QByteArray("#  caf\xc3\xa9\r\n#  x\0y\r\n", 16) << u"it holds NUL characters now"_s;
     // The same text in UTF-16, with its byte-order mark.
     QTest::newRow("another encoding")
-        << QByteArray("\xff\xfe#\0 \0 \0c\0a\0f\0\xe9\0\r\0\n\0", 20)
-        << u"its encoding changed"_s;
+        << QByteArray("\xff\xfe#\0 \0 \0c\0a\0f\0\xe9\0\r\0\n\0", 20) << u"its encoding changed"_s;
 }
 
 void TestSharedFolder::notMergeable()
@@ -409,8 +410,12 @@ void TestSharedFolder::appenderAndWindow()
         seen.insert(line);
     }
     QVERIFY(seen.contains("#  start"));
-    for (int i = 0; i < appended; ++i)
-        QVERIFY2(seen.contains("#  theirs " + QByteArray::number(i)), QByteArray::number(i));
+    QList<int> lost;
+    for (int i = 0; i < appended; ++i) {
+        if (!seen.contains("#  theirs " + QByteArray::number(i)))
+            lost.append(i);
+    }
+    QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
     for (int i = 0; i < ours; ++i)
         QVERIFY2(seen.contains("#  mine " + QByteArray::number(i)), QByteArray::number(i));
 }

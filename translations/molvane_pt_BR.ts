@@ -149,11 +149,13 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
     </message>
     <message>
         <source>it holds NUL characters now</source>
-        <translation type="unfinished"></translation>
+        <extracomment>pt_BR: ela agora contém caracteres NUL</extracomment>
+        <translation>ela agora contém caracteres NUL</translation>
     </message>
     <message>
         <source>its encoding changed</source>
-        <translation type="unfinished"></translation>
+        <extracomment>pt_BR: a codificação dela mudou</extracomment>
+        <translation>a codificação dela mudou</translation>
     </message>
     <message>
         <source>Another program changed the list &quot;%1&quot; while you were changing it too: both changes are in the list now. Ctrl+Z undoes the merge.</source>

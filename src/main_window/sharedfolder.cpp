@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -368,7 +369,7 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
         keepFileVersion(m_list.bytes());
         return;
     }
-    mergeOutside(fileName, bytes, lists::parseListFile(m_list.bytes()).lines);
+    mergeOutside(fileName, {{m_list.bytes(), bytes}});
 }
 
 void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
@@ -393,77 +394,94 @@ void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
         emit told(language::unsavedMessage(m_list.fileName(), error));
 }
 
-void SharedFolder::mergeOutside(const QString &fileName, QByteArray theirs, QStringList base)
+QString SharedFolder::mergedNotice(int overlaps) const
+{
+    if (overlaps == 0) {
+        //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava: as
+        //: alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção.
+        return QCoreApplication::translate("Form1",
+                                           "Another program changed the list \"%1\" while you "
+                                           "were changing it too: both changes are in the list "
+                                           "now. Ctrl+Z undoes the merge.")
+            .arg(shownListName());
+    }
+    //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava: as
+    //: alterações dos dois estão na lista agora, e onde os dois mudaram os mesmos itens
+    //: ficaram as duas versões, a sua primeiro. Ctrl+Z desfaz a junção.
+    return QCoreApplication::translate("Form1",
+                                       "Another program changed the list \"%1\" while you were "
+                                       "changing it too: both changes are in the list now, and "
+                                       "where both changed the same items both versions are "
+                                       "kept, yours first. Ctrl+Z undoes the merge.")
+        .arg(shownListName());
+}
+
+void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
 {
     const QString path = m_list.pathOf(fileName);
     // A link put in the list's place leads to a file of another's: nothing of it is merged
     // into a list that others may read.
     if (QFileInfo(path).isSymLink() && !m_list.identity().isLink) {
         //: pt_BR: ela virou um atalho
-        keepApart(theirs, QCoreApplication::translate("Form1", "it became a link"));
+        keepApart(changes.last().second, QCoreApplication::translate("Form1", "it became a link"));
         return;
     }
     bool shownChanged = false;
     int overlaps = 0;
     for (int round = 0; round < maxMergeRounds; ++round) {
-        // The newest the other program wrote, from the file our write will replace.
+        // The newest the other program wrote, from the file our write will replace, against
+        // what Molvane last read or wrote there.
         const HeldFile held(path);
-        if (held.isOpen()) {
-            const std::optional<QByteArray> now = held.read();
-            // An empty file is more likely one being written than a list emptied.
-            if (now && !now->isEmpty())
-                theirs = *now;
+        std::optional<QByteArray> now = held.isOpen() ? held.read() : std::nullopt;
+        // An empty file is more likely one being written than a list emptied.
+        if (now && now->isEmpty())
+            now.reset();
+        const QByteArray known = m_list.bytes();
+        if (now && *now != known) {
+            const auto from = std::find_if(changes.begin(), changes.end(),
+                                           [&](const Change &c) { return c.first == known; });
+            if (from != changes.end())
+                from->second = *now;
+            else
+                changes.append({known, *now});
         }
-        const lists::ListFile file = lists::parseListFile(theirs);
-        if (!mergeable(file, theirs)) {
-            keepApart(theirs,
-                      file.unwritable == lists::Unwritable::HoldsNul
-                          //: pt_BR: ela agora contém caracteres NUL
-                          ? QCoreApplication::translate("Form1", "it holds NUL characters now")
-                          //: pt_BR: a codificação dela mudou
-                          : QCoreApplication::translate("Form1", "its encoding changed"));
-            return;
-        }
-        keepFileVersion(theirs);
+
         const QString ours = m_shown.text();
-        const lists::LineMerge merge = lists::mergeLines(base, ours.split(crLf), file.lines);
-        const QString text = merge.lines.join(crLf);
+        QString text = ours;
+        for (const auto &[base, theirs] : std::as_const(changes)) {
+            const lists::ListFile file = lists::parseListFile(theirs);
+            if (!mergeable(file, theirs)) {
+                //: pt_BR: ela agora contém caracteres NUL
+                const QString nul
+                    = QCoreApplication::translate("Form1", "it holds NUL characters now");
+                //: pt_BR: a codificação dela mudou
+                const QString encoding
+                    = QCoreApplication::translate("Form1", "its encoding changed");
+                keepApart(theirs, file.unwritable == lists::Unwritable::HoldsNul ? nul : encoding);
+                return;
+            }
+            if (round == 0)
+                keepFileVersion(theirs);
+            const lists::LineMerge merge
+                = lists::mergeLines(lists::parseListFile(base).lines, text.split(crLf), file.lines);
+            text = merge.lines.join(crLf);
+            overlaps += merge.conflicts;
+        }
         if (text != ours) {
-            keepVersion(ours);
+            if (round == 0)
+                keepVersion(ours);
             emit merged(text);
             if (m_shown.text() != text) {
                 // The window cannot take it now (a list still being shown): a moment later.
-                QTimer::singleShot(50, this, [this, fileName, theirs, base] {
+                QTimer::singleShot(50, this, [this, fileName, changes] {
                     if (fileName == m_list.fileName())
-                        mergeOutside(fileName, theirs, base);
+                        mergeOutside(fileName, changes);
                 });
                 return;
             }
             shownChanged = true;
-            overlaps += merge.conflicts;
         }
-        QString notice;
-        if (shownChanged) {
-            notice = overlaps == 0
-                         //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a
-                         //: alterava: as alterações dos dois estão na lista agora. Ctrl+Z desfaz
-                         //: a junção.
-                         ? QCoreApplication::translate(
-                               "Form1", "Another program changed the list \"%1\" while you were "
-                                        "changing it too: both changes are in the list now. "
-                                        "Ctrl+Z undoes the merge.")
-                               .arg(shownListName())
-                         //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a
-                         //: alterava: as alterações dos dois estão na lista agora, e onde os
-                         //: dois mudaram os mesmos itens ficaram as duas versões, a sua
-                         //: primeiro. Ctrl+Z desfaz a junção.
-                         : QCoreApplication::translate(
-                               "Form1", "Another program changed the list \"%1\" while you were "
-                                        "changing it too: both changes are in the list now, and "
-                                        "where both changed the same items both versions are "
-                                        "kept, yours first. Ctrl+Z undoes the merge.")
-                               .arg(shownListName());
-        }
+        const QString notice = shownChanged ? mergedNotice(overlaps) : QString();
         const lists::WriteResult result = m_list.write(text);
         emit listStored();
         if (!result.ok) {
@@ -472,18 +490,24 @@ void SharedFolder::mergeOutside(const QString &fileName, QByteArray theirs, QStr
             return;
         }
         m_watcher->setKnownBytes(result.bytes);
+        changes.clear();
         // What the other program wrote while ours was being made went to the file ours replaced.
-        std::optional<QByteArray> after;
-        if (held.isOpen() && !held.isEntry(result.identity))
-            after = held.read();
-        if (!after || after->isEmpty() || *after == theirs) {
+        if (now && !held.isEntry(result.identity)) {
+            const std::optional<QByteArray> after = held.read();
+            if (after && !after->isEmpty() && *after != *now)
+                changes.append({*now, *after});
+        }
+        if (changes.isEmpty()) {
             if (!notice.isEmpty())
                 emit told(notice);
             return;
         }
-        base = file.lines;
-        theirs = *std::move(after);
     }
+    // A program that writes on and on: the rest a moment later, the window answering.
+    QTimer::singleShot(0, this, [this, fileName, changes] {
+        if (fileName == m_list.fileName())
+            mergeOutside(fileName, changes);
+    });
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)

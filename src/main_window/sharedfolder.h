@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 namespace lists {
@@ -98,8 +99,12 @@ private:
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
     /** Whether another program's version of the list can be merged with the window's. */
     bool mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const;
-    /** Merges theirs, changed from base, into the window's text and writes the result. */
-    void mergeOutside(const QString &fileName, QByteArray theirs, QStringList base);
+    /** Another program's version of the list's file, and the bytes it was changed from. */
+    using Change = std::pair<QByteArray, QByteArray>;
+    using Changes = QList<Change>;
+    /** Merges the changes into the window's text and writes the result at once. */
+    void mergeOutside(const QString &fileName, Changes changes);
+    QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
     void keepVersion(const QString &text);
     void keepFileVersion(const QByteArray &bytes);
