@@ -2,8 +2,10 @@
 
 #include "support/harness.h"
 
+#include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
 #include "platform/listdirectory.h"
+#include "platform/statedirectory.h"
 
 #include <QAction>
 #include <QDir>
@@ -111,6 +113,7 @@ private slots:
     void typingGoesOnThroughAMerge();
     void appenderAndWindow();
     void outsideChangeJustBeforeASwitch();
+    void versionsKept();
     void vanished_data();
     void vanished();
     void catalogueFollowsTheFolder();
@@ -436,6 +439,35 @@ void TestSharedFolder::outsideChangeJustBeforeASwitch()
     QCOMPARE(h.readFile(shop), QByteArray("#  eggs\r\n#  milk\r\n#  tea\r\n#  bread\r\n"));
     QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(h.selectedEntry(), defaultEntry);
+}
+
+void TestSharedFolder::versionsKept()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+    replaceByRename(h, shop, "#  milk\r\n#  eggs\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n"),
+                              settledMs);
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    exitWindow(form);
+    QCOMPARE(h.readFile(shop), QByteArray("\r\n"));
+
+    // What was read, both sides of the merge, and the text Clear took away; never in the
+    // lists folder, and private.
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QSet<QString> texts;
+    for (const lists::ListVersion &version : history.versions(h.path(shop))) {
+        texts.insert(history.read(h.path(shop), version.id).value_or(u"(unread)"_s));
+        QCOMPARE(modeOf(platform::historyDirectory() + u'/' + version.id), 0600u);
+    }
+    QCOMPARE(texts, (QSet<QString>{u"#  milk"_s, u"#  milk\r\n#  eggs"_s, u"#  milk\r\n#  bread"_s,
+                                   u"#  milk\r\n#  bread\r\n#  eggs"_s}));
+    QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
+    QVERIFY(!platform::historyDirectory().startsWith(h.dir.path()));
 }
 
 void TestSharedFolder::vanished_data()
