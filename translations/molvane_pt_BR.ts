@@ -65,6 +65,11 @@
         <extracomment>The spoken name of the language button: the language a press switches to. pt_BR: Mudar para o inglês</extracomment>
         <translation>Mudar para o inglês</translation>
     </message>
+    <message>
+        <source>What happened to the list</source>
+        <extracomment>pt_BR: O que aconteceu com a lista</extracomment>
+        <translation>O que aconteceu com a lista</translation>
+    </message>
 </context>
 <context>
     <name>Catalogue</name>

@@ -128,8 +128,6 @@ void SharedFolder::watchShownList()
 {
     m_unkeptOutside.reset();
     m_toldWrittenBack = false;
-    m_keptText.clear();
-    m_keptBytes.clear();
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
     keepFileVersion(m_list.bytes());
 }
@@ -141,30 +139,43 @@ void SharedFolder::keepShownVersion()
 
 void SharedFolder::keepFileVersion(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || bytes == m_keptBytes)
+    if (bytes.isEmpty() || (bytes == m_keptBytes && m_keptPath == shownListPath()))
         return;
     // Larger than the whole history may hold: not even decoded.
     if (bytes.size() > 2 * lists::VersionHistory::maxBytes)
         return;
-    keepVersion(textOfBytes(bytes));
-    m_keptBytes = bytes;
+    if (keepVersion(textOfBytes(bytes)))
+        m_keptBytes = bytes;
 }
 
-void SharedFolder::keepVersion(const QString &text)
+QString SharedFolder::shownListPath() const
 {
-    if (m_list.fileName().isEmpty() || text.isEmpty() || text == m_keptText
+    return QFileInfo(m_list.pathOf(m_list.fileName())).absoluteFilePath();
+}
+
+bool SharedFolder::keepVersion(const QString &text)
+{
+    if (m_list.fileName().isEmpty() || text.isEmpty()
         || text.size() > lists::VersionHistory::maxBytes) {
-        return;
+        return false;
     }
+    const QString path = shownListPath();
+    // The one kept last, of the same list, costs nothing: a list read again as it was.
+    if (path == m_keptPath && text == m_keptText)
+        return true;
     // Made as the other folders of the user's state are, private from the start.
     if (!QFileInfo::exists(m_history.folder()))
         lists::makePrivateFolder(m_history.folder(), platform::stateHome());
-    const lists::HistoryResult kept
-        = m_history.keep(QFileInfo(m_list.pathOf(m_list.fileName())).absoluteFilePath(), text);
-    if (kept.ok)
+    const lists::HistoryResult kept = m_history.keep(path, text);
+    if (kept.ok) {
+        if (path != m_keptPath)
+            m_keptBytes.clear();
+        m_keptPath = path;
         m_keptText = text;
-    else if (!std::exchange(m_toldHistoryFailure, true))
+    } else if (!std::exchange(m_toldHistoryFailure, true)) {
         emit told(kept.error);
+    }
+    return kept.ok;
 }
 
 void SharedFolder::watchFolder()

@@ -106,7 +106,9 @@ private:
     void mergeOutside(const QString &fileName, Changes changes);
     QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
-    void keepVersion(const QString &text);
+    /** Whether the text is in the list's history now. */
+    bool keepVersion(const QString &text);
+    QString shownListPath() const;
     void keepFileVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
     void followOutsideCatalogue();
@@ -122,6 +124,7 @@ private:
     bool m_toldWrittenBack = false;
     lists::VersionHistory m_history;
     // The last version kept, so that the same one costs nothing the next time.
+    QString m_keptPath;
     QString m_keptText;
     QByteArray m_keptBytes;
     bool m_toldHistoryFailure = false; // once a run
