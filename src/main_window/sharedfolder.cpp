@@ -437,6 +437,9 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
         keepApart(changes.last().second, QCoreApplication::translate("Form1", "it became a link"));
         return;
     }
+    // A version that could not be kept apart before is not written over until it is.
+    if (QString error; !keepOutsideVersion(&error))
+        return;
     bool shownChanged = false;
     int overlaps = 0;
     for (int round = 0; round < maxMergeRounds; ++round) {
