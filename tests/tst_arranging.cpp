@@ -64,7 +64,7 @@ lists::ListPlace placeOf(const Form1 &form, int position)
 
 QString noticeText(const Form1 &form)
 {
-    const auto *notice = named<QLabel>(form, "ListNotice");
+    const auto *notice = named<QLabel>(form, "Notice");
     return notice->isVisible() ? notice->text() : QString();
 }
 

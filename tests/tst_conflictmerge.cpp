@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFile>
 #include <QListWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -104,7 +105,7 @@ void TestConflictMerge::copyMergesIntoItsList()
     QVERIFY(QFile::exists(inTrash(h, copyName)));
     QTRY_VERIFY(!h.entries().contains(entry));
     QVERIFY(h.dialogs.asked.isEmpty());
-    const QString notice = named<QPlainTextEdit>(form, "Text1")->placeholderText();
+    const QString notice = named<QLabel>(form, "Notice")->text();
     QVERIFY2(notice.contains(entry), qPrintable(notice));
     if (!shown)
         return;
@@ -128,7 +129,7 @@ void TestConflictMerge::copyWithNoBaseStaysAndMergesByHand()
     // Never read here: no version of the list is known.
     h.writeFile(copy, removedAndAdded);
     QTRY_VERIFY_WITH_TIMEOUT(h.entries().contains(copyEntry), settledMs);
-    QTRY_VERIFY(named<QPlainTextEdit>(form, "Text1")->placeholderText().contains(copyEntry));
+    QTRY_VERIFY(named<QLabel>(form, "Notice")->text().contains(copyEntry));
     QTest::qWait(200);
     QVERIFY(h.exists(copy));
     QCOMPARE(h.readFile(shop), added);

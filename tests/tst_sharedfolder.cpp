@@ -2,8 +2,10 @@
 
 #include "support/harness.h"
 
+#include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
 #include "platform/listdirectory.h"
+#include "platform/statedirectory.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,11 +17,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using Answer = platform::Dialogs::Answer;
@@ -98,7 +108,12 @@ private slots:
     void touchWithoutChange();
     void bothChanged_data();
     void bothChanged();
+    void notMergeable_data();
+    void notMergeable();
+    void typingGoesOnThroughAMerge();
+    void appenderAndWindow();
     void outsideChangeJustBeforeASwitch();
+    void versionsKept();
     void vanished_data();
     void vanished();
     void catalogueFollowsTheFolder();
@@ -198,81 +213,262 @@ void TestSharedFolder::touchWithoutChange()
 
 void TestSharedFolder::bothChanged_data()
 {
-    QTest::addColumn<bool>("portuguese");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QByteArray>("merged");
     QTest::addColumn<QString>("told");
-    QTest::newRow("English") << false
-                             << u"Another program changed the list \"Shop\" while you were "
-                                "changing it too. Your version stays as the list; the other one is "
-                                "kept as the list \"Shop (outside 2021-03-05 13-05-00)\"."_s;
-    QTest::newRow("Portuguese")
-        << true
-        << u"Outro programa alterou a lista \"Shop\" enquanto você também a alterava. A sua "
-           "versão continua sendo a lista; a outra foi guardada como a lista \"Shop (outside "
-           "2021-03-05 13-05-00)\"."_s;
+    const QString merged = u"Another program changed the list \"Shop\" while you were changing "
+                           "it too: both changes are in the list now. Ctrl+Z undoes the merge."_s;
+    const QString overlapped
+        = u"Another program changed the list \"Shop\" while you were changing it too: both "
+          "changes are in the list now, and where both changed the same items both versions "
+          "are kept, yours first. Ctrl+Z undoes the merge."_s;
+    QTest::newRow("added at the same place: both kept, the window's first")
+        << QByteArray("#  milk\r\n") << QByteArray("#  milk\r\n#  eggs\r\n") << false
+        << QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n") << overlapped;
+    QTest::newRow("removed outside, added in the window, written in place")
+        << QByteArray("#  milk\r\n#  tea\r\n#  jam\r\n") << QByteArray("#  tea\r\n#  jam\r\n")
+        << true << QByteArray("#  tea\r\n#  jam\r\n#  bread\r\n") << merged;
+    QTest::newRow("an LF list, a repeated item added outside")
+        << QByteArray("#  milk\n#  tea\n#  jam\n")
+        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n") << false
+        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n#  bread\n") << merged;
+    QTest::newRow("in Portuguese")
+        << QByteArray("#  milk\r\n#  tea\r\n") << QByteArray("#  milk\r\n") << false
+        << QByteArray("#  milk\r\n#  bread\r\n")
+        << u"Outro programa alterou a lista \"Shop\" enquanto você também a alterava: as "
+           "alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção."_s;
 }
 
 void TestSharedFolder::bothChanged()
 {
-    QFETCH(bool, portuguese);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, outside);
+    QFETCH(bool, inPlace);
+    QFETCH(QByteArray, merged);
     QFETCH(QString, told);
     Harness h;
-    if (portuguese)
+    if (told.startsWith(u"Outro"))
         h.storeSetting(u"Idioma"_s, u"2"_s);
-    h.writeFile(shop, "#  milk\r\n");
+    h.writeFile(shop, file);
     Form1 &form = h.show();
     h.clickEntry(u"Shop"_s);
     typeItem(form, u"bread"_s);
+    const QString ours = form.listText();
 
-    // Another program's bytes, which no list rule would keep as they are.
-    const QByteArray outside("#  milk\r\n#  eggs\r \r\n");
-    h.dialogs.answerMessage(Answer::Ok);
-    replaceByRename(h, shop, outside);
-    QTRY_COMPARE_WITH_TIMEOUT(h.dialogs.asked.size(), 1, settledMs);
-    QCOMPARE(h.dialogs.asked.first().text, told);
-    QCOMPARE(h.dialogs.asked.first().style, Style::Exclamation);
-    QCOMPARE(h.readFile(keptShop), outside);
-    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
-    QCOMPARE(form.listText(), u"#  milk\r\n#  bread"_s);
-    // Sorted next to the list it comes from.
-    QCOMPARE(h.entries(),
-             (QStringList{defaultEntry, u"Shop (outside 2021-03-05 13-05-00)"_s, u"Shop"_s}));
-    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    if (inPlace)
+        h.writeFile(shop, outside);
+    else
+        replaceByRename(h, shop, outside);
+    // Merged into the window and written at once, so the other program sees both sides.
+    QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), merged, settledMs);
+    const QString mergedText = QString::fromUtf8(merged).replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(form.listText(), mergedText.chopped(1).replace(u"\n"_s, u"\r\n"_s));
+    QCOMPARE(form.uSo, int(mergedText.count(u'\n')));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QString::number(form.uSo));
+    auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), told);
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(!h.exists(keptShop));
+    QCOMPARE(h.entries(), (QStringList{defaultEntry, u"Shop"_s}));
     QVERIFY(editingEnabled(form));
 
-    // Again on the same list: kept as well, and not told twice.
-    typeItem(form, u"jam"_s);
-    h.writeFile(shop, "#  other\r\n");
-    const QString second = u"Shop (outside 2021-03-05 13-05-00) 2.mv3"_s;
-    QTRY_VERIFY_WITH_TIMEOUT(h.exists(second), settledMs);
-    QCOMPARE(h.readFile(second), QByteArray("#  other\r\n"));
-    QTRY_COMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  jam\r\n"));
-    QCOMPARE(h.dialogs.asked.size(), 1);
-    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    // One step: Ctrl+Z gives back the window's text as it was before the merge.
+    auto *itemBox = named<QPlainTextEdit>(form, "Text1");
+    QTest::keyClick(itemBox, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), ours);
+    QTest::keyClick(itemBox, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.listText(), mergedText.chopped(1).replace(u"\n"_s, u"\r\n"_s));
+
+    // Again while the notice shows: merged the same way, nothing waits for the user.
+    typeItem(form, u"jam2"_s);
+    const QByteArray end = merged.contains("\r\n") ? "\r\n" : "\n";
+    const QByteArray again = "#  first" + end + merged;
+    replaceByRename(h, shop, again);
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(u"#  first\r\n"_s), settledMs);
+    QVERIFY(form.listText().endsWith(u"#  jam2"_s));
+    QTRY_VERIFY(h.readFile(shop).endsWith("#  jam2" + end));
+    QVERIFY(h.dialogs.asked.isEmpty());
 
     // The window's own write is no outside change.
     QTest::qWait(quietMs);
     exitWindow(form);
-    QCOMPARE(h.dialogs.asked.size(), 1);
-    QCOMPARE(QDir(h.dir.path()).entryList({u"*.mv3"_s}, QDir::Files).size(), 4);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(QDir(h.dir.path()).entryList({u"*(outside*"_s}, QDir::Files), QStringList());
+}
+
+void TestSharedFolder::notMergeable_data()
+{
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("NUL characters")
+        << QByteArray("#  caf\xc3\xa9\r\n#  x\0y\r\n", 16) << u"it holds NUL characters now"_s;
+    // The same text in UTF-16, with its byte-order mark.
+    QTest::newRow("another encoding")
+        << QByteArray("\xff\xfe#\0 \0 \0c\0a\0f\0\xe9\0\r\0\n\0", 20) << u"its encoding changed"_s;
+}
+
+void TestSharedFolder::notMergeable()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, why);
+    Harness h;
+    h.writeFile(shop, "#  caf\xc3\xa9\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+
+    replaceByRename(h, shop, outside);
+    // Kept as a list of its own, with a word; the window's text stays the list.
+    QTRY_VERIFY_WITH_TIMEOUT(h.exists(keptShop), settledMs);
+    QCOMPARE(h.readFile(keptShop), outside);
+    QTRY_COMPARE(h.readFile(shop), QByteArray("#  caf\xc3\xa9\r\n#  bread\r\n"));
+    QCOMPARE(form.listText(), u"#  café\r\n#  bread"_s);
+    auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+             u"Another program changed the list \"Shop\" in a way that cannot be merged with "
+             "your changes ("_s
+                 + why
+                 + u"). Your version stays as the list; the other one is kept as the list "
+                   "\"Shop (outside 2021-03-05 13-05-00)\"."_s);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(h.selectedEntry(), u"Shop"_s);
+    exitWindow(form);
+    QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+void TestSharedFolder::typingGoesOnThroughAMerge()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+    auto *itemBox = named<QPlainTextEdit>(form, "Text1");
+    itemBox->setFocus();
+    QTest::keyClicks(itemBox, u"butt"_s);
+
+    replaceByRename(h, shop, "#  milk\r\n#  eggs\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(named<QLabel>(form, "Notice")->isVisible(), settledMs);
+    // The keys go on reaching the item box, and Enter adds the whole item.
+    QCOMPARE(form.focusWidget(), itemBox);
+    QCOMPARE(itemBox->toPlainText(), u"butt"_s);
+    QTest::keyClicks(itemBox, u"er"_s);
+    QTest::keyClick(itemBox, Qt::Key_Return);
+    QCOMPARE(form.listText(), u"#  milk\r\n#  bread\r\n#  eggs\r\n#  butter"_s);
+    QCOMPARE(form.focusWidget(), itemBox);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    exitWindow(form);
+    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n#  butter\r\n"));
+}
+
+void TestSharedFolder::appenderAndWindow()
+{
+    Harness h;
+    h.writeFile(shop, "#  start\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+
+    // Another program appends a line every 10 ms for 10 s, as `echo >>` does.
+    const QByteArray path = QFile::encodeName(h.path(shop));
+    constexpr int appended = 1000;
+    std::atomic<bool> failed = false;
+    std::thread appender([&] {
+        for (int i = 0; i < appended; ++i) {
+            const QByteArray line = "#  theirs " + QByteArray::number(i) + "\r\n";
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
+                failed = true;
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    // Meanwhile the window adds items.
+    int ours = 0;
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 10000) {
+        typeItem(form, u"mine "_s + QString::number(ours++));
+        QTest::qWait(97);
+    }
+    appender.join();
+    QVERIFY(!failed);
+    // The number of the last line is no part of any other's.
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().contains(u"#  theirs %1"_s.arg(appended - 1)),
+                             settledMs);
+    exitWindow(form);
+    QVERIFY(h.dialogs.asked.isEmpty());
+
+    // Every line of both sides, each once.
+    QSet<QByteArray> seen;
+    for (QByteArray line : h.readFile(shop).split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QVERIFY2(!seen.contains(line), line.constData());
+        seen.insert(line);
+    }
+    QVERIFY(seen.contains("#  start"));
+    QList<int> lost;
+    for (int i = 0; i < appended; ++i) {
+        if (!seen.contains("#  theirs " + QByteArray::number(i)))
+            lost.append(i);
+    }
+    QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
+    for (int i = 0; i < ours; ++i)
+        QVERIFY2(seen.contains("#  mine " + QByteArray::number(i)), QByteArray::number(i));
 }
 
 void TestSharedFolder::outsideChangeJustBeforeASwitch()
 {
     Harness h;
-    h.writeFile(shop, "#  milk\r\n");
+    h.writeFile(shop, "#  milk\r\n#  tea\r\n");
     Form1 &form = h.show();
     h.clickEntry(u"Shop"_s);
     typeItem(form, u"bread"_s);
 
     // No time for an event to settle: the switch compares before it writes.
-    h.writeFile(shop, "#  eggs\r\n");
-    h.dialogs.answerMessage(Answer::Ok);
+    h.writeFile(shop, "#  eggs\r\n#  milk\r\n#  tea\r\n");
     h.clickEntry(defaultEntry);
-    QCOMPARE(h.dialogs.asked.size(), 1);
-    QCOMPARE(h.readFile(keptShop), QByteArray("#  eggs\r\n"));
-    QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(!h.exists(keptShop));
+    QCOMPARE(h.readFile(shop), QByteArray("#  eggs\r\n#  milk\r\n#  tea\r\n#  bread\r\n"));
     QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(h.selectedEntry(), defaultEntry);
+}
+
+void TestSharedFolder::versionsKept()
+{
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    typeItem(form, u"bread"_s);
+    replaceByRename(h, shop, "#  milk\r\n#  eggs\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n"),
+                              settledMs);
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    exitWindow(form);
+    QCOMPARE(h.readFile(shop), QByteArray("\r\n"));
+
+    // What was read, both sides of the merge, the text Clear took away and what the last
+    // write left (the base a sync tool's conflict copy merges over); never in the lists
+    // folder, and private.
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QSet<QString> texts;
+    for (const lists::ListVersion &version : history.versions(h.path(shop))) {
+        texts.insert(history.read(h.path(shop), version.id).value_or(u"(unread)"_s));
+        QCOMPARE(modeOf(platform::historyDirectory() + u'/' + version.id), 0600u);
+    }
+    QCOMPARE(texts, (QSet<QString>{u"#  milk"_s, u"#  milk\r\n#  eggs"_s, u"#  milk\r\n#  bread"_s,
+                                   u"#  milk\r\n#  bread\r\n#  eggs"_s, QString()}));
+    QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
+    QVERIFY(!platform::historyDirectory().startsWith(h.dir.path()));
 }
 
 void TestSharedFolder::vanished_data()
@@ -300,19 +496,16 @@ void TestSharedFolder::vanished()
     Form1 &form = h.show();
     if (fileName == shop)
         h.clickEntry(u"Shop"_s);
-    if (changed) {
+    if (changed)
         typeItem(form, u"bread"_s);
-        h.dialogs.answerMessage(Answer::Ok);
-    }
     QVERIFY(QFile::remove(h.path(fileName)));
 
     if (changed) {
         // Written back, and said once.
         QTRY_VERIFY_WITH_TIMEOUT(h.exists(shop), vanishedMs);
         QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n"));
-        QCOMPARE(h.dialogs.asked.size(), 1);
-        QCOMPARE(h.dialogs.asked.first().style, Style::Exclamation);
-        QCOMPARE(h.dialogs.asked.first().text,
+        QVERIFY(h.dialogs.asked.isEmpty());
+        QCOMPARE(named<QLabel>(form, "Notice")->text(),
                  portuguese ? u"Outro programa apagou a lista \"Shop\" enquanto ela tinha "
                               "alterações suas. Ela foi gravada de novo, com as suas alterações."_s
                             : u"Another program deleted the list \"Shop\" while it held your "
@@ -594,8 +787,6 @@ void TestSharedFolder::linkPlantedByAnotherUser()
     h.clickEntry(u"Shop"_s);
     if (typed)
         typeItem(form, u"bread"_s);
-    if (folderOfNobody && typed)
-        h.dialogs.answerMessage(Answer::Ok); // the other version is kept
     QVERIFY(asNobody([&] {
         return ::unlink(shopPath.constData()) == 0
                && ::symlink(QFile::encodeName(secret).constData(), shopPath.constData()) == 0;

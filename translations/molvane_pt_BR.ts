@@ -65,6 +65,11 @@
         <extracomment>The spoken name of the language button: the language a press switches to. pt_BR: Mudar para o inglês</extracomment>
         <translation>Mudar para o inglês</translation>
     </message>
+    <message>
+        <source>What happened to the list</source>
+        <extracomment>pt_BR: O que aconteceu com a lista</extracomment>
+        <translation>O que aconteceu com a lista</translation>
+    </message>
 </context>
 <context>
     <name>Catalogue</name>
@@ -217,11 +222,6 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
         <translation>A pasta &quot;%1&quot; não pode guardar listas (%2).</translation>
     </message>
     <message>
-        <source>Another program changed the list &quot;%1&quot; while you were changing it too. Your version stays as the list; the other one is kept as the list &quot;%2&quot;.</source>
-        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava. A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%2&quot;.</extracomment>
-        <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava. A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>Another program changed the list &quot;%1&quot; while you were changing it too, and its version could not be kept as a list of its own (%2). Your changes are not written over it until it can be.</source>
         <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava, e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas alterações não serão gravadas sobre ela enquanto isso não for possível.</extracomment>
         <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava, e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas alterações não serão gravadas sobre ela enquanto isso não for possível.</translation>
@@ -240,6 +240,36 @@ Molvane works on, but a crash would lose the changes not yet saved.</source>
         <source>The lists folder chosen before, &quot;%1&quot;, cannot be used now (%2). The lists of this run are in &quot;%3&quot;; the choice stays for the next start.</source>
         <extracomment>pt_BR: A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</extracomment>
         <translation>A pasta das listas escolhida antes, &quot;%1&quot;, não pode ser usada agora (%2). Desta vez as listas estão em &quot;%3&quot;; a escolha continua guardada para a próxima vez.</translation>
+    </message>
+    <message>
+        <source>Another program changed the list &quot;%1&quot; in a way that cannot be merged with your changes (%2). Your version stays as the list; the other one is kept as the list &quot;%3&quot;.</source>
+        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; de um jeito que não se junta às suas alterações (%2). A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%3&quot;.</extracomment>
+        <translation>Outro programa alterou a lista &quot;%1&quot; de um jeito que não se junta às suas alterações (%2). A sua versão continua sendo a lista; a outra foi guardada como a lista &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>it became a link</source>
+        <extracomment>pt_BR: ela virou um atalho</extracomment>
+        <translation>ela virou um atalho</translation>
+    </message>
+    <message>
+        <source>it holds NUL characters now</source>
+        <extracomment>pt_BR: ela agora contém caracteres NUL</extracomment>
+        <translation>ela agora contém caracteres NUL</translation>
+    </message>
+    <message>
+        <source>its encoding changed</source>
+        <extracomment>pt_BR: a codificação dela mudou</extracomment>
+        <translation>a codificação dela mudou</translation>
+    </message>
+    <message>
+        <source>Another program changed the list &quot;%1&quot; while you were changing it too: both changes are in the list now. Ctrl+Z undoes the merge.</source>
+        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava: as alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção.</extracomment>
+        <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava: as alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção.</translation>
+    </message>
+    <message>
+        <source>Another program changed the list &quot;%1&quot; while you were changing it too: both changes are in the list now, and where both changed the same items both versions are kept, yours first. Ctrl+Z undoes the merge.</source>
+        <extracomment>pt_BR: Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava: as alterações dos dois estão na lista agora, e onde os dois mudaram os mesmos itens ficaram as duas versões, a sua primeiro. Ctrl+Z desfaz a junção.</extracomment>
+        <translation>Outro programa alterou a lista &quot;%1&quot; enquanto você também a alterava: as alterações dos dois estão na lista agora, e onde os dois mudaram os mesmos itens ficaram as duas versões, a sua primeiro. Ctrl+Z desfaz a junção.</translation>
     </message>
     <message>
         <source>Rename…</source>

@@ -57,6 +57,8 @@ public:
     const QString &text() const { return m_text; }
     /** The bytes last read from or written to the file. */
     const QByteArray &bytes() const { return m_bytes; }
+    /** The entry of the folder the list was last read from or written to. */
+    const FileIdentity &identity() const { return m_identity; }
     /** Whether the file was there when last read or written. */
     bool fileExists() const { return m_exists; }
     /**

@@ -129,6 +129,11 @@ void nameControls(QWidget &window)
     label("Label3")->setAccessibleDescription(Accessibility::tr("Date and time"));
     label("Label5")->setAccessibleDescription(Accessibility::tr("Help page"));
     label("Label6")->setAccessibleDescription(Accessibility::tr("Maker's web site"));
+    // The notice's text, when there is one, is its name.
+    //: pt_BR: O que aconteceu com a lista
+    const QString noticeSays = Accessibility::tr("What happened to the list");
+    if (QLabel *notice = label("Notice"))
+        notice->setAccessibleDescription(noticeSays);
     QList<QFrame *> decorations
         = window.findChildren<QFrame *>(QStringLiteral("Line1"), Qt::FindDirectChildrenOnly);
     decorations.append(window.findChild<QFrame *>(QStringLiteral("Shape1")));

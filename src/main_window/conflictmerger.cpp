@@ -30,18 +30,13 @@ QString settledKey(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
-ConflictMerger::ConflictMerger(const QString &historyFolder, std::function<QDateTime()> now,
-                               lists::CurrentList &list, Shown shown, QObject *parent)
+ConflictMerger::ConflictMerger(lists::VersionHistory &history, lists::CurrentList &list,
+                               Shown shown, QObject *parent)
     : QObject(parent)
-    , m_history(historyFolder, std::move(now))
+    , m_history(history)
     , m_list(list)
     , m_shown(std::move(shown))
 {
-}
-
-QString ConflictMerger::historyFolderIn(const QString &stateDirectory)
-{
-    return stateDirectory + QStringLiteral("/versions");
 }
 
 QString ConflictMerger::historyPath(const QString &fileName) const

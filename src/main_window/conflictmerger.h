@@ -34,12 +34,9 @@ public:
         std::function<bool()> busy;
     };
 
-    /** The history lives in `historyFolder`, outside the lists folder. */
-    ConflictMerger(const QString &historyFolder, std::function<QDateTime()> now,
-                   lists::CurrentList &list, Shown shown, QObject *parent = nullptr);
-
-    /** The folder of the history: the program's state folder, never the lists'. */
-    static QString historyFolderIn(const QString &stateDirectory);
+    /** `history`: the earlier versions of the lists, the one the folder keeps as it reads. */
+    ConflictMerger(lists::VersionHistory &history, lists::CurrentList &list, Shown shown,
+                   QObject *parent = nullptr);
 
     lists::VersionHistory &history() { return m_history; }
     /** The path by which a list file of the folder is known in the history. */
@@ -76,7 +73,7 @@ private:
                    const QByteArray &copyBytes, bool shown);
     QList<QStringList> earlierVersions(const QString &listFileName) const;
 
-    lists::VersionHistory m_history;
+    lists::VersionHistory &m_history;
     lists::CurrentList &m_list;
     Shown m_shown;
     QStringList m_files;

@@ -2,7 +2,7 @@
 
 #include "main_window/itemcommands.h"
 #include "main_window/listdocument.h"
-#include "main_window/listnotice.h"
+#include "main_window/notice.h"
 #include "platform/dialogs.h"
 
 #include <QPlainTextEdit>
@@ -11,7 +11,7 @@
 #include <QTextDocument>
 
 Finder::Finder(QWidget *window, QPlainTextEdit *listBox, const ItemCommands &items,
-               platform::Dialogs &dialogs, ListNotice &notice)
+               platform::Dialogs &dialogs, Notice &notice)
     : QObject(window)
     , m_window(window)
     , m_listBox(listBox)
@@ -63,7 +63,7 @@ void Finder::find(lists::FindDirection direction)
     const lists::TextMatch match = m_finder->find(m_needle, from, direction);
     if (!match.found()) {
         //: pt_BR: "%1" não foi encontrado.
-        m_notice.say(tr("\"%1\" not found.").arg(m_needle));
+        m_notice.say(tr("\"%1\" not found.").arg(m_needle), Notice::briefMilliseconds);
         return;
     }
     QTextCursor selection(document);
@@ -76,10 +76,10 @@ void Finder::find(lists::FindDirection direction)
     m_listBox->setFocus(Qt::OtherFocusReason);
     if (match.wrapped && direction == lists::FindDirection::Forward) {
         //: pt_BR: Encontrado de novo a partir do início.
-        m_notice.say(tr("Found again from the start."));
+        m_notice.say(tr("Found again from the start."), Notice::briefMilliseconds);
     } else if (match.wrapped) {
         //: pt_BR: Encontrado de novo a partir do fim.
-        m_notice.say(tr("Found again from the end."));
+        m_notice.say(tr("Found again from the end."), Notice::briefMilliseconds);
     } else {
         m_notice.hide();
     }

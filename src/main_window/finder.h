@@ -8,7 +8,7 @@
 #include <optional>
 
 class ItemCommands;
-class ListNotice;
+class Notice;
 class QPlainTextEdit;
 class QWidget;
 namespace platform {
@@ -27,7 +27,7 @@ class Finder : public QObject
 
 public:
     Finder(QWidget *window, QPlainTextEdit *listBox, const ItemCommands &items,
-           platform::Dialogs &dialogs, ListNotice &notice);
+           platform::Dialogs &dialogs, Notice &notice);
 
     /** Ctrl+F: asks for the text, then finds it from the caret on. */
     void ask();
@@ -41,7 +41,7 @@ private:
     QPlainTextEdit *m_listBox;
     const ItemCommands &m_items;
     platform::Dialogs &m_dialogs;
-    ListNotice &m_notice;
+    Notice &m_notice;
     QString m_needle;
     std::optional<lists::TextFinder> m_finder;
 };

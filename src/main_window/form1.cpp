@@ -18,6 +18,7 @@
 #include "main_window/language.h"
 #include "main_window/listflows.h"
 #include "main_window/loadingguard.h"
+#include "main_window/notice.h"
 #include "main_window/outsideadd.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
@@ -86,6 +87,7 @@ Form1::~Form1() = default;
 void Form1::buildControls()
 {
     ui.build(this);
+    m_notice = new Notice(ui.Text3);
     m_catalogue = new CatalogueView(ui.List1, this);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
     connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
@@ -426,6 +428,7 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
+    m_folder->keepShownVersion();
     m_items->clear();
     focusItemBox();
 }
@@ -454,7 +457,7 @@ void Form1::connectHistory()
         = [this] { return Ajuda != 1 && !Arquivo.isEmpty() && Carregando != -1; };
     new UndoKeys(this, ui.Text1, *m_items, listMayStep);
     new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
-                     m_platform.dialogs, listMayStep);
+                     m_platform.dialogs, *m_notice, listMayStep);
 
     m_recovery = std::make_unique<RecoveryKeeper>(
         platform::recoveryDirectory(), platform::stateHome(), [this] {
@@ -675,7 +678,11 @@ void Form1::connectFolder()
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_folder.get(), &SharedFolder::saveFailed, this, &Form1::showSaveFailure);
+    // Said in the window, never in a box: the user may be typing.
+    connect(m_folder.get(), &SharedFolder::told, this,
+            [this](const QString &text) { m_notice->say(text); });
+    connect(m_folder.get(), &SharedFolder::merged, this,
+            [this](const QString &text) { m_items->restore(text); });
     connect(m_folder.get(), &SharedFolder::folderChosen, this, [this](const QString &folder) {
         // What was typed into the list shown reaches its own folder first.
         if (!leaveShownList(Leaving::ForAnother))
@@ -694,8 +701,7 @@ void Form1::connectFolder()
 void Form1::connectConflictsAndVersions()
 {
     m_conflicts = new ConflictMerger(
-        ConflictMerger::historyFolderIn(platform::stateDirectory()),
-        [this] { return m_platform.clock.now(); }, m_list,
+        m_folder->history(), m_list,
         ConflictMerger::Shown{
             [this] { return listText(); },
             [this] { return Carregando == -1 || (m_firstLoad && m_firstLoad->waiting()); }},
@@ -710,7 +716,8 @@ void Form1::connectConflictsAndVersions()
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_conflicts, &ConflictMerger::notice, ui.Text1, &QPlainTextEdit::setPlaceholderText);
+    connect(m_conflicts, &ConflictMerger::notice, this,
+            [this](const QString &text) { m_notice->say(text); });
     auto *menu = new CatalogueMenu(
         ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return listText(); }, this);
     connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {

@@ -21,6 +21,7 @@ class CatalogueView;
 class ConflictMerger;
 class FirstListLoad;
 class ItemCommands;
+class Notice;
 class RecoveryKeeper;
 namespace help {
 class HelpPage;
@@ -147,6 +148,7 @@ private:
     // Controls, by their designer names.
     FormControls ui;
     CatalogueView *m_catalogue = nullptr; // and File1
+    Notice *m_notice = nullptr;           // news the window gives without asking
 
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value

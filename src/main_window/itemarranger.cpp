@@ -5,7 +5,7 @@
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/listdocument.h"
-#include "main_window/listnotice.h"
+#include "main_window/notice.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -18,14 +18,15 @@
 #include <QTimer>
 
 ItemArranger::ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
-                           platform::Dialogs &dialogs, std::function<bool()> listMayStep)
+                           platform::Dialogs &dialogs, Notice &notice,
+                           std::function<bool()> listMayStep)
     : QObject(window)
     , m_window(window)
     , m_controls(controls)
     , m_items(items)
     , m_listMayStep(std::move(listMayStep))
-    , m_notice(new ListNotice(controls.listBox))
-    , m_finder(new Finder(window, controls.listBox, items, dialogs, *m_notice))
+    , m_notice(notice)
+    , m_finder(new Finder(window, controls.listBox, items, dialogs, notice))
     , m_viewport(controls.listBox->viewport())
 {
     const auto action = [this](const char *name, auto handler) {
@@ -88,7 +89,7 @@ void ItemArranger::edit(qsizetype line)
     if (!mayChange())
         return;
     if (m_items.beginEdit(line) == ItemCommands::EditRefusal::TooLong) {
-        m_notice->say(
+        m_notice.say(
             //: pt_BR: Esta linha é mais longa do que um item pode ser (%1 caracteres) e não
             //: pode ser editada aqui.
             tr("This line is longer than an item can be (%1 characters), so it cannot be "

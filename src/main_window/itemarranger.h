@@ -7,7 +7,7 @@
 
 class Finder;
 class ItemCommands;
-class ListNotice;
+class Notice;
 class QAction;
 class QLabel;
 class QPlainTextEdit;
@@ -38,7 +38,7 @@ public:
 
     /** `listMayStep`: a list is current, uncovered and not being loaded. */
     ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
-                 platform::Dialogs &dialogs, std::function<bool()> listMayStep);
+                 platform::Dialogs &dialogs, Notice &notice, std::function<bool()> listMayStep);
     ~ItemArranger() override;
 
     /** Opens the list box's menu at a point of its viewport. */
@@ -59,7 +59,7 @@ private:
     Controls m_controls;
     ItemCommands &m_items;
     std::function<bool()> m_listMayStep;
-    ListNotice *m_notice;
+    Notice &m_notice;
     Finder *m_finder;
     QWidget *m_viewport; // the list box's, compared even while the box is being destroyed
     QAction *m_edit;

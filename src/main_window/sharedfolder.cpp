@@ -1,17 +1,100 @@
 #include "main_window/sharedfolder.h"
 
 #include "lists/folderwatcher.h"
+#include "lists/linemerge.h"
 #include "lists/listname.h"
+#include "lists/recoverystore.h"
+#include "main_window/language.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/listdirectory.h"
 #include "platform/settings.h"
+#include "platform/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using platform::Dialogs;
+
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+// Rounds of merging while the other program goes on writing; its next change comes by event.
+constexpr int maxMergeRounds = 8;
+
+/** A file's whole text as the window holds a list, every line kept. */
+QString textOfBytes(const QByteArray &bytes)
+{
+    return lists::recoveredText(lists::parseListFile(bytes).lines).text;
+}
+
+/**
+ * The regular file a list's name holds, kept open: what another program writes to it after it
+ * was read, even once our write has put another file in its place, can still be read. Never
+ * opened through a link, nor a FIFO or a device.
+ */
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+    {
+        struct stat info = {};
+        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_device = quint64(info.st_dev);
+        m_inode = quint64(info.st_ino);
+    }
+    ~HeldFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    /** Whether our write went into this very file (one rewritten in place). */
+    bool isEntry(const lists::FileIdentity &identity) const
+    {
+        return identity.device == m_device && identity.inode == m_inode;
+    }
+    /** Its bytes now, from the start. */
+    std::optional<QByteArray> read() const
+    {
+        QByteArray bytes;
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(bytes.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                return bytes;
+            bytes.append(buffer, qsizetype(n));
+        }
+    }
+
+private:
+    int m_fd;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};
+
+} // namespace
 
 SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
                            QWidget *dialogParent)
@@ -20,6 +103,7 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_shown(std::move(shown))
     , m_dialogParent(dialogParent)
     , m_watcher(new lists::FolderWatcher(this))
+    , m_history(platform::historyDirectory(), [this] { return m_platform.clock.now(); })
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
@@ -43,10 +127,56 @@ QString SharedFolder::folderActionText()
 void SharedFolder::watchShownList()
 {
     m_unkeptOutside.reset();
-    m_toldOutsideKept = false;
     m_toldWrittenBack = false;
     m_catalogueShown = m_catalogue;
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
+    keepFileVersion(m_list.bytes());
+}
+
+void SharedFolder::keepShownVersion()
+{
+    keepVersion(m_shown.text());
+}
+
+void SharedFolder::keepFileVersion(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || (bytes == m_keptBytes && m_keptPath == shownListPath()))
+        return;
+    // Larger than the whole history may hold: not even decoded.
+    if (bytes.size() > 2 * lists::VersionHistory::maxBytes)
+        return;
+    if (keepVersion(textOfBytes(bytes)))
+        m_keptBytes = bytes;
+}
+
+QString SharedFolder::shownListPath() const
+{
+    return QFileInfo(m_list.pathOf(m_list.fileName())).absoluteFilePath();
+}
+
+bool SharedFolder::keepVersion(const QString &text)
+{
+    if (m_list.fileName().isEmpty() || text.isEmpty()
+        || text.size() > lists::VersionHistory::maxBytes) {
+        return false;
+    }
+    const QString path = shownListPath();
+    // The one kept last, of the same list, costs nothing: a list read again as it was.
+    if (path == m_keptPath && text == m_keptText)
+        return true;
+    // Made as the other folders of the user's state are, private from the start.
+    if (!QFileInfo::exists(m_history.folder()))
+        lists::makePrivateFolder(m_history.folder(), platform::stateHome());
+    const lists::HistoryResult kept = m_history.keep(path, text);
+    if (kept.ok) {
+        if (path != m_keptPath)
+            m_keptBytes.clear();
+        m_keptPath = path;
+        m_keptText = text;
+    } else if (!std::exchange(m_toldHistoryFailure, true)) {
+        emit told(kept.error);
+    }
+    return kept.ok;
 }
 
 void SharedFolder::watchFolder()
@@ -179,6 +309,9 @@ bool SharedFolder::writeIfChanged(QString *error)
 
 bool SharedFolder::writeShownList(QString *error)
 {
+    // The version the write replaces.
+    if (m_list.fileExists())
+        keepFileVersion(m_list.bytes());
     const lists::WriteResult result = m_list.write(m_shown.text());
     emit listStored();
     if (result.ok)
@@ -207,20 +340,28 @@ bool SharedFolder::keepOutsideVersion(QString *error)
     }
     m_unkeptOutside.reset();
     followOutsideCatalogue();
-    if (!m_toldOutsideKept) {
-        m_toldOutsideKept = true;
-        m_platform.dialogs.message(
-            m_dialogParent,
-            //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava.
-            //: A sua versão continua sendo a lista; a outra foi guardada como a lista "%2".
-            QCoreApplication::translate(
-                "Form1",
-                "Another program changed the list \"%1\" while you were changing it too. "
-                "Your version stays as the list; the other one is kept as the list \"%2\".")
-                .arg(shownListName(), lists::nameOfFile(kept.fileName)),
-            Dialogs::Style::Exclamation);
-    }
+    emit told(
+        //: pt_BR: Outro programa alterou a lista "%1" de um jeito que não se junta às suas
+        //: alterações (%2). A sua versão continua sendo a lista; a outra foi guardada como a
+        //: lista "%3".
+        QCoreApplication::translate("Form1",
+                                    "Another program changed the list \"%1\" in a way that cannot "
+                                    "be merged with your changes (%2). Your version stays as the "
+                                    "list; the other one is kept as the list \"%3\".")
+            .arg(shownListName(), m_unkeptWhy, lists::nameOfFile(kept.fileName)));
     return true;
+}
+
+bool SharedFolder::mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const
+{
+    if (theirs.unwritable != lists::Unwritable::No)
+        return false;
+    if (theirs.encoding == m_list.encoding())
+        return true;
+    // Told apart only by characters no longer there (a Windows-1252 list now all ASCII).
+    const std::optional<QByteArray> again
+        = lists::encode(lists::decode(bytes).text, m_list.encoding());
+    return again && *again == bytes;
 }
 
 void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray &bytes)
@@ -235,16 +376,22 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
     }
     if (m_list.text() == m_shown.text()) {
         // Nothing of the window's own is at stake: show the list as it now is.
+        keepFileVersion(m_list.bytes());
         emit reloaded(fileName);
         m_watcher->setKnownBytes(m_list.bytes());
+        keepFileVersion(m_list.bytes());
         return;
     }
-    // Both changed: the window's text stays the list, the other version becomes a list.
+    mergeOutside(fileName, {{m_list.bytes(), bytes}});
+}
+
+void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
+{
     m_unkeptOutside = bytes;
+    m_unkeptWhy = why;
     QString error;
     if (!keepOutsideVersion(&error)) {
-        m_platform.dialogs.message(
-            m_dialogParent,
+        emit told(
             //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava,
             //: e a versão dele não pôde ser guardada como uma lista à parte (%2). Suas
             //: alterações não serão gravadas sobre ela enquanto isso não for possível.
@@ -253,12 +400,130 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
                 "Another program changed the list \"%1\" while you were changing it too, "
                 "and its version could not be kept as a list of its own (%2). Your changes "
                 "are not written over it until it can be.")
-                .arg(shownListName(), error),
-            Dialogs::Style::Error);
+                .arg(shownListName(), error));
         return;
     }
     if (!writeShownList(&error))
-        emit saveFailed(error);
+        emit told(language::unsavedMessage(m_list.fileName(), error));
+}
+
+QString SharedFolder::mergedNotice(int overlaps) const
+{
+    if (overlaps == 0) {
+        //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava: as
+        //: alterações dos dois estão na lista agora. Ctrl+Z desfaz a junção.
+        return QCoreApplication::translate("Form1",
+                                           "Another program changed the list \"%1\" while you "
+                                           "were changing it too: both changes are in the list "
+                                           "now. Ctrl+Z undoes the merge.")
+            .arg(shownListName());
+    }
+    //: pt_BR: Outro programa alterou a lista "%1" enquanto você também a alterava: as
+    //: alterações dos dois estão na lista agora, e onde os dois mudaram os mesmos itens
+    //: ficaram as duas versões, a sua primeiro. Ctrl+Z desfaz a junção.
+    return QCoreApplication::translate("Form1",
+                                       "Another program changed the list \"%1\" while you were "
+                                       "changing it too: both changes are in the list now, and "
+                                       "where both changed the same items both versions are "
+                                       "kept, yours first. Ctrl+Z undoes the merge.")
+        .arg(shownListName());
+}
+
+void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
+{
+    const QString path = m_list.pathOf(fileName);
+    // A link put in the list's place leads to a file of another's: nothing of it is merged
+    // into a list that others may read.
+    if (QFileInfo(path).isSymLink() && !m_list.identity().isLink) {
+        //: pt_BR: ela virou um atalho
+        keepApart(changes.last().second, QCoreApplication::translate("Form1", "it became a link"));
+        return;
+    }
+    // A version that could not be kept apart before is not written over until it is.
+    if (QString error; !keepOutsideVersion(&error))
+        return;
+    bool shownChanged = false;
+    int overlaps = 0;
+    for (int round = 0; round < maxMergeRounds; ++round) {
+        // The newest the other program wrote, from the file our write will replace, against
+        // what Molvane last read or wrote there.
+        const HeldFile held(path);
+        std::optional<QByteArray> now = held.isOpen() ? held.read() : std::nullopt;
+        // An empty file is more likely one being written than a list emptied.
+        if (now && now->isEmpty())
+            now.reset();
+        const QByteArray known = m_list.bytes();
+        if (now && *now != known) {
+            const auto from = std::find_if(changes.begin(), changes.end(),
+                                           [&](const Change &c) { return c.first == known; });
+            if (from != changes.end())
+                from->second = *now;
+            else
+                changes.append({known, *now});
+        }
+
+        const QString ours = m_shown.text();
+        QString text = ours;
+        for (const auto &[base, theirs] : std::as_const(changes)) {
+            const lists::ListFile file = lists::parseListFile(theirs);
+            if (!mergeable(file, theirs)) {
+                //: pt_BR: ela agora contém caracteres NUL
+                const QString nul
+                    = QCoreApplication::translate("Form1", "it holds NUL characters now");
+                //: pt_BR: a codificação dela mudou
+                const QString encoding
+                    = QCoreApplication::translate("Form1", "its encoding changed");
+                keepApart(theirs, file.unwritable == lists::Unwritable::HoldsNul ? nul : encoding);
+                return;
+            }
+            if (round == 0)
+                keepFileVersion(theirs);
+            const lists::LineMerge merge
+                = lists::mergeLines(lists::parseListFile(base).lines, text.split(crLf), file.lines);
+            text = merge.lines.join(crLf);
+            overlaps += merge.conflicts;
+        }
+        if (text != ours) {
+            if (round == 0)
+                keepVersion(ours);
+            emit merged(text);
+            if (m_shown.text() != text) {
+                // The window cannot take it now (a list still being shown): a moment later.
+                QTimer::singleShot(50, this, [this, fileName, changes] {
+                    if (fileName == m_list.fileName())
+                        mergeOutside(fileName, changes);
+                });
+                return;
+            }
+            shownChanged = true;
+        }
+        const QString notice = shownChanged ? mergedNotice(overlaps) : QString();
+        const lists::WriteResult result = m_list.write(text);
+        emit listStored();
+        if (!result.ok) {
+            const QString unsaved = language::unsavedMessage(m_list.fileName(), result.error);
+            emit told(notice.isEmpty() ? unsaved : notice + QLatin1Char('\n') + unsaved);
+            return;
+        }
+        m_watcher->setKnownBytes(result.bytes);
+        changes.clear();
+        // What the other program wrote while ours was being made went to the file ours replaced.
+        if (now && !held.isEntry(result.identity)) {
+            const std::optional<QByteArray> after = held.read();
+            if (after && !after->isEmpty() && *after != *now)
+                changes.append({*now, *after});
+        }
+        if (changes.isEmpty()) {
+            if (!notice.isEmpty())
+                emit told(notice);
+            return;
+        }
+    }
+    // A program that writes on and on: the rest a moment later, the window answering.
+    QTimer::singleShot(0, this, [this, fileName, changes] {
+        if (fileName == m_list.fileName())
+            mergeOutside(fileName, changes);
+    });
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)
@@ -279,22 +544,20 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
         m_unkeptOutside.reset();
         QString error;
         if (!writeShownList(&error)) {
-            emit saveFailed(error);
+            emit told(language::unsavedMessage(m_list.fileName(), error));
             return;
         }
         followOutsideCatalogue();
         if (!m_toldWrittenBack) {
             m_toldWrittenBack = true;
-            m_platform.dialogs.message(
-                m_dialogParent,
+            emit told(
                 //: pt_BR: Outro programa apagou a lista "%1" enquanto ela tinha alterações
                 //: suas. Ela foi gravada de novo, com as suas alterações.
                 QCoreApplication::translate(
                     "Form1",
                     "Another program deleted the list \"%1\" while it held your changes. It "
                     "was written again, with your changes.")
-                    .arg(shownListName()),
-                Dialogs::Style::Exclamation);
+                    .arg(shownListName()));
         }
         return;
     }

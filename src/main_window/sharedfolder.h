@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/currentlist.h"
+#include "lists/versionhistory.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 namespace lists {
@@ -18,9 +20,12 @@ class FolderWatcher;
 
 /**
  * The lists folder as other programs share it: follows what they change in it (the list
- * shown reloaded, or both versions kept, or written back when deleted; the catalogue read
- * again), lets the user choose another folder, and writes the shown list only when its text
- * differs from the file. It tells the window what happened by signals.
+ * shown reloaded, or merged with the window's changes line by line and written at once, or
+ * kept apart where it can no longer be merged as text, or written back when deleted; the
+ * catalogue read again), lets the user choose another folder, and writes the shown list only
+ * when its text differs from the file. Each version of the list it reads or replaces is kept
+ * in the history. It tells the window what happened by signals, never by a box that would
+ * take the keyboard from the user's typing.
  */
 class SharedFolder : public QObject
 {
@@ -61,6 +66,10 @@ public:
     void chooseListsFolder();
     /** Makes the folder the one of the lists, from now on and at the next start. */
     void useFolder(const QString &folder);
+    /** Keeps the text the window shows as a version of its list (before Clear). */
+    void keepShownVersion();
+    /** The earlier versions of the lists. */
+    lists::VersionHistory &history() { return m_history; }
 
 signals:
     /** The list's text has just been read or written. */
@@ -78,7 +87,13 @@ signals:
     void shownListRenamed(const QString &fileName);
     /** The set of lists changed: the catalogue is read again, the list shown highlighted. */
     void catalogueChanged();
-    void saveFailed(const QString &error);
+    /**
+     * Another program's changes merged with the window's: the window shows this text now, as
+     * one step that undo takes back.
+     */
+    void merged(const QString &text);
+    /** News for the window to show where it asks nothing (see Notice). */
+    void told(const QString &text);
     /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
     void folderChosen(const QString &folder);
 
@@ -87,6 +102,19 @@ private:
     bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
+    /** Whether another program's version of the list can be merged with the window's. */
+    bool mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const;
+    /** Another program's version of the list's file, and the bytes it was changed from. */
+    using Change = std::pair<QByteArray, QByteArray>;
+    using Changes = QList<Change>;
+    /** Merges the changes into the window's text and writes the result at once. */
+    void mergeOutside(const QString &fileName, Changes changes);
+    QString mergedNotice(int overlaps) const;
+    void keepApart(const QByteArray &bytes, const QString &why);
+    /** Whether the text is in the list's history now. */
+    bool keepVersion(const QString &text);
+    QString shownListPath() const;
+    void keepFileVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
     void followOutsideCatalogue();
     QString shownListName() const;
@@ -99,8 +127,14 @@ private:
     QWidget *m_dialogParent;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
-    bool m_toldOutsideKept = false;            // once per list shown
+    QString m_unkeptWhy;                       // why it could not be merged
     bool m_toldWrittenBack = false;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
+    lists::VersionHistory m_history;
+    // The last version kept, so that the same one costs nothing the next time.
+    QString m_keptPath;
+    QString m_keptText;
+    QByteArray m_keptBytes;
+    bool m_toldHistoryFailure = false; // once a run
 };

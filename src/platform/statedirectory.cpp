@@ -35,4 +35,9 @@ QString recoveryDirectory()
     return stateDirectory() + QStringLiteral("/recovery");
 }
 
+QString historyDirectory()
+{
+    return stateDirectory() + QStringLiteral("/history");
+}
+
 } // namespace platform

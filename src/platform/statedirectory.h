@@ -17,5 +17,7 @@ QString stateDirectory();
 QString deletedListsDirectory();
 /** Where the recovery copies of unwritten lists are kept. */
 QString recoveryDirectory();
+/** Where the earlier versions of lists are kept. */
+QString historyDirectory();
 
 } // namespace platform
