@@ -3,6 +3,8 @@
 // given to it over the session bus), one at a time and twenty at once; list files named on the
 // command line; refusals that leave the file as it was.
 
+#include "lists/listfile.h"
+#include "lists/versionhistory.h"
 #include "platform/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -170,6 +173,18 @@ void TestOutsideAdd::withoutWindow()
     QCOMPARE(bytesOf(list), after);
     if (before != "-")
         QCOMPARE(modeOf(list), mode_t(0640));
+    // The list as it was is in its history, out of the lists folder.
+    const lists::VersionHistory history(
+        app.home().filePath(QStringLiteral("state/Harvolt/Molvane/history")),
+        &QDateTime::currentDateTime);
+    const QList<lists::ListVersion> versions = history.versions(list);
+    const QString was = lists::recoveredText(lists::parseListFile(before).lines).text;
+    if (before == "-" || was.isEmpty()) {
+        QVERIFY(versions.isEmpty());
+    } else {
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(history.read(list, versions.front().id), std::optional<QString>(was));
+    }
     // Nothing is left beside it, and the guard is let go of.
     QCOMPARE(filesIn(app.dir.path()), (QStringList{defaultList, QStringLiteral("molvane")}));
     QCOMPARE(app.lockOwner(), 0);

@@ -18,6 +18,7 @@ AppendResult appendItem(const QString &path, const QString &item)
     }
     // The text as the file spells it, line ends and all; encode() gives the same bytes back.
     QString text = decode(file.bytes).text;
+    result.before = recoveredText(file.lines).text;
     // Counted as the window counts the list it loads, before the item goes in.
     if (loadedText(file.lines).text.size() > fullList) {
         result.status = AppendResult::ListFull;

@@ -17,6 +17,7 @@ struct AppendResult
     } status
         = Failed;
     WriteResult write;
+    QString before; // the list's text before the item, as the window would read it whole
 };
 
 /** The longest item, and the list length from which Add refuses, as in the window. */

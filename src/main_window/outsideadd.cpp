@@ -3,13 +3,17 @@
 #include "lists/appenditem.h"
 #include "lists/catalogue.h"
 #include "lists/listname.h"
+#include "lists/versionhistory.h"
 #include "platform/commandline.h"
 #include "platform/singleinstance.h"
+#include "platform/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -34,6 +38,11 @@ AddOutcome appendHere(const QString &path, const QString &listName, const QStrin
         const lists::AppendResult result = lists::appendItem(path, items.at(i));
         switch (result.status) {
         case lists::AppendResult::Added:
+            // The list as it was goes to its history, as a window would keep it; a history
+            // that cannot take it does not stop the item.
+            if (i == from && !result.before.isEmpty())
+                lists::VersionHistory(platform::historyDirectory(), &QDateTime::currentDateTime)
+                    .keep(QFileInfo(path).absoluteFilePath(), result.before);
             break;
         case lists::AppendResult::TooLong:
             return refused(
