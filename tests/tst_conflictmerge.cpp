@@ -7,8 +7,8 @@
 
 #include <QAction>
 #include <QFile>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
