@@ -1,6 +1,7 @@
 // Sync tools' conflict copies merged back into their lists, and earlier versions put back,
 // through the real window over real files and the real folder watcher.
 
+#include "support/files.h"
 #include "support/harness.h"
 
 #include "main_window/picturebutton.h"
@@ -31,21 +32,6 @@ const QByteArray base = "#  tea\r\n#  milk\r\n#  bread\r\n";
 const QByteArray added = "#  tea\r\n#  milk\r\n#  bread\r\n#  eggs\r\n";
 const QByteArray removedAndAdded = "#  tea\r\n#  bread\r\n#  jam\r\n";
 const QByteArray merged = "#  tea\r\n#  bread\r\n#  eggs\r\n#  jam\r\n";
-
-void typeItem(Form1 &form, const QString &item)
-{
-    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
-    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
-}
-
-// As sync tools write: beside the file, then renamed over it.
-void replaceByRename(const Harness &h, const QString &fileName, const QByteArray &bytes)
-{
-    h.writeFile(u".new.tmp"_s, bytes);
-    QCOMPARE(std::rename(QFile::encodeName(h.path(u".new.tmp"_s)).constData(),
-                         QFile::encodeName(h.path(fileName)).constData()),
-             0);
-}
 
 QString inTrash(const Harness &h, const QString &fileName)
 {
@@ -95,7 +81,7 @@ void TestConflictMerge::copyMergesIntoItsList()
     if (!shown)
         h.clickEntry(defaultEntry);
 
-    replaceByRename(h, shop, added);
+    replaceByRename(h.path(shop), added);
     if (shown)
         QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(added.chopped(2)), settledMs);
     h.writeFile(copyName, removedAndAdded);

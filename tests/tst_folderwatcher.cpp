@@ -26,15 +26,6 @@ constexpr int signalMs = 10000;
 
 const QString shop = QStringLiteral("Shop.mv3");
 
-// As editors and sync tools write: beside the file, then renamed over it.
-void replaceByRename(const QString &path, const QByteArray &bytes)
-{
-    const QString temporary = path + QStringLiteral(".new");
-    writeBytes(temporary, bytes);
-    QVERIFY(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
-            == 0);
-}
-
 /** A folder with Shop shown in a watcher, and a spy on each signal. */
 struct Fixture
 {

@@ -1,5 +1,6 @@
 // The window over a lists folder that other programs change: real files, real timing.
 
+#include "support/files.h"
 #include "support/harness.h"
 
 #include "lists/versionhistory.h"
@@ -48,21 +49,6 @@ constexpr int settledMs = 5000;
 constexpr int vanishedMs = 10000;
 // Longer than a settle that should not happen.
 constexpr int quietMs = 1200;
-
-void typeItem(Form1 &form, const QString &item)
-{
-    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
-    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
-}
-
-// As editors and sync tools write: beside the file, then renamed over it.
-void replaceByRename(const Harness &h, const QString &fileName, const QByteArray &bytes)
-{
-    h.writeFile(u".new.tmp"_s, bytes);
-    QCOMPARE(std::rename(QFile::encodeName(h.path(u".new.tmp"_s)).constData(),
-                         QFile::encodeName(h.path(fileName)).constData()),
-             0);
-}
 
 void exitWindow(Form1 &form)
 {
@@ -160,7 +146,7 @@ void TestSharedFolder::unchangedListFollowsTheFile()
 
     const QByteArray outside("#  milk\r\n \r\n#  bread\r\n#  eggs\r\n");
     if (how == u"rename") {
-        replaceByRename(h, at(shop), outside);
+        replaceByRename(h.path(at(shop)), outside);
     } else if (how == u"in place") {
         h.writeFile(at(shop), outside);
     } else if (how == u"delete") {
@@ -260,7 +246,7 @@ void TestSharedFolder::bothChanged()
     if (inPlace)
         h.writeFile(shop, outside);
     else
-        replaceByRename(h, shop, outside);
+        replaceByRename(h.path(shop), outside);
     // Merged into the window and written at once, so the other program sees both sides.
     QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), merged, settledMs);
     const QString mergedText = QString::fromUtf8(merged).replace(u"\r\n"_s, u"\n"_s);
@@ -287,7 +273,7 @@ void TestSharedFolder::bothChanged()
     typeItem(form, u"jam2"_s);
     const QByteArray end = merged.contains("\r\n") ? "\r\n" : "\n";
     const QByteArray again = "#  first" + end + merged;
-    replaceByRename(h, shop, again);
+    replaceByRename(h.path(shop), again);
     QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(u"#  first\r\n"_s), settledMs);
     QVERIFY(form.listText().endsWith(u"#  jam2"_s));
     QTRY_VERIFY(h.readFile(shop).endsWith("#  jam2" + end));
@@ -321,7 +307,7 @@ void TestSharedFolder::notMergeable()
     h.clickEntry(u"Shop"_s);
     typeItem(form, u"bread"_s);
 
-    replaceByRename(h, shop, outside);
+    replaceByRename(h.path(shop), outside);
     // Kept as a list of its own, with a word; the window's text stays the list.
     QTRY_VERIFY_WITH_TIMEOUT(h.exists(keptShop), settledMs);
     QCOMPARE(h.readFile(keptShop), outside);
@@ -352,7 +338,7 @@ void TestSharedFolder::typingGoesOnThroughAMerge()
     itemBox->setFocus();
     QTest::keyClicks(itemBox, u"butt"_s);
 
-    replaceByRename(h, shop, "#  milk\r\n#  eggs\r\n");
+    replaceByRename(h.path(shop), "#  milk\r\n#  eggs\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(named<QLabel>(form, "Notice")->isVisible(), settledMs);
     // The keys go on reaching the item box, and Enter adds the whole item.
     QCOMPARE(form.focusWidget(), itemBox);
@@ -448,7 +434,7 @@ void TestSharedFolder::versionsKept()
     Form1 &form = h.show();
     h.clickEntry(u"Shop"_s);
     typeItem(form, u"bread"_s);
-    replaceByRename(h, shop, "#  milk\r\n#  eggs\r\n");
+    replaceByRename(h.path(shop), "#  milk\r\n#  eggs\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n"),
                               settledMs);
     QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);

@@ -25,12 +25,6 @@ namespace {
 const QString defaultEntry = QStringLiteral("<-- Default -->");
 const QString defaultFile = QStringLiteral("Molvane3.mv3");
 
-void typeItem(Form1 &form, const QString &item)
-{
-    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
-    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
-}
-
 bool editingEnabled(const Form1 &form)
 {
     return named<QPushButton>(form, "Command1")->isEnabled()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -118,4 +120,10 @@ QProcessEnvironment Harness::childEnvironment() const
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataDir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
+}
+
+void typeItem(Form1 &form, const QString &item)
+{
+    named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
+    QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
 }

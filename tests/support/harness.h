@@ -65,3 +65,6 @@ public:
     std::unique_ptr<platform::Settings> settings;
     std::unique_ptr<Form1> window;
 };
+
+/** Types an item into the item box and clicks Add, as the user does. */
+void typeItem(Form1 &form, const QString &item);
