@@ -30,6 +30,10 @@ int main(int argc, char *argv[])
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    // The windows measured keep recovery copies and earlier versions: never among the user's.
+    QTemporaryDir stateDir;
+    if (stateDir.isValid())
+        qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Molvane"));
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
