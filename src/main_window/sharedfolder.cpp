@@ -489,10 +489,7 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
             emit merged(text);
             if (m_shown.text() != text) {
                 // The window cannot take it now (a list still being shown): a moment later.
-                QTimer::singleShot(50, this, [this, fileName, changes] {
-                    if (fileName == m_list.fileName())
-                        mergeOutside(fileName, changes);
-                });
+                mergeLater(fileName, changes, 50);
                 return;
             }
             shownChanged = true;
@@ -520,10 +517,36 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
         }
     }
     // A program that writes on and on: the rest a moment later, the window answering.
-    QTimer::singleShot(0, this, [this, fileName, changes] {
-        if (fileName == m_list.fileName())
+    mergeLater(fileName, changes, 0);
+}
+
+void SharedFolder::mergeLater(const QString &fileName, const Changes &changes, int delayMs)
+{
+    const QString path = m_list.pathOf(fileName);
+    QTimer::singleShot(delayMs, this, [this, fileName, path, changes] {
+        if (fileName == m_list.fileName() && path == m_list.pathOf(fileName))
             mergeOutside(fileName, changes);
+        else
+            mergeIntoFile(path, changes);
     });
+}
+
+void SharedFolder::mergeIntoFile(const QString &path, const Changes &changes)
+{
+    // The list was left before the last of the other program's changes reached it: they go
+    // into its file, which holds what the window wrote, so neither side loses a line.
+    const lists::ListFile file = lists::readListFile(path);
+    if (!file.exists || file.unwritable != lists::Unwritable::No)
+        return;
+    QStringList lines = file.lines;
+    for (const auto &[base, theirs] : changes)
+        lines = lists::mergeLines(lists::parseListFile(base).lines, lines,
+                                  lists::parseListFile(theirs).lines)
+                    .lines;
+    const lists::WriteResult result
+        = lists::writeListFile(path, lines.join(crLf), file.encoding, file.lineEnd, file.identity);
+    if (!result.ok)
+        emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)

@@ -109,6 +109,10 @@ private:
     using Changes = QList<Change>;
     /** Merges the changes into the window's text and writes the result at once. */
     void mergeOutside(const QString &fileName, Changes changes);
+    /** Merges the changes a moment later: into the window if the list is still shown, else
+     * into its file. */
+    void mergeLater(const QString &fileName, const Changes &changes, int delayMs);
+    void mergeIntoFile(const QString &path, const Changes &changes);
     QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
     /** Whether the text is in the list's history now. */
