@@ -78,7 +78,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private slots:
@@ -127,8 +126,6 @@ private:
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
     void offerRecoveryAtStart();
-    // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
-    void addShortcuts();
     void focusItemBox();
 
     // The lists folder: the menu action, and what the window does on the folder's news.
@@ -142,8 +139,6 @@ private:
      * screen, where it starts that way): start-up questions go here.
      */
     void afterFirstLoad();
-    /** Re-aims the clock at the next whole second. */
-    void aimClock();
 
     // Controls, by their designer names.
     FormControls ui;

@@ -199,6 +199,15 @@ QString quitUnsavedMessage(const QString &fileName, const QString &reason, bool 
                             "them back the next time it starts.");
 }
 
+QString recoveryFailedMessage(const QString &folder, const QString &reason)
+{
+    //: pt_BR: Não é possível gravar cópias de recuperação em %1: %2.
+    //: O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.
+    return MainWindow::tr("Recovery copies cannot be written in %1: %2.\nMolvane works on, but a "
+                          "crash would lose the changes not yet saved.")
+        .arg(folder, reason);
+}
+
 QString notCreatedMessage(const QString &name, const QString &reason)
 {
     //: %1 is the name typed for the new list, %2 why it could not be made.

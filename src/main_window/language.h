@@ -52,6 +52,8 @@ struct Captions
 Captions captions();
 
 QString listFullMessage();
+/** Why the recovery copies of the list shown are not being kept, and what that means. */
+QString recoveryFailedMessage(const QString &folder, const QString &reason);
 QString newListPrompt();
 QString deleteQuestion();
 // Both languages at once, whatever the choice.
