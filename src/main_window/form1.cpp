@@ -17,6 +17,7 @@
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/listflows.h"
+#include "main_window/listsfolderaction.h"
 #include "main_window/loadingguard.h"
 #include "main_window/notice.h"
 #include "main_window/outsideadd.h"
@@ -74,7 +75,8 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
         SharedFolder::Shown{[this] { return listText(); }, [this] { return Carregando == -1; }},
         this);
     connectFolder();
-    addFolderAction();
+    m_folderAction = new ListsFolderAction(ui.List1);
+    connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
     connectConflictsAndVersions();
     m_firstLoad = new FirstListLoad(ui, Carregando, m_list, *m_items, this);
     connect(m_firstLoad, &FirstListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
@@ -494,7 +496,7 @@ void Form1::retranslate()
     ui.showCaptions(language::captions());
     m_platform.dialogs.setButtonTexts(language::buttonTexts());
     accessibility::nameControls(*this);
-    m_folderAction->setText(SharedFolder::folderActionText());
+    m_folderAction->retranslate();
     ui.Text1->setPlaceholderText(language::shownOnlyMessage(
         Arquivo.isEmpty() ? lists::Unwritable::No : m_list.unwritable()));
 }
@@ -570,16 +572,6 @@ void Form1::focusItemBox()
 }
 
 // ---- The lists folder: what only the window does for it ----
-
-void Form1::addFolderAction()
-{
-    m_folderAction = new QAction(ui.List1);
-    m_folderAction->setObjectName(QStringLiteral("ListsFolder"));
-    connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
-    ui.List1->addAction(m_folderAction);
-    ui.List1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_folderAction->setText(SharedFolder::folderActionText());
-}
 
 void Form1::connectFolder()
 {

@@ -16,11 +16,11 @@
 #include <memory>
 #include <optional>
 
-class QAction;
 class CatalogueView;
 class ConflictMerger;
 class FirstListLoad;
 class ItemCommands;
+class ListsFolderAction;
 class Notice;
 class RecoveryKeeper;
 namespace help {
@@ -128,8 +128,7 @@ private:
     void offerRecoveryAtStart();
     void focusItemBox();
 
-    // The lists folder: the menu action, and what the window does on the folder's news.
-    void addFolderAction();
+    // The lists folder: what the window does on the folder's news.
     void connectFolder();
     // Sync tools' conflict copies merged back, and the earlier versions of the lists.
     void connectConflictsAndVersions();
@@ -165,7 +164,7 @@ private:
     bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
 
     std::unique_ptr<SharedFolder> m_folder;
-    QAction *m_folderAction = nullptr;
+    ListsFolderAction *m_folderAction = nullptr;
     FirstListLoad *m_firstLoad = nullptr;
     ConflictMerger *m_conflicts = nullptr;
 };
