@@ -33,7 +33,6 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/localevariables.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/statedirectory.h"
@@ -141,10 +140,7 @@ void Form1::Form_Load(bool afterShown)
     setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
     uSo = 1;
 
-    if (const auto language = m_platform.settings.language())
-        Idioma = *language;
-    else if (!m_platform.settings.hasLanguage())
-        Idioma = language::idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
+    Idioma = language::idiomaAtStart(m_platform.settings);
     m_placement.restore(m_platform.settings);
     focusItemBox();
 

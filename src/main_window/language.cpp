@@ -1,5 +1,8 @@
 #include "main_window/language.h"
 
+#include "platform/localevariables.h"
+#include "platform/settings.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -57,6 +60,15 @@ void use(int idioma)
     if (t.qt.load(QStringLiteral("qtbase_") + locale,
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&t.qt);
+}
+
+int idiomaAtStart(const platform::Settings &settings)
+{
+    if (const std::optional<int> stored = settings.language())
+        return *stored;
+    if (settings.hasLanguage())
+        return 0;
+    return idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
 }
 
 int idiomaOfDesktop(const QStringList &messageLanguages)

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace platform {
+class Settings;
+}
+
 // The window's texts, written in English and translated through Qt's translation files
 // (translations/molvane_<locale>.ts, compiled into the program).
 namespace language {
@@ -34,6 +38,11 @@ void use(int idioma);
  * is 1): `messageLanguages` in order of preference, as platform::messageLanguages gives them.
  */
 int idiomaOfDesktop(const QStringList &messageLanguages);
+/**
+ * The `Idioma` a window starts in: the one stored, the desktop's where none is, and the empty
+ * value (0) where the stored one reads as nothing.
+ */
+int idiomaAtStart(const platform::Settings &settings);
 
 struct Captions
 {
