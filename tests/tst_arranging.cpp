@@ -118,6 +118,7 @@ private slots:
     void edits_data();
     void edits();
     void editEndsWhenTheListChanges();
+    void itemFromOutsideDuringAnEdit();
     void find_data();
     void find();
     void findScrollsTheMatchIntoView();
@@ -305,6 +306,21 @@ void TestArranging::editEndsWhenTheListChanges()
     QCOMPARE(itemBox(form)->toPlainText(), u"b"_s);
     QTest::keyClick(itemBox(form), Qt::Key_Return);
     QCOMPARE(form.listText(), u"#  b"_s);
+}
+
+void TestArranging::itemFromOutsideDuringAnEdit()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b");
+    Form1 &form = h.show();
+    select(form, {1, 0}, {1, 0});
+    QTest::keyClick(listBox(form), Qt::Key_F2);
+    // The item sent goes to the end; the line being edited stays as it is, and the box too.
+    QCOMPARE(form.addFromOutside(QString(), u"milk"_s).status, platform::OutsideAdd::Added);
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\n#  milk"_s);
+    QCOMPARE(itemBox(form)->toPlainText(), u"b"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_Return);
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\n#  milk\r\n#  b"_s);
 }
 
 void TestArranging::find_data()

@@ -196,12 +196,6 @@
         <translation>A lixeira não pôde receber a lista &quot;%1&quot; (%2). Ela foi guardada em %3.</translation>
     </message>
     <message>
-        <source>Recovery copies cannot be written in %1: %2.
-Molvane works on, but a crash would lose the changes not yet saved.</source>
-        <extracomment>pt_BR: Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</extracomment>
-        <translation>Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</translation>
-    </message>
-    <message>
         <source>Lists folder…</source>
         <extracomment>pt_BR: Pasta das listas…</extracomment>
         <translation>Pasta das listas…</translation>
@@ -495,6 +489,12 @@ Ela pode ser restaurada de lá.</translation>
         <source>This list is a link another user made in a shared folder: it is not followed, and the list cannot be changed.</source>
         <extracomment>pt_BR: Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</extracomment>
         <translation>Esta lista é um link que outro usuário criou numa pasta compartilhada: ele não é seguido e a lista não pode ser alterada.</translation>
+    </message>
+    <message>
+        <source>Recovery copies cannot be written in %1: %2.
+Molvane works on, but a crash would lose the changes not yet saved.</source>
+        <extracomment>pt_BR: Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</extracomment>
+        <translation>Não é possível gravar cópias de recuperação em %1: %2. O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
 #include "main_window/listflows.h"
+#include "main_window/listsfolderaction.h"
 #include "main_window/loadingguard.h"
 #include "main_window/notice.h"
 #include "main_window/outsideadd.h"
@@ -26,11 +27,12 @@
 #include "main_window/recoveryoffer.h"
 #include "main_window/screenreader.h"
 #include "main_window/undokeys.h"
+#include "main_window/windowclock.h"
+#include "main_window/windowkeys.h"
 #include "main_window/windowplacement.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/localevariables.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/statedirectory.h"
@@ -42,12 +44,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <utility>
@@ -72,7 +71,8 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
         SharedFolder::Shown{[this] { return listText(); }, [this] { return Carregando == -1; }},
         this);
     connectFolder();
-    addFolderAction();
+    m_folderAction = new ListsFolderAction(ui.List1);
+    connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
     connectConflictsAndVersions();
     m_firstLoad = new FirstListLoad(ui, Carregando, m_list, *m_items, this);
     connect(m_firstLoad, &FirstListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
@@ -104,21 +104,23 @@ void Form1::buildControls()
     connect(ui.Command3, &PictureButton::clicked, this, &Form1::Command3_Click);
     connect(static_cast<LinkLabel *>(ui.Label6), &LinkLabel::activated, this, &Form1::Label6_Click);
     connect(ui.Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
-    ui.Text1->installEventFilter(this);
-    ui.Text3->installEventFilter(this);
-    // Each tick is aimed at the next whole minute, when the text changes, so the clock turns
-    // with the system's and wakes the program once a minute. A jump of the system's clock
-    // (set, resumed, another zone) shows at once.
-    connect(ui.Timer1, &QTimer::timeout, this, [this] {
-        Timer1_Timer();
-        aimClock();
+    auto *keys = new WindowKeys(this, ui.Text1, ui.Text3);
+    connect(keys, &WindowKeys::quitAsked, this, &Form1::Command4_Click);
+    connect(keys, &WindowKeys::newListAsked, this, &Form1::Command10_Click);
+    connect(keys, &WindowKeys::printAsked, this, &Form1::Command9_Click);
+    connect(keys, &WindowKeys::helpAsked, this, &Form1::Command6_Click);
+    // Escape leaves the help page, as it leaves a page elsewhere; otherwise it does nothing.
+    connect(keys, &WindowKeys::escapeAsked, this, [this] {
+        if (Ajuda == 1)
+            Command6_Click();
     });
-    aimClock();
-    m_platform.clock.watchJumps(this, [this] {
-        Timer1_Timer();
-        aimClock();
+    connect(keys, &WindowKeys::enterInItemBox, this, [this] {
+        if (ui.Command1->isEnabled())
+            Command1_Click();
     });
-    addShortcuts();
+    connect(keys, &WindowKeys::deleteInListBox, this, &Form1::Command2_Click);
+    connect(new WindowClock(ui.Timer1, m_platform.clock, this), &WindowClock::ticked, this,
+            &Form1::Timer1_Timer);
     screenreader::exposeMainWindow();
 }
 
@@ -135,10 +137,7 @@ void Form1::Form_Load(bool afterShown)
     setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
     uSo = 1;
 
-    if (const auto language = m_platform.settings.language())
-        Idioma = *language;
-    else if (!m_platform.settings.hasLanguage())
-        Idioma = language::idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
+    Idioma = language::idiomaAtStart(m_platform.settings);
     m_placement.restore(m_platform.settings);
     focusItemBox();
 
@@ -232,27 +231,6 @@ void Form1::closeEvent(QCloseEvent *event)
     m_platform.settings.sync();
     m_ended = true;
     event->accept();
-}
-
-// ---- Keys ----
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (watched == ui.Text1 && enter) {
-            // Enter adds the item; it never types a line break into the box.
-            if (ui.Command1->isEnabled())
-                Command1_Click();
-            return true;
-        }
-        if (watched == ui.Text3 && key == Qt::Key_Delete) {
-            Command2_Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- The list text, as lists count and store it ----
@@ -469,14 +447,8 @@ void Form1::connectHistory()
     m_items->setOnChange([this] { m_recovery->changed(); });
     connect(m_recovery.get(), &RecoveryKeeper::failed, this,
             [this](const QString &folder, const QString &reason) {
-                //: pt_BR: Não é possível gravar cópias de recuperação em %1: %2.
-                //: O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.
-                m_platform.dialogs.message(
-                    this,
-                    tr("Recovery copies cannot be written in %1: %2.\nMolvane works on, but a "
-                       "crash would lose the changes not yet saved.")
-                        .arg(folder, reason),
-                    Dialogs::Style::Exclamation);
+                m_platform.dialogs.message(this, language::recoveryFailedMessage(folder, reason),
+                                           Dialogs::Style::Exclamation);
             });
 }
 
@@ -514,21 +486,10 @@ void Form1::PoRTugueS()
 // Also run on each LanguageChange, which follows PoRTugueS a moment later.
 void Form1::retranslate()
 {
-    const language::Captions c = language::captions();
-    ui.Command1->setText(c.add);
-    ui.Command2->setText(c.remove);
-    ui.Command9->setText(c.print);
-    ui.Command8->setText(c.recover);
-    ui.Label1->setText(c.item);
-    ui.Label1->adjustSize();
-    ui.Label2->setText(c.tasks);
-    ui.Label2->adjustSize();
-    setWindowTitle(c.window);
-    ui.Command7->setText(c.toggle);
-    ui.Command10->setText(c.newList);
+    ui.showCaptions(language::captions());
     m_platform.dialogs.setButtonTexts(language::buttonTexts());
     accessibility::nameControls(*this);
-    m_folderAction->setText(SharedFolder::folderActionText());
+    m_folderAction->retranslate();
     ui.Text1->setPlaceholderText(language::shownOnlyMessage(
         Arquivo.isEmpty() ? lists::Unwritable::No : m_list.unwritable()));
 }
@@ -565,11 +526,6 @@ void Form1::Command6_Click()
 
 // ---- The clock and printing ----
 
-void Form1::aimClock()
-{
-    ui.Timer1->start(clocktext::untilNextTick(m_platform.clock.now(), DataHora.isEmpty()));
-}
-
 void Form1::Timer1_Timer()
 {
     DataHora = clocktext::clockText(m_platform.clock.now(), platform::systemLocale());
@@ -602,27 +558,6 @@ void Form1::Label6_Click()
 
 // ---- The keyboard ----
 
-void Form1::addShortcuts()
-{
-    const std::pair<QKeySequence, void (Form1::*)()> shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), &Form1::Command4_Click},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::Command10_Click},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::Command9_Click},
-        {QKeySequence(Qt::Key_F1), &Form1::Command6_Click},
-    };
-    for (const auto &[keys, handler] : shortcuts) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    }
-    // Escape leaves the help page, as it leaves a page elsewhere; otherwise it does nothing.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (Ajuda == 1)
-            Command6_Click();
-    });
-}
-
 void Form1::focusItemBox()
 {
     // Typing goes to the new item at once, whatever was clicked or asked before.
@@ -630,16 +565,6 @@ void Form1::focusItemBox()
 }
 
 // ---- The lists folder: what only the window does for it ----
-
-void Form1::addFolderAction()
-{
-    m_folderAction = new QAction(ui.List1);
-    m_folderAction->setObjectName(QStringLiteral("ListsFolder"));
-    connect(m_folderAction, &QAction::triggered, m_folder.get(), &SharedFolder::chooseListsFolder);
-    ui.List1->addAction(m_folderAction);
-    ui.List1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_folderAction->setText(SharedFolder::folderActionText());
-}
 
 void Form1::connectFolder()
 {
@@ -749,29 +674,11 @@ platform::OutsideAdd Form1::addFromOutside(const QString &listName, const QStrin
     const bool shown = !Arquivo.isEmpty() && *file == Arquivo
                        && QFileInfo(m_list.directory()).canonicalFilePath()
                               == QFileInfo(folder).canonicalFilePath();
-    if (!shown) {
-        // Another list: its file, written safely; the folder watcher follows it as any change.
-        const lists::AppendResult result = lists::appendItem(QDir(folder).filePath(*file), item);
-        if (result.status == lists::AppendResult::Added)
-            return {platform::OutsideAdd::Added, {}};
-        if (result.status == lists::AppendResult::ListFull)
-            return {platform::OutsideAdd::Refused, language::listFullMessage()};
-        return {platform::OutsideAdd::Refused, result.write.error};
-    }
-    // The list shown: through Add itself, so it is counted and undone as Add is; what the
-    // user was typing in the item box stays there.
-    QWidget *focused = focusWidget();
-    const QString typed = ui.Text1->toPlainText();
-    const int typedAt = ui.Text1->textCursor().position();
-    ui.Text1->setPlainText(item);
-    const bool added = m_items->add();
-    ui.Text1->setPlainText(typed);
-    QTextCursor cursor = ui.Text1->textCursor();
-    cursor.setPosition(std::min<int>(typedAt, int(typed.size())));
-    ui.Text1->setTextCursor(cursor);
-    if (focused)
-        focused->setFocus();
-    if (!added)
+    if (!shown)
+        return outside::appendToUnshownList(QDir(folder).filePath(*file), item,
+                                            language::listFullMessage());
+    // The list shown: as Add, counted and undone as it is; the item box is left alone.
+    if (!m_items->addItem(item))
         return {platform::OutsideAdd::Refused, language::listFullMessage()};
     return {platform::OutsideAdd::Added, {}};
 }

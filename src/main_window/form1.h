@@ -16,11 +16,11 @@
 #include <memory>
 #include <optional>
 
-class QAction;
 class CatalogueView;
 class ConflictMerger;
 class FirstListLoad;
 class ItemCommands;
+class ListsFolderAction;
 class Notice;
 class RecoveryKeeper;
 namespace help {
@@ -78,7 +78,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private slots:
@@ -127,12 +126,9 @@ private:
     QString listPath(const QString &fileName) const;
     /** At start: offers to restore a list whose changes the last run left unwritten. */
     void offerRecoveryAtStart();
-    // The keyboard: the standard shortcuts, Tab in the order of the layout, the item box.
-    void addShortcuts();
     void focusItemBox();
 
-    // The lists folder: the menu action, and what the window does on the folder's news.
-    void addFolderAction();
+    // The lists folder: what the window does on the folder's news.
     void connectFolder();
     // Sync tools' conflict copies merged back, and the earlier versions of the lists.
     void connectConflictsAndVersions();
@@ -142,8 +138,6 @@ private:
      * screen, where it starts that way): start-up questions go here.
      */
     void afterFirstLoad();
-    /** Re-aims the clock at the next whole second. */
-    void aimClock();
 
     // Controls, by their designer names.
     FormControls ui;
@@ -170,7 +164,7 @@ private:
     bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
 
     std::unique_ptr<SharedFolder> m_folder;
-    QAction *m_folderAction = nullptr;
+    ListsFolderAction *m_folderAction = nullptr;
     FirstListLoad *m_firstLoad = nullptr;
     ConflictMerger *m_conflicts = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "main_window/catalogueaccess.h"
 #include "main_window/itembox.h"
 #include "main_window/itemcommands.h"
+#include "main_window/language.h"
 #include "main_window/picturebutton.h"
 #include "main_window/taborder.h"
 #include "main_window/themecolours.h"
@@ -220,4 +221,19 @@ void FormControls::setEditingEnabled(bool enabled)
         themecolours::setBlueOnBox(Text1);
     else
         themecolours::setLockedBox(Text1);
+}
+
+void FormControls::showCaptions(const language::Captions &captions)
+{
+    Command1->setText(captions.add);
+    Command2->setText(captions.remove);
+    Command9->setText(captions.print);
+    Command8->setText(captions.recover);
+    Label1->setText(captions.item);
+    Label1->adjustSize();
+    Label2->setText(captions.tasks);
+    Label2->adjustSize();
+    Label1->window()->setWindowTitle(captions.window);
+    Command7->setText(captions.toggle);
+    Command10->setText(captions.newList);
 }

@@ -8,6 +8,9 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class PictureButton;
+namespace language {
+struct Captions;
+}
 
 /**
  * The working window's controls, built and placed as designed (in twips, with the designed
@@ -21,6 +24,8 @@ public:
     void build(QWidget *form);
     /** Add, Remove, Clear and the item box, unlocked or locked (then greyed). */
     void setEditingEnabled(bool enabled);
+    /** The captions of the buttons, the labels and the window, in one language. */
+    void showCaptions(const language::Captions &captions);
 
     QListWidget *List1 = nullptr;
     QPushButton *Command10 = nullptr;

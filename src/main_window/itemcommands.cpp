@@ -214,6 +214,19 @@ bool ItemCommands::add()
     return true;
 }
 
+bool ItemCommands::addItem(const QString &item)
+{
+    if (filling())
+        return false;
+    m_model.setCounter(m_counter);
+    if (m_model.isFull())
+        return false;
+    // The box's own rule: an item holds no more than it would.
+    showStep(m_model.add(item.left(maxItemLength)));
+    m_listText->verticalScrollBar()->setValue(m_listText->verticalScrollBar()->maximum());
+    return true;
+}
+
 void ItemCommands::remove()
 {
     if (filling())

@@ -70,6 +70,11 @@ public:
     void finishShowing(const lists::LoadedText &loaded);
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
     bool add();
+    /**
+     * Appends an item that comes from elsewhere as add() would, counted and undone as it is;
+     * the item box and the focus are left as they are.
+     */
+    bool addItem(const QString &item);
     /** Removes the selected text. */
     void remove();
     void clear();

@@ -1,5 +1,8 @@
 #include "main_window/language.h"
 
+#include "platform/localevariables.h"
+#include "platform/settings.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -57,6 +60,15 @@ void use(int idioma)
     if (t.qt.load(QStringLiteral("qtbase_") + locale,
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&t.qt);
+}
+
+int idiomaAtStart(const platform::Settings &settings)
+{
+    if (const std::optional<int> stored = settings.language())
+        return *stored;
+    if (settings.hasLanguage())
+        return 0;
+    return idiomaOfDesktop(platform::messageLanguages(platform::localeVariables()));
 }
 
 int idiomaOfDesktop(const QStringList &messageLanguages)
@@ -197,6 +209,15 @@ QString quitUnsavedMessage(const QString &fileName, const QString &reason, bool 
     return unsavedMessage(fileName, reason) + QStringLiteral("\n\n")
            + MainWindow::tr("Quit anyway? A recovery copy keeps the changes, and Molvane offers "
                             "them back the next time it starts.");
+}
+
+QString recoveryFailedMessage(const QString &folder, const QString &reason)
+{
+    //: pt_BR: Não é possível gravar cópias de recuperação em %1: %2.
+    //: O Molvane continua, mas uma falha perderia as alterações ainda não gravadas.
+    return MainWindow::tr("Recovery copies cannot be written in %1: %2.\nMolvane works on, but a "
+                          "crash would lose the changes not yet saved.")
+        .arg(folder, reason);
 }
 
 QString notCreatedMessage(const QString &name, const QString &reason)

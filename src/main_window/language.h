@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace platform {
+class Settings;
+}
+
 // The window's texts, written in English and translated through Qt's translation files
 // (translations/molvane_<locale>.ts, compiled into the program).
 namespace language {
@@ -34,6 +38,11 @@ void use(int idioma);
  * is 1): `messageLanguages` in order of preference, as platform::messageLanguages gives them.
  */
 int idiomaOfDesktop(const QStringList &messageLanguages);
+/**
+ * The `Idioma` a window starts in: the one stored, the desktop's where none is, and the empty
+ * value (0) where the stored one reads as nothing.
+ */
+int idiomaAtStart(const platform::Settings &settings);
 
 struct Captions
 {
@@ -52,6 +61,8 @@ struct Captions
 Captions captions();
 
 QString listFullMessage();
+/** Why the recovery copies of the list shown are not being kept, and what that means. */
+QString recoveryFailedMessage(const QString &folder, const QString &reason);
 QString newListPrompt();
 QString deleteQuestion();
 // Both languages at once, whatever the choice.

@@ -96,6 +96,17 @@ QStringList listNames(const QString &folder)
     return lists::catalogueEntries(files.files());
 }
 
+platform::OutsideAdd appendToUnshownList(const QString &path, const QString &item,
+                                         const QString &fullMessage)
+{
+    const lists::AppendResult result = lists::appendItem(path, item);
+    if (result.status == lists::AppendResult::Added)
+        return {platform::OutsideAdd::Added, {}};
+    if (result.status == lists::AppendResult::ListFull)
+        return {platform::OutsideAdd::Refused, fullMessage};
+    return {platform::OutsideAdd::Refused, result.write.error};
+}
+
 AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items)
 {
     const std::optional<QString> file = listFileOf(folder, listName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/singleinstance.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,14 @@ struct AddOutcome
  * `--add`, a window still starting) for a few seconds at most.
  */
 AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items);
+
+/**
+ * A window's answer for an item to a list it does not show: appended to the file, written
+ * safely, where the folder watcher follows it as any change. A full list is refused with
+ * fullMessage, in the window's language.
+ */
+platform::OutsideAdd appendToUnshownList(const QString &path, const QString &item,
+                                         const QString &fullMessage);
 
 /** The list name as a chooser shows it: the default list under its entry. */
 QStringList listNames(const QString &folder);

@@ -1,0 +1,19 @@
+#include "main_window/listsfolderaction.h"
+
+#include "main_window/sharedfolder.h"
+
+#include <QListWidget>
+
+ListsFolderAction::ListsFolderAction(QListWidget *catalogue)
+    : QAction(catalogue)
+{
+    setObjectName(QStringLiteral("ListsFolder"));
+    catalogue->addAction(this);
+    catalogue->setContextMenuPolicy(Qt::ActionsContextMenu);
+    retranslate();
+}
+
+void ListsFolderAction::retranslate()
+{
+    setText(SharedFolder::folderActionText());
+}
