@@ -1,6 +1,7 @@
 // Moving, editing and finding lines in the list box, and renaming lists, in the real window.
 
 #include "support/harness.h"
+#include "support/nobody.h"
 
 #include "lists/listname.h"
 #include "main_window/language.h"
@@ -89,20 +90,6 @@ QStringList openMenu(QWidget *target, int key, Qt::KeyboardModifiers modifiers,
     watch.start();
     QTest::keyClick(target, Qt::Key(key), modifiers);
     return offered;
-}
-
-/** Runs work as the user nobody, in a child: a folder that user may not write. */
-bool asNobody(const std::function<bool()> &work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        ::_exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-           && WEXITSTATUS(status) == 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/harness.h"
+#include "support/nobody.h"
 
 #include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
@@ -60,20 +61,6 @@ bool editingEnabled(const Form1 &form)
 {
     return named<QPushButton>(form, "Command1")->isEnabled()
            && !named<QPlainTextEdit>(form, "Text1")->isReadOnly();
-}
-
-/** Runs work as the user nobody, in a child: another user of a shared folder. */
-bool asNobody(const std::function<bool()> &work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        ::_exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-           && WEXITSTATUS(status) == 0;
 }
 
 unsigned modeOf(const QString &path)

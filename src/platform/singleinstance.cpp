@@ -243,7 +243,7 @@ void SingleInstance::preventBusAutolaunch()
         struct stat info = {};
         if (::stat(socket.constData(), &info) == 0 && S_ISSOCK(info.st_mode)
             && info.st_uid == ::geteuid()) {
-            // An address escapes every byte but a few, as the D-Bus specification says.
+            // A bus address escapes every byte but a few, as D-Bus itself requires.
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.toPercentEncoding("/._-"));
             return;
         }
