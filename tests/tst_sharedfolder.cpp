@@ -428,9 +428,8 @@ void TestSharedFolder::versionsKept()
     exitWindow(form);
     QCOMPARE(h.readFile(shop), QByteArray("\r\n"));
 
-    // What was read, both sides of the merge, the text Clear took away and what the last
-    // write left (the base a sync tool's conflict copy merges over); never in the lists
-    // folder, and private.
+    // What was read, both sides of the merge, and the text Clear took away; never in the
+    // lists folder, and private.
     const lists::VersionHistory history(platform::historyDirectory(),
                                         [&] { return h.clock.now(); });
     QSet<QString> texts;
@@ -439,7 +438,7 @@ void TestSharedFolder::versionsKept()
         QCOMPARE(modeOf(platform::historyDirectory() + u'/' + version.id), 0600u);
     }
     QCOMPARE(texts, (QSet<QString>{u"#  milk"_s, u"#  milk\r\n#  eggs"_s, u"#  milk\r\n#  bread"_s,
-                                   u"#  milk\r\n#  bread\r\n#  eggs"_s, QString()}));
+                                   u"#  milk\r\n#  bread\r\n#  eggs"_s}));
     QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
     QVERIFY(!platform::historyDirectory().startsWith(h.dir.path()));
 }

@@ -44,14 +44,6 @@ QString ConflictMerger::historyPath(const QString &fileName) const
     return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
 }
 
-void ConflictMerger::listSeen()
-{
-    if (m_list.fileName().isEmpty() || !m_list.fileExists())
-        return;
-    // A history that cannot be kept costs the merges their base, nothing more.
-    m_history.keep(historyPath(m_list.fileName()), m_list.text());
-}
-
 void ConflictMerger::listRenamed(const QString &fromFileName, const QString &toFileName)
 {
     m_history.rename(historyPath(fromFileName), historyPath(toFileName));

@@ -42,8 +42,6 @@ public:
     /** The path by which a list file of the folder is known in the history. */
     QString historyPath(const QString &fileName) const;
 
-    /** The list shown has just been read or written: its text is kept as a version. */
-    void listSeen();
     /** A list of the folder was renamed: its history follows it. */
     void listRenamed(const QString &fromFileName, const QString &toFileName);
     /** The catalogue has just been read from these files: copies among them are merged. */

@@ -296,7 +296,6 @@ void Form1::CarregarLista(const QString &QuaL)
         rebuildCatalogue();
     m_catalogue->highlight(QuaL);
     m_folder->watchShownList();
-    m_conflicts->listSeen();
 }
 
 bool Form1::GravarLista(QString *error)
@@ -631,8 +630,6 @@ void Form1::connectConflictsAndVersions()
             [this] { return listText(); },
             [this] { return Carregando == -1 || (m_firstLoad && m_firstLoad->waiting()); }},
         this);
-    connect(m_folder.get(), &SharedFolder::listStored, m_conflicts, &ConflictMerger::listSeen);
-    connect(m_folder.get(), &SharedFolder::reloaded, m_conflicts, &ConflictMerger::listSeen);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
         m_items->restore(text);
         GravarLista();

@@ -314,9 +314,11 @@ bool SharedFolder::writeShownList(QString *error)
         keepFileVersion(m_list.bytes());
     const lists::WriteResult result = m_list.write(m_shown.text());
     emit listStored();
-    if (result.ok)
+    if (result.ok) {
         m_watcher->setKnownBytes(result.bytes);
-    else if (error)
+        // And the version written: what a sync tool's conflict copy is merged over.
+        keepFileVersion(result.bytes);
+    } else if (error)
         *error = result.error;
     return result.ok;
 }
@@ -503,6 +505,7 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
             return;
         }
         m_watcher->setKnownBytes(result.bytes);
+        keepFileVersion(result.bytes);
         changes.clear();
         // What the other program wrote while ours was being made went to the file ours replaced.
         if (now && !held.isEntry(result.identity)) {
