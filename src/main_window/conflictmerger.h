@@ -12,11 +12,10 @@
 #include <optional>
 
 /**
- * Sync tools' conflict copies of the lists, merged back into their lists. Every version of a
- * list the window reads or writes is kept in the history; a copy that turns up in the folder
- * is merged into its list over the earlier version that fits both best, the list written, and
- * the copy moved to the trash. The list shown takes the merge as one change that Ctrl+Z
- * undoes. A copy with no version to merge over stays a list of its own, which the user may
+ * Sync tools' conflict copies of the lists, merged back into their lists. A copy that turns up
+ * in the folder is merged into its list over the earlier version that fits both best, the list
+ * written, and the copy moved to the trash. The list shown takes the merge as one change that
+ * Ctrl+Z undoes. A copy with no version to merge over stays a list of its own, which the user may
  * merge by hand: its lines missing from the list are added at their places. Nothing here asks
  * the user; what happened is told by notice().
  */

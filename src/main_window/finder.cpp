@@ -63,7 +63,7 @@ void Finder::find(lists::FindDirection direction)
     const lists::TextMatch match = m_finder->find(m_needle, from, direction);
     if (!match.found()) {
         //: pt_BR: "%1" não foi encontrado.
-        m_notice.say(tr("\"%1\" not found.").arg(m_needle), Notice::briefMilliseconds);
+        m_notice.sayBriefly(tr("\"%1\" not found.").arg(m_needle));
         return;
     }
     QTextCursor selection(document);
@@ -76,10 +76,10 @@ void Finder::find(lists::FindDirection direction)
     m_listBox->setFocus(Qt::OtherFocusReason);
     if (match.wrapped && direction == lists::FindDirection::Forward) {
         //: pt_BR: Encontrado de novo a partir do início.
-        m_notice.say(tr("Found again from the start."), Notice::briefMilliseconds);
+        m_notice.sayBriefly(tr("Found again from the start."));
     } else if (match.wrapped) {
         //: pt_BR: Encontrado de novo a partir do fim.
-        m_notice.say(tr("Found again from the end."), Notice::briefMilliseconds);
+        m_notice.sayBriefly(tr("Found again from the end."));
     } else {
         m_notice.hide();
     }

@@ -276,6 +276,22 @@ void Form1::setCurrentFile(const QString &fileName)
 
 // ---- Loading, writing, switching, creating and deleting lists ----
 
+void Form1::showList(const QString &fileName)
+{
+    setCurrentFile(fileName);
+    CarregarLista(Arquivo);
+}
+
+void Form1::showNoList()
+{
+    // No list is current until the user picks one.
+    setCurrentFile(QString());
+    ui.Text3->clear();
+    m_items->clearHistory();
+    setEditingEnabled(false);
+    rebuildCatalogue();
+}
+
 void Form1::CarregarLista(const QString &QuaL)
 {
     const LoadingGuard loading(Carregando);
@@ -318,8 +334,7 @@ void Form1::rebuildCatalogue()
 void Form1::List1_Click(const QString &target, bool browsing)
 {
     if (Arquivo.isEmpty()) {
-        setCurrentFile(target);
-        CarregarLista(Arquivo);
+        showList(target);
         return;
     }
     if (Carregando == -1)
@@ -330,8 +345,7 @@ void Form1::List1_Click(const QString &target, bool browsing)
     // Where the list shown cannot be written, the window stays on it, its entry highlighted.
     if (!leaveShownList(Leaving::ForAnother))
         return;
-    setCurrentFile(target);
-    CarregarLista(Arquivo);
+    showList(target);
     if (!browsing)
         focusItemBox();
 }
@@ -345,8 +359,7 @@ void Form1::Command10_Click()
         m_folder->check();
     if (made.status != ListFlows::Made::Created)
         return;
-    setCurrentFile(made.fileName);
-    CarregarLista(Arquivo);
+    showList(made.fileName);
     focusItemBox();
 }
 
@@ -358,11 +371,7 @@ void Form1::List1_Delete()
     if (!m_flows.deleteList(Arquivo))
         return;
     m_recovery->drop(listPath(Arquivo));
-    setCurrentFile(QString());
-    ui.Text3->clear();
-    m_items->clearHistory();
-    setEditingEnabled(false);
-    rebuildCatalogue();
+    showNoList();
 }
 
 void Form1::List1_Rename()
@@ -468,8 +477,7 @@ void Form1::offerRecoveryAtStart()
     if (copy->fileName != Arquivo) {
         if (!leaveShownList(Leaving::ForAnother))
             return;
-        setCurrentFile(copy->fileName);
-        CarregarLista(Arquivo);
+        showList(copy->fileName);
     }
     m_items->restore(copy->text);
 }
@@ -580,13 +588,9 @@ void Form1::connectFolder()
         CarregarLista(fileName);
     });
     connect(m_folder.get(), &SharedFolder::shownListGone, this, [this] {
-        m_items->clearHistory();
-        // As after Delete: no list is current until the user picks one.
+        // As after Delete; no news of the folder meanwhile.
         const LoadingGuard loading(Carregando);
-        setCurrentFile(QString());
-        ui.Text3->clear();
-        setEditingEnabled(false);
-        rebuildCatalogue();
+        showNoList();
     });
     connect(m_folder.get(), &SharedFolder::shownListRenamed, this, [this](const QString &file) {
         // The text, its changes and its history go on under the new name.
@@ -603,8 +607,7 @@ void Form1::connectFolder()
         rebuildCatalogue();
     });
     // Said in the window, never in a box: the user may be typing.
-    connect(m_folder.get(), &SharedFolder::told, this,
-            [this](const QString &text) { m_notice->say(text); });
+    connect(m_folder.get(), &SharedFolder::told, m_notice, &Notice::say);
     connect(m_folder.get(), &SharedFolder::merged, this,
             [this](const QString &text) { m_items->restore(text); });
     connect(m_folder.get(), &SharedFolder::folderChosen, this, [this](const QString &folder) {
@@ -617,8 +620,7 @@ void Form1::connectFolder()
         m_folder->watchFolder();
         rebuildCatalogue();
         m_catalogueFresh = true;
-        setCurrentFile(m_catalogue->fileOfEntry(lists::defaultEntry()));
-        CarregarLista(Arquivo);
+        showList(m_catalogue->fileOfEntry(lists::defaultEntry()));
     });
 }
 
@@ -638,8 +640,7 @@ void Form1::connectConflictsAndVersions()
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_conflicts, &ConflictMerger::notice, this,
-            [this](const QString &text) { m_notice->say(text); });
+    connect(m_conflicts, &ConflictMerger::notice, m_notice, &Notice::say);
     auto *menu = new CatalogueMenu(
         ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return listText(); }, this);
     connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
@@ -650,8 +651,7 @@ void Form1::connectConflictsAndVersions()
         // The copy is in the trash: its text is in the list now.
         m_recovery->drop(listPath(Arquivo));
         m_items->clearHistory();
-        setCurrentFile(fileName);
-        CarregarLista(Arquivo);
+        showList(fileName);
     });
 }
 
@@ -691,7 +691,6 @@ bool Form1::showListFile(const QString &fileName)
     }
     if (Carregando == -1 || !leaveShownList(Leaving::ForAnother))
         return false;
-    setCurrentFile(fileName);
-    CarregarLista(Arquivo);
+    showList(fileName);
     return true;
 }

@@ -106,6 +106,10 @@ private:
     /** Reads the folder into the catalogue, the list shown highlighted. */
     void rebuildCatalogue();
     void setCurrentFile(const QString &fileName);
+    /** Makes the list of that file current and shows it. */
+    void showList(const QString &fileName);
+    /** Shows no list, as after Delete. */
+    void showNoList();
     /** Editing off, and the reason in the item box, for a list that is shown but never written. */
     void showWhetherEditable();
     /** Writes the list if one is current; on failure asks whether to go on without it. */

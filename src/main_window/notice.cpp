@@ -30,7 +30,7 @@ Notice::Notice(QWidget *over)
     m_over->installEventFilter(this);
 }
 
-void Notice::say(const QString &text, int milliseconds)
+void Notice::showFor(const QString &text, int milliseconds)
 {
     setText(text);
     setAccessibleName(text);

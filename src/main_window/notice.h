@@ -21,13 +21,16 @@ public:
     explicit Notice(QWidget *over);
 
     /** Shows the text, in place of any shown before, for the whole time again. */
-    void say(const QString &text, int milliseconds = shownMilliseconds);
+    void say(const QString &text) { showFor(text, shownMilliseconds); }
+    /** A word about a command the user just gave, for a shorter while. */
+    void sayBriefly(const QString &text) { showFor(text, briefMilliseconds); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showFor(const QString &text, int milliseconds);
     void place();
 
     QWidget *m_over;
