@@ -55,6 +55,15 @@ bool isRecoveryQuestion(const Asked &asked)
            || asked.text.contains(QStringLiteral("cópia de recuperação"));
 }
 
+/** Starts the window child (tests/support/windowchild) on the harness's folder and home. */
+void startWindowChild(QProcess &child, const Harness &h, const QStringList &arguments)
+{
+    child.setProcessEnvironment(h.childEnvironment());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(WINDOWCHILD_BINARY), arguments);
+    QVERIFY(child.waitForStarted(10000));
+}
+
 } // namespace
 
 class TestNothingLost : public QObject
@@ -464,12 +473,9 @@ void TestNothingLost::childKilled()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
     QProcess child;
-    child.setProcessEnvironment(h.childEnvironment());
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(WINDOWCHILD_BINARY),
-                {h.dir.path(), QStringLiteral("from the child"),
-                 killed ? QStringLiteral("wait") : QStringLiteral("exit")});
-    QVERIFY(child.waitForStarted(10000));
+    startWindowChild(child, h,
+                     {h.dir.path(), QStringLiteral("from the child"),
+                      killed ? QStringLiteral("wait") : QStringLiteral("exit")});
     if (killed) {
         QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
         QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
@@ -498,11 +504,7 @@ void TestNothingLost::copyWhileChangesStream()
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
     QProcess child;
-    child.setProcessEnvironment(h.childEnvironment());
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(WINDOWCHILD_BINARY),
-                {h.dir.path(), QStringLiteral("item"), QStringLiteral("stream")});
-    QVERIFY(child.waitForStarted(10000));
+    startWindowChild(child, h, {h.dir.path(), QStringLiteral("item"), QStringLiteral("stream")});
     QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
     QCOMPARE(child.state(), QProcess::Running); // still adding
     QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
@@ -545,11 +547,8 @@ void TestNothingLost::killedThenChangedOutside()
     h.storeSetting(QStringLiteral("Idioma"), QString::number(language));
     h.writeFile(QStringLiteral("Molvane3.mv3"), twoItems);
     QProcess child;
-    child.setProcessEnvironment(h.childEnvironment());
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(WINDOWCHILD_BINARY),
-                {h.dir.path(), QStringLiteral("from the child"), QStringLiteral("wait")});
-    QVERIFY(child.waitForStarted(10000));
+    startWindowChild(child, h,
+                     {h.dir.path(), QStringLiteral("from the child"), QStringLiteral("wait")});
     QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
     QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
     QVERIFY(child.waitForFinished(10000));
@@ -603,11 +602,7 @@ void TestNothingLost::termWhileWriteFails()
     list.close();
 
     QProcess child;
-    child.setProcessEnvironment(h.childEnvironment());
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(WINDOWCHILD_BINARY),
-                {folder, QStringLiteral("typed"), QStringLiteral("wait")});
-    QVERIFY(child.waitForStarted(10000));
+    startWindowChild(child, h, {folder, QStringLiteral("typed"), QStringLiteral("wait")});
     QVERIFY(child.waitForReadyRead(20000));
     QVERIFY(child.readAllStandardOutput().contains("added"));
     // The list's place is taken by a folder: no write can succeed.
