@@ -2,10 +2,10 @@
 // place, the list flows, the recovery offer, the undo keys and the first load.
 
 #include "lists/currentlist.h"
-#include "main_window/firstlistload.h"
 #include "main_window/formcontrols.h"
 #include "main_window/itemcommands.h"
 #include "main_window/listflows.h"
+#include "main_window/listload.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/recoveryoffer.h"
 #include "main_window/undokeys.h"
@@ -306,9 +306,9 @@ void TestWindowParts::firstLoad()
     int uSo = 0;
     ItemCommands items(ui.Text3, ui.Text1, ui.Label4, uSo);
     int carregando = 0;
-    FirstListLoad load(ui, carregando, list, items);
-    QSignalSpy read(&load, &FirstListLoad::readNow);
-    QSignalSpy questions(&load, &FirstListLoad::questionsDue);
+    ListLoad load(ui, carregando, list, items);
+    QSignalSpy read(&load, &ListLoad::readNow);
+    QSignalSpy questions(&load, &ListLoad::questionsDue);
     QCOMPARE(load.begin(afterShown, size), readNow);
     if (!readNow) {
         // Typing goes on, but nothing can be picked or added, and outside news waits.

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "lists/catalogue.h"
-#include "lists/currentlist.h"
 #include "main_window/formcontrols.h"
-#include "main_window/listflows.h"
-#include "main_window/loadingguard.h"
-#include "main_window/loadprogress.h"
-#include "main_window/sharedfolder.h"
+#include "main_window/shownlist.h"
 #include "main_window/windowplacement.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
@@ -14,22 +9,19 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class CatalogueView;
-class ConflictMerger;
-class FirstListLoad;
 class ItemCommands;
+class ListFlows;
 class ListsFolderAction;
 class Notice;
-class RecoveryKeeper;
 namespace help {
 class HelpPage;
 }
 
 /**
  * The working window. Controls and variables keep their designer names (the controls as
- * their objectName too); each user action is one handler below, which asks the current list,
+ * their objectName too); each user action is one handler below, which asks the list shown,
  * the item commands and the help page and shows their answers.
  */
 class Form1 : public QWidget
@@ -48,9 +40,9 @@ public:
     ~Form1() override;
 
     // Shared operations.
-    void CarregarLista(const QString &QuaL);
+    void CarregarLista(const QString &QuaL) { m_shown->CarregarLista(QuaL); }
     /** Writes the shown list to `Arquivo`; false (and the reason) when it could not. */
-    bool GravarLista(QString *error = nullptr);
+    bool GravarLista(QString *error = nullptr) { return m_shown->GravarLista(error); }
     void PoRTugueS();
 
     // The list text as lists count and store it: lines joined by CR LF.
@@ -61,17 +53,20 @@ public:
     int uSo = 0;
 
     /** An item from outside the window (`--add`), to the list named, or the default list. */
-    platform::OutsideAdd addFromOutside(const QString &listName, const QString &item);
+    platform::OutsideAdd addFromOutside(const QString &listName, const QString &item)
+    {
+        return m_shown->addFromOutside(listName, item);
+    }
     /** Shows a list of the folder, as a click on its entry would; false where it cannot now. */
-    bool showListFile(const QString &fileName);
+    bool showListFile(const QString &fileName) { return m_shown->showListFile(fileName); }
 
     // The other variables, to read.
     int idioma() const { return Idioma; }
     int ajuda() const { return Ajuda; }
-    const QString &conteudo() const { return Conteudo; }
+    const QString &conteudo() const { return m_shown->conteudo(); }
     const QString &dataHora() const { return DataHora; }
-    const QString &arquivo() const { return Arquivo; }
-    int carregando() const { return Carregando; }
+    const QString &arquivo() const { return m_shown->arquivo(); }
+    int carregando() const { return m_shown->carregando(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -103,40 +98,13 @@ private slots:
 private:
     void buildControls();
     void setEditingEnabled(bool enabled);
-    /** Reads the folder into the catalogue, the list shown highlighted. */
-    void rebuildCatalogue();
-    void setCurrentFile(const QString &fileName);
-    /** Makes the list of that file current and shows it. */
-    void showList(const QString &fileName);
-    /** Shows no list, as after Delete. */
-    void showNoList();
-    /** Editing off, and the reason in the item box, for a list that is shown but never written. */
-    void showWhetherEditable();
     /** Writes the list if one is current; on failure asks whether to go on without it. */
     bool saveBeforeQuit();
-    enum class Leaving { ForAnother, Quitting };
-    /**
-     * The one way out of the list shown (a switch, New List, another folder, quitting):
-     * writes it; false where it stays, having said why (or, quitting, the user chose to stay).
-     */
-    bool leaveShownList(Leaving why);
-    void showSaveFailure(const QString &error);
     /** The captions, spoken names and tooltips in the language in place. */
     void retranslate();
-
-    // Undo, redo and the recovery copies.
+    /** The keys that step through the list's history and arrange its lines. */
     void connectHistory();
-    /** The absolute path of a list file, by which its recovery copy is kept. */
-    QString listPath(const QString &fileName) const;
-    /** At start: offers to restore a list whose changes the last run left unwritten. */
-    void offerRecoveryAtStart();
     void focusItemBox();
-
-    // The lists folder: what the window does on the folder's news.
-    void connectFolder();
-    // Sync tools' conflict copies merged back, and the earlier versions of the lists.
-    void connectConflictsAndVersions();
-
     /**
      * Runs once, right after the first list is shown at start (once the window is on the
      * screen, where it starts that way): start-up questions go here.
@@ -151,24 +119,15 @@ private:
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
     int Ajuda = 0;
-    QString Conteudo;
     QString DataHora;
-    QString Arquivo;
-    int Carregando = 0;
+    // Conteudo, Arquivo and Carregando: the list shown's.
 
     platform::Platform m_platform;
-    lists::CurrentList m_list;
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
-    std::unique_ptr<RecoveryKeeper> m_recovery;
     WindowPlacement m_placement;
-    ListFlows m_flows;
-    LoadProgress m_progress;
-    bool m_ended = false;
-    bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
-
-    std::unique_ptr<SharedFolder> m_folder;
     ListsFolderAction *m_folderAction = nullptr;
-    FirstListLoad *m_firstLoad = nullptr;
-    ConflictMerger *m_conflicts = nullptr;
+    std::unique_ptr<ShownList> m_shown;
+    std::unique_ptr<ListFlows> m_flows;
+    bool m_ended = false;
 };

@@ -18,6 +18,13 @@ LoadProgress::LoadProgress(QWidget *window)
 {
 }
 
+LoadProgress::~LoadProgress()
+{
+    // Ended in the middle of a load: the cursor is the application's, and outlives the window.
+    if (m_busy)
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void LoadProgress::progress(double share, bool inEventLoop)
 {
     if (share <= 0) {

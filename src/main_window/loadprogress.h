@@ -13,6 +13,9 @@ class LoadProgress
 {
 public:
     explicit LoadProgress(QWidget *window);
+    ~LoadProgress();
+    LoadProgress(const LoadProgress &) = delete;
+    LoadProgress &operator=(const LoadProgress &) = delete;
 
     /** inEventLoop: called between slices the event loop runs, so nothing need be yielded. */
     void progress(double share, bool inEventLoop = false);

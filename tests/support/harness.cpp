@@ -104,13 +104,16 @@ QString Harness::selectedEntry() const
     return item ? item->text() : QString();
 }
 
-void Harness::clickEntry(const QString &entry)
+void Harness::clickEntry(const QString &entry, Wait wait)
 {
     QListWidget *list = named<QListWidget>(*window, "List1");
     const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(entry));
     const QRect place = list->visualItemRect(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    // A large list is read on a thread of its own meanwhile, and shown in slices.
+    if (wait == Wait::UntilShown)
+        QTRY_VERIFY_WITH_TIMEOUT(window->carregando() != -1, 120000);
 }
 
 QProcessEnvironment Harness::childEnvironment() const

@@ -40,8 +40,9 @@ public:
     QStringList entries() const;
     /** The selected catalogue entry, or an empty text. */
     QString selectedEntry() const;
-    /** Clicks a catalogue entry as the user would. */
-    void clickEntry(const QString &entry);
+    enum class Wait { UntilShown, No };
+    /** Clicks a catalogue entry as the user would; by default, until its list is all shown. */
+    void clickEntry(const QString &entry, Wait wait = Wait::UntilShown);
     /**
      * For a child that builds a window of its own, offscreen: a home of its own, but this
      * harness's recovery copies and trash, so that the test sees what the child left.

@@ -1,4 +1,4 @@
-#include "main_window/firstlistload.h"
+#include "main_window/listload.h"
 
 #include "lists/listloader.h"
 #include "main_window/formcontrols.h"
@@ -12,17 +12,13 @@
 
 namespace {
 
-// A list smaller than this is read in less than a frame: it shows with the window, at no
-// cost to seeing it.
-constexpr qint64 readAtOnce = 256 * 1024;
-
 // A window started minimized is never painted; its list is read after this all the same.
 constexpr int unpaintedMs = 500;
 
 } // namespace
 
-FirstListLoad::FirstListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list,
-                             ItemCommands &items, QObject *parent)
+ListLoad::ListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list,
+                   ItemCommands &items, QObject *parent)
     : QObject(parent)
     , m_ui(ui)
     , m_carregando(carregando)
@@ -31,16 +27,35 @@ FirstListLoad::FirstListLoad(FormControls &ui, int &carregando, const lists::Cur
 {
 }
 
-FirstListLoad::~FirstListLoad() = default;
+ListLoad::~ListLoad()
+{
+    if (m_waiting)
+        QGuiApplication::restoreOverrideCursor();
+}
 
-bool FirstListLoad::begin(bool afterShown, qint64 listSize)
+bool ListLoad::begin(bool afterShown, qint64 listSize)
 {
     m_questionsPending = afterShown;
+    // A small list shows with the window, at no cost to seeing it.
     if (!afterShown || listSize < readAtOnce)
         return true;
-    // Typing goes on, and is seen at once; nothing may be added or written before the list is
-    // there to take it.
+    holdOff();
+    return false;
+}
+
+bool ListLoad::beginSwitch(qint64 listSize)
+{
+    if (m_waiting || listSize < readAtOnce)
+        return true;
+    holdOff();
+    readInBackground();
+    return false;
+}
+
+void ListLoad::holdOff()
+{
     m_waiting = true;
+    m_shownInParts = false;
     m_ui.Command1->setEnabled(false);
     m_ui.Command2->setEnabled(false);
     m_ui.Command3->setVisible(false);
@@ -49,23 +64,22 @@ bool FirstListLoad::begin(bool afterShown, qint64 listSize)
     m_ui.Command10->setEnabled(false);
     m_holding.emplace(m_carregando);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    return false;
 }
 
-void FirstListLoad::windowShown()
+void ListLoad::windowShown()
 {
     if (m_questionsPending)
-        QTimer::singleShot(unpaintedMs, this, &FirstListLoad::finishAndAsk);
+        QTimer::singleShot(unpaintedMs, this, &ListLoad::finishAndAsk);
 }
 
-void FirstListLoad::windowPainted()
+void ListLoad::windowPainted()
 {
     // Once this paint reaches the screen, the window is there: then the list is read.
     if (m_questionsPending)
-        QTimer::singleShot(0, this, &FirstListLoad::finishAndAsk);
+        QTimer::singleShot(0, this, &ListLoad::finishAndAsk);
 }
 
-void FirstListLoad::finish()
+void ListLoad::finish()
 {
     if (!m_waiting)
         return;
@@ -78,12 +92,12 @@ void FirstListLoad::finish()
     QGuiApplication::restoreOverrideCursor();
 }
 
-std::unique_ptr<lists::ListLoader> FirstListLoad::takeLoader()
+std::unique_ptr<lists::ListLoader> ListLoad::takeLoader()
 {
     return std::move(m_loader);
 }
 
-void FirstListLoad::readInBackground()
+void ListLoad::readInBackground()
 {
     m_loader = std::make_unique<lists::ListLoader>(m_list, m_list.fileName());
     connect(m_loader.get(), &lists::ListLoader::loaded, this, [this] {
@@ -98,7 +112,7 @@ void FirstListLoad::readInBackground()
     });
 }
 
-void FirstListLoad::finishAndAsk()
+void ListLoad::finishAndAsk()
 {
     if (m_waiting && !m_shownInParts) {
         if (!m_loader)

@@ -15,29 +15,39 @@ class ListLoader;
 } // namespace lists
 
 /**
- * The first list at start: read at once, or once the window has been painted, so that the
- * window shows at once however large the list. A large list is read on a thread of its own and
- * shown in parts, while typing in the item box goes on; until it is all there nothing can be
- * added, picked or written, and `Carregando` holds outside news off. The start-up questions
- * come once the list is shown.
+ * Reading a large list without stopping the window: the first list at start (read at once, or
+ * once the window has been painted, so that the window shows at once however large the list)
+ * and a large list switched to. Such a list is read on a thread of its own and shown in parts,
+ * while typing in the item box goes on; until it is all there nothing can be added, picked or
+ * written, and `Carregando` holds outside news off. The start-up questions come once the first
+ * list is shown.
  */
-class FirstListLoad : public QObject
+class ListLoad : public QObject
 {
     Q_OBJECT
 
 public:
-    FirstListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list,
-                  ItemCommands &items, QObject *parent = nullptr);
-    ~FirstListLoad() override;
+    /** A list smaller than this is read in less than a frame, on the window's thread. */
+    static constexpr qint64 readAtOnce = 256 * 1024;
+
+    ListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list, ItemCommands &items,
+             QObject *parent = nullptr);
+    ~ListLoad() override;
 
     /**
-     * Starts: true where the list is to be read now; false where it waits for the window
-     * (afterShown, and a list too large to be read within a frame).
+     * Starts the first load: true where the list is to be read now; false where it waits for
+     * the window (afterShown, and a list too large to be read within a frame).
      */
     bool begin(bool afterShown, qint64 listSize);
     /** The window was shown, or painted: the list waiting is read, then the questions come. */
     void windowShown();
     void windowPainted();
+    /**
+     * The list's current file, of that size, is to be shown instead of another: true where it
+     * is to be read now; false where it is read on the loader's thread, readNow() telling when
+     * it is all in the box.
+     */
+    bool beginSwitch(qint64 listSize);
     /** Ends the wait now: the list is read whole if it waits (the window ends before it shows). */
     void finish();
     bool waiting() const { return m_waiting; }
@@ -49,10 +59,12 @@ public:
 signals:
     /** Show the list now, taking what takeLoader() gives where it gives anything. */
     void readNow();
-    /** The list is shown: ask what start-up asks. */
+    /** The first list is shown: ask what start-up asks. */
     void questionsDue();
 
 private:
+    /** Typing goes on; nothing may be added, picked or written until the list is there. */
+    void holdOff();
     void readInBackground();
     void finishAndAsk();
 

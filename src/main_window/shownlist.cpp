@@ -1,0 +1,396 @@
+#include "main_window/shownlist.h"
+
+#include "lists/listloader.h"
+#include "lists/listname.h"
+#include "main_window/cataloguemenu.h"
+#include "main_window/catalogueview.h"
+#include "main_window/conflictmerger.h"
+#include "main_window/formcontrols.h"
+#include "main_window/itemcommands.h"
+#include "main_window/language.h"
+#include "main_window/listload.h"
+#include "main_window/loadingguard.h"
+#include "main_window/notice.h"
+#include "main_window/outsideadd.h"
+#include "main_window/recoverykeeper.h"
+#include "main_window/recoveryoffer.h"
+#include "main_window/sharedfolder.h"
+#include "platform/dialogs.h"
+#include "platform/statedirectory.h"
+#include "platform/yield.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <utility>
+
+using platform::Dialogs;
+
+ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueView &catalogue,
+                     ItemCommands &items, Notice &notice, const int &helpShown, QWidget *window)
+    : m_platform(platform)
+    , m_ui(ui)
+    , m_catalogue(catalogue)
+    , m_items(items)
+    , m_notice(notice)
+    , m_helpShown(helpShown)
+    , m_window(window)
+    , m_list(platform.listDirectory)
+    , m_progress(window)
+{
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        platform::recoveryDirectory(), platform::stateHome(), [this] {
+            if (Arquivo.isEmpty())
+                return RecoveryKeeper::Shown{};
+            return RecoveryKeeper::Shown{listPath(Arquivo), m_items.listText(), m_list.text(),
+                                         m_list.bytes(), m_list.fileExists()};
+        });
+    m_items.setOnChange([this] { m_recovery->changed(); });
+    connect(m_recovery.get(), &RecoveryKeeper::failed, this,
+            [this](const QString &folder, const QString &reason) {
+                m_platform.dialogs.message(m_window,
+                                           language::recoveryFailedMessage(folder, reason),
+                                           Dialogs::Style::Exclamation);
+            });
+
+    m_folder
+        = std::make_unique<SharedFolder>(m_platform, m_list,
+                                         SharedFolder::Shown{[this] { return m_items.listText(); },
+                                                             [this] { return Carregando == -1; }},
+                                         window);
+    connectFolder();
+    connectConflictsAndVersions(window);
+
+    m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
+    connect(m_load.get(), &ListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
+    connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
+    m_items.setProgress(
+        [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
+}
+
+ShownList::~ShownList() = default;
+
+bool ShownList::busy() const
+{
+    return Carregando == -1 || m_load->waiting();
+}
+
+// ---- Start-up ----
+
+void ShownList::openFolder()
+{
+    // The folder is read once at start: the catalogue, and in it the default list as the
+    // folder spells it. The first load shows it as read.
+    m_catalogue.setFolder(m_platform.listDirectory);
+    m_folder->watchFolder();
+    rebuildCatalogue();
+    m_catalogueFresh = true;
+    setCurrentFile(m_catalogue.fileOfEntry(lists::defaultEntry()));
+}
+
+void ShownList::loadFirst(bool afterShown)
+{
+    if (m_load->begin(afterShown, QFileInfo(m_list.pathOf(Arquivo)).size()))
+        CarregarLista(Arquivo);
+}
+
+void ShownList::windowShown()
+{
+    m_load->windowShown();
+}
+
+void ShownList::windowPainted()
+{
+    m_load->windowPainted();
+}
+
+void ShownList::offerRecoveryAtStart()
+{
+    const RecoveryOffer::Outcome offered
+        = RecoveryOffer(m_platform.dialogs, *m_recovery, m_list, m_window).ask();
+    if (offered.listsAdded)
+        rebuildCatalogue();
+    const std::optional<RecoveryOffer::Accepted> &copy = offered.restore;
+    if (!copy)
+        return;
+    if (copy->fileName != Arquivo) {
+        if (!leave(Leaving::ForAnother))
+            return;
+        show(copy->fileName);
+    }
+    // A list still being read takes the copy once it is all there.
+    if (m_load->waiting())
+        m_restoreOnceShown = copy->text;
+    else
+        m_items.restore(copy->text);
+}
+
+// ---- Loading and writing ----
+
+void ShownList::CarregarLista(const QString &QuaL)
+{
+    const LoadingGuard loading(Carregando);
+    if (lists::isListFileName(QuaL))
+        m_ui.setEditingEnabled(true);
+
+    if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
+        // Read on the loader's thread and perhaps shown in part already.
+        m_list = loader->result().list;
+        m_items.finishShowing(loader->result().loaded);
+    } else {
+        m_items.show(m_list.load(QuaL));
+    }
+    Conteudo = m_list.text();
+    showWhetherEditable();
+
+    if (!std::exchange(m_catalogueFresh, false))
+        rebuildCatalogue();
+    m_catalogue.highlight(QuaL);
+    m_folder->watchShownList();
+    if (const std::optional<QString> restored = std::exchange(m_restoreOnceShown, {}))
+        m_items.restore(*restored);
+}
+
+bool ShownList::GravarLista(QString *error)
+{
+    const bool ok = m_folder->writeIfChanged(error);
+    // Written, the copy goes; not written, the text is kept in it now, for a quit may follow.
+    m_recovery->settle();
+    return ok;
+}
+
+void ShownList::setCurrentFile(const QString &fileName)
+{
+    Arquivo = fileName;
+    m_list.setFileName(fileName);
+    m_catalogue.highlight(fileName);
+}
+
+void ShownList::show(const QString &fileName)
+{
+    setCurrentFile(fileName);
+    if (m_load->beginSwitch(QFileInfo(m_list.pathOf(Arquivo)).size()))
+        CarregarLista(Arquivo);
+}
+
+void ShownList::showNoList()
+{
+    // No list is current until the user picks one.
+    setCurrentFile(QString());
+    m_ui.Text3->clear();
+    m_items.clearHistory();
+    m_ui.setEditingEnabled(false);
+    rebuildCatalogue();
+}
+
+bool ShownList::leave(Leaving why)
+{
+    if (!lists::isListFileName(Arquivo))
+        return true;
+    QString error;
+    if (GravarLista(&error))
+        return true;
+    if (why == Leaving::Quitting)
+        return m_platform.dialogs.message(
+                   m_window,
+                   language::quitUnsavedMessage(Arquivo, error, m_recovery->keepsShownText()),
+                   Dialogs::Style::YesNoError)
+               == Dialogs::Answer::Yes;
+    m_platform.dialogs.message(m_window, language::unsavedMessage(Arquivo, error),
+                               Dialogs::Style::Error);
+    return false;
+}
+
+bool ShownList::leaveForGood()
+{
+    // Ended before its list was all there: the list is read first, so what is written is it.
+    m_load->finish();
+    return leave(Leaving::Quitting);
+}
+
+void ShownList::rebuildCatalogue()
+{
+    const QStringList &files = m_catalogue.reread();
+    m_folder->catalogueRead(files);
+    m_conflicts->catalogueRead(files);
+    // Paints and the clock only, as the catalogue is filled already.
+    platform::yieldToPendingEvents();
+}
+
+void ShownList::retranslate()
+{
+    m_ui.Text1->setPlaceholderText(language::shownOnlyMessage(
+        Arquivo.isEmpty() ? lists::Unwritable::No : m_list.unwritable()));
+}
+
+void ShownList::showWhetherEditable()
+{
+    // Said in the item box, where typing would go: no box stops the user on the way.
+    retranslate();
+    if (!Arquivo.isEmpty() && m_list.unwritable() != lists::Unwritable::No)
+        m_ui.setEditingEnabled(false);
+    else if (lists::isListFileName(Arquivo) && m_helpShown != 1)
+        m_ui.setEditingEnabled(true);
+}
+
+QString ShownList::listPath(const QString &fileName) const
+{
+    return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
+}
+
+// ---- What the user does to the list as a whole ----
+
+void ShownList::recover()
+{
+    if (!lists::isListFileName(Arquivo))
+        return;
+    const lists::CurrentList::Recovered recovered = m_list.recover();
+    Conteudo = m_list.text();
+    m_items.recover(recovered);
+}
+
+void ShownList::deleted()
+{
+    m_recovery->drop(listPath(Arquivo));
+    showNoList();
+}
+
+void ShownList::renamed(const QString &fileName)
+{
+    // Written before the rename, or renamed elsewhere: no copy stays under the old name.
+    m_recovery->drop(listPath(Arquivo));
+    m_conflicts->listRenamed(Arquivo, fileName);
+    setCurrentFile(fileName);
+    rebuildCatalogue();
+    m_folder->watchShownList();
+}
+
+const QString &ShownList::conteudoNow()
+{
+    Conteudo = m_items.listText();
+    return Conteudo;
+}
+
+// ---- The lists folder's news ----
+
+void ShownList::connectFolder()
+{
+    SharedFolder *folder = m_folder.get();
+    connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
+    connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
+        const LoadingGuard loading(Carregando);
+        m_items.show(m_list.load(fileName));
+        Conteudo = m_list.text();
+        m_items.clearHistory();
+        showWhetherEditable();
+    });
+    connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
+        m_items.clearHistory();
+        CarregarLista(fileName);
+    });
+    connect(folder, &SharedFolder::shownListGone, this, [this] {
+        // As after Delete; no news of the folder meanwhile.
+        const LoadingGuard loading(Carregando);
+        showNoList();
+    });
+    connect(folder, &SharedFolder::shownListRenamed, this, [this](const QString &fileName) {
+        // The text, its changes and its history go on under the new name.
+        renamed(fileName);
+        m_recovery->changed();
+    });
+    connect(folder, &SharedFolder::catalogueChanged, this, [this] {
+        // The list shown stays highlighted and its text as it is.
+        const LoadingGuard loading(Carregando);
+        rebuildCatalogue();
+    });
+    // Said in the window, never in a box: the user may be typing.
+    connect(folder, &SharedFolder::told, &m_notice, &Notice::say);
+    connect(folder, &SharedFolder::merged, this,
+            [this](const QString &text) { m_items.restore(text); });
+    connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
+        // What was typed into the list shown reaches its own folder first.
+        if (!leave(Leaving::ForAnother))
+            return;
+        m_folder->useFolder(chosen);
+        m_catalogue.setFolder(chosen);
+        m_items.clearHistory();
+        m_folder->watchFolder();
+        rebuildCatalogue();
+        m_catalogueFresh = true;
+        show(m_catalogue.fileOfEntry(lists::defaultEntry()));
+    });
+}
+
+// ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----
+
+void ShownList::connectConflictsAndVersions(QWidget *window)
+{
+    m_conflicts = new ConflictMerger(
+        m_folder->history(), m_list,
+        ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
+        this);
+    connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
+        m_items.restore(text);
+        GravarLista();
+    });
+    connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
+        const LoadingGuard loading(Carregando);
+        rebuildCatalogue();
+    });
+    connect(m_conflicts, &ConflictMerger::notice, &m_notice, &Notice::say);
+    auto *menu = new CatalogueMenu(
+        m_ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return m_items.listText(); },
+        window);
+    connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
+        m_items.restore(text);
+        emit itemBoxWanted();
+    });
+    connect(menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
+        // The copy is in the trash: its text is in the list now.
+        m_recovery->drop(listPath(Arquivo));
+        m_items.clearHistory();
+        show(fileName);
+    });
+}
+
+// ---- From outside the window ----
+
+platform::OutsideAdd ShownList::addFromOutside(const QString &listName, const QString &item)
+{
+    // A list being read takes nothing until it is there.
+    if (busy())
+        return {platform::OutsideAdd::Busy, {}};
+    // The folder the request is for is the one this copy guards, though the window may have
+    // moved to another since.
+    const QString folder = m_platform.listDirectory;
+    const std::optional<QString> file = outside::listFileOf(folder, listName);
+    if (!file)
+        return {platform::OutsideAdd::NoList, {}};
+    const bool shown = !Arquivo.isEmpty() && *file == Arquivo
+                       && QFileInfo(m_list.directory()).canonicalFilePath()
+                              == QFileInfo(folder).canonicalFilePath();
+    if (!shown)
+        return outside::appendToUnshownList(QDir(folder).filePath(*file), item,
+                                            language::listFullMessage());
+    // The list shown: as Add, counted and undone as it is; the item box is left alone.
+    if (!m_items.addItem(item))
+        return {platform::OutsideAdd::Refused, language::listFullMessage()};
+    return {platform::OutsideAdd::Added, {}};
+}
+
+bool ShownList::showListFile(const QString &fileName)
+{
+    if (fileName == Arquivo)
+        return true;
+    if (m_load->waiting() && !m_load->readingInParts()) {
+        // The first list is not being read yet: it is this one.
+        setCurrentFile(fileName);
+        return true;
+    }
+    if (busy() || !leave(Leaving::ForAnother))
+        return false;
+    show(fileName);
+    return true;
+}
