@@ -4,8 +4,11 @@
 #include "support/harness.h"
 
 #include "lists/listname.h"
+#include "lists/recoverystore.h"
 #include "main_window/listdocument.h"
 #include "main_window/picturebutton.h"
+#include "platform/statedirectory.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +37,18 @@ QTextOption::WrapMode wrapOf(Form1 &form)
     return named<QPlainTextEdit>(form, "Text3")->wordWrapMode();
 }
 
+// Large enough to be read on the loader's thread when switched to, and shown in many slices.
+constexpr int largeList = 80000;
+// Long enough for a large list under the sanitizers on a slow machine.
+constexpr int largeLoadMs = 120000;
+
+enum class Quit { WhenShown, BeforeRead, WhileShowing };
+
+bool adding(Form1 &form)
+{
+    return named<QPushButton>(form, "Command1")->isEnabled();
+}
+
 } // namespace
 
 class TestLongLines : public QObject
@@ -54,6 +69,10 @@ private slots:
     void typedWhileLoading();
     void endedWhileShowing();
     void smallListShowsWithTheWindow();
+    void switchToLargeList_data();
+    void switchToLargeList();
+    void newsWaitsForSwitch();
+    void restoredOnceSwitched();
 };
 
 void TestLongLines::wrapMode_data()
@@ -374,6 +393,111 @@ void TestLongLines::smallListShowsWithTheWindow()
     QCOMPARE(form.listText(), u"#  milk"_s);
     QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::switchToLargeList_data()
+{
+    QTest::addColumn<int>("quit");
+    QTest::newRow("quit once it is shown") << int(Quit::WhenShown);
+    QTest::newRow("quit before it is read") << int(Quit::BeforeRead);
+    QTest::newRow("quit while it is shown in slices") << int(Quit::WhileShowing);
+}
+
+void TestLongLines::switchToLargeList()
+{
+    QFETCH(int, quit);
+    Harness h;
+    const QString list = lines(largeList);
+    const QByteArray bytes = list.toUtf8() + "\r\n";
+    h.writeFile(u"large.mv3"_s, bytes);
+    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    typeItem(form, u"bread"_s);
+
+    h.clickEntry(u"large"_s, Harness::Wait::No);
+    // The list left is written first; the one picked is being read, and until it is all there
+    // nothing can be added, picked or written.
+    QCOMPARE(h.readFile(u"Molvane3.mv3"_s), QByteArray("#  milk\r\n#  bread\r\n"));
+    QCOMPARE(form.arquivo(), u"large.mv3"_s);
+    QCOMPARE(form.carregando(), -1);
+    QVERIFY(!adding(form));
+    QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
+    // Typing goes on meanwhile; Enter adds nothing to a list not yet there.
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    item->setFocus();
+    QTest::keyClicks(item, u"tea"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QVERIFY(!adding(form));
+
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    if (quit == int(Quit::WhileShowing)) {
+        QTRY_VERIFY_WITH_TIMEOUT(text->document()->firstBlock().text().startsWith(u"#  item"),
+                                 largeLoadMs);
+        QVERIFY(!adding(form));
+    }
+    if (quit == int(Quit::WhenShown)) {
+        QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+        QCOMPARE(form.carregando(), 0);
+        QVERIFY(named<QListWidget>(form, "List1")->isEnabled());
+        QCOMPARE(h.selectedEntry(), u"large"_s);
+        QCOMPARE(listdocument::text(text->document()), list);
+    }
+    QVERIFY(form.close());
+    // Whole at the quit, however far it had come, and written as it was read.
+    QCOMPARE(form.listText(), list);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::newsWaitsForSwitch()
+{
+    Harness h;
+    const QString list = lines(largeList);
+    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
+    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s, Harness::Wait::No);
+    QVERIFY(!adding(form));
+
+    // Nothing from outside reaches a list being read, nor shows another meanwhile.
+    QCOMPARE(form.addFromOutside(u"large"_s, u"jam"_s).status, platform::OutsideAdd::Busy);
+    QVERIFY(!form.showListFile(u"Molvane3.mv3"_s));
+    QCOMPARE(form.arquivo(), u"large.mv3"_s);
+    // Another program changes it meanwhile: followed once the list is all there.
+    const QString changed = list + u"\r\n#  jam"_s;
+    replaceByRename(h.path(u"large.mv3"_s), changed.toUtf8() + "\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QTRY_COMPARE_WITH_TIMEOUT(form.listTextLength(), changed.size(), largeLoadMs);
+    QCOMPARE(form.listText(), changed);
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"large.mv3"_s), changed.toUtf8() + "\r\n");
+    QCOMPARE(h.readFile(u"Molvane3.mv3"_s), QByteArray("#  milk\r\n"));
+}
+
+void TestLongLines::restoredOnceSwitched()
+{
+    Harness h;
+    const QByteArray bytes = lines(largeList).toUtf8() + "\r\n";
+    h.writeFile(u"large.mv3"_s, bytes);
+    Form1 &first = h.show();
+    h.clickEntry(u"large"_s);
+    QTest::mouseClick(named<PictureButton>(first, "Command3"), Qt::LeftButton);
+    typeItem(first, u"typed"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(lists::RecoveryStore(platform::recoveryDirectory()).pending().size(),
+                              1, 10000);
+    h.discard(); // as a crash: nothing written
+
+    // Restored at start: the list is read on the loader's thread, then the copy takes its place.
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+    Form1 &form = h.open();
+    QCOMPARE(form.arquivo(), u"large.mv3"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QCOMPARE(form.listText(), u"#  typed"_s);
+    QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"large.mv3"_s), QByteArray("#  typed\r\n"));
 }
 
 QTEST_MAIN(TestLongLines)
