@@ -73,6 +73,7 @@ private slots:
     void switchToLargeList();
     void newsWaitsForSwitch();
     void restoredOnceSwitched();
+    void openedFromOutsideWhileFirstRead();
 };
 
 void TestLongLines::wrapMode_data()
@@ -428,6 +429,12 @@ void TestLongLines::switchToLargeList()
     QTest::keyClicks(item, u"tea"_s);
     QTest::keyClick(item, Qt::Key_Return);
     QCOMPARE(item->toPlainText(), u"tea"_s);
+    // Nor can Ctrl+N leave it for a new list: nothing is asked.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    h.dialogs.answerInput(u"new"_s);
+    QTest::keyClick(item, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(h.dialogs.pending(), 1);
     QVERIFY(!adding(form));
 
     auto *text = named<QPlainTextEdit>(form, "Text3");
@@ -448,6 +455,7 @@ void TestLongLines::switchToLargeList()
     QCOMPARE(form.listText(), list);
     QCOMPARE(item->toPlainText(), u"tea"_s);
     QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
+    QVERIFY(!h.exists(u"new.mv3"_s));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -498,6 +506,32 @@ void TestLongLines::restoredOnceSwitched()
     QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
     QVERIFY(form.close());
     QCOMPARE(h.readFile(u"large.mv3"_s), QByteArray("#  typed\r\n"));
+}
+
+void TestLongLines::openedFromOutsideWhileFirstRead()
+{
+    Harness h;
+    const QByteArray bytes = lines(largeList).toUtf8() + "\r\n";
+    h.writeFile(u"Molvane3.mv3"_s, bytes);
+    h.writeFile(u"other.mv3"_s, "#  o\r\n");
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr, Form1::FirstLoad::AfterShown);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Once the first list is being read, another cannot take its place until it is there.
+    QTRY_VERIFY_WITH_TIMEOUT(named<QPlainTextEdit>(form, "Text3")->document()->characterCount() > 1,
+                             largeLoadMs);
+    QVERIFY(!adding(form));
+    QVERIFY(!form.showListFile(u"other.mv3"_s));
+    QCOMPARE(form.arquivo(), lists::defaultFileName());
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QCOMPARE(form.listText().toUtf8() + "\r\n", bytes);
+    QVERIFY(form.showListFile(u"other.mv3"_s));
+    QCOMPARE(form.listText(), u"#  o"_s);
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"Molvane3.mv3"_s), bytes);
+    QCOMPARE(h.readFile(u"other.mv3"_s), QByteArray("#  o\r\n"));
 }
 
 QTEST_MAIN(TestLongLines)
