@@ -2,6 +2,7 @@
 // place, the list flows, the recovery offer, the undo keys and the first load.
 
 #include "lists/currentlist.h"
+#include "lists/listloader.h"
 #include "main_window/formcontrols.h"
 #include "main_window/itemcommands.h"
 #include "main_window/listflows.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -48,6 +50,8 @@ private slots:
     void undoKeysBoxFirst();
     void firstLoad_data();
     void firstLoad();
+    void switchLoad_data();
+    void switchLoad();
 
 private:
     QTemporaryDir m_dataHome;
@@ -330,6 +334,76 @@ void TestWindowParts::firstLoad()
     QTest::qWait(20);
     QCOMPARE(questions.count(), afterShown ? 1 : 0);
     QCOMPARE(read.count(), readNow ? 0 : 1);
+}
+
+void TestWindowParts::switchLoad_data()
+{
+    QTest::addColumn<int>("itemCount");
+    QTest::addColumn<bool>("endAtOnce");
+    QTest::newRow("a small list, read at once") << 10 << false;
+    QTest::newRow("a large list, read meanwhile") << 25000 << false;
+    QTest::newRow("a large list, ended before it is read") << 25000 << true;
+}
+
+void TestWindowParts::switchLoad()
+{
+    QFETCH(int, itemCount);
+    QFETCH(bool, endAtOnce);
+    QWidget form;
+    FormControls ui;
+    ui.build(&form);
+    QTemporaryDir folder;
+    QStringList lines;
+    for (int i = 0; i < itemCount; ++i)
+        lines.append(QStringLiteral("#  item %1").arg(i));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const QString path = folder.filePath(QStringLiteral("other.mv3"));
+    writeBytes(path, text.toUtf8() + "\r\n");
+    lists::CurrentList list(folder.path());
+    list.setFileName(QStringLiteral("other.mv3"));
+    int uSo = 0;
+    ItemCommands items(ui.Text3, ui.Text1, ui.Label4, uSo);
+    int carregando = 0;
+    ListLoad load(ui, carregando, list, items);
+    QSignalSpy read(&load, &ListLoad::readNow);
+    QSignalSpy questions(&load, &ListLoad::questionsDue);
+
+    const qint64 size = QFileInfo(path).size();
+    const bool atOnce = size < ListLoad::readAtOnce;
+    QCOMPARE(atOnce, itemCount < 1000);
+    QCOMPARE(load.beginSwitch(size), atOnce);
+    if (atOnce) {
+        QCOMPARE(carregando, 0);
+        QVERIFY(!load.waiting());
+        QVERIFY(!load.takeLoader());
+        return;
+    }
+    // Typing goes on, but nothing can be picked or added, and outside news waits.
+    QCOMPARE(carregando, -1);
+    QVERIFY(load.waiting());
+    QVERIFY(!ui.List1->isEnabled());
+    QVERIFY(!ui.Command10->isEnabled());
+    QVERIFY(!ui.Command1->isEnabled());
+    QVERIFY(!ui.Text1->isReadOnly());
+    QVERIFY(QGuiApplication::overrideCursor());
+    if (endAtOnce)
+        load.finish();
+    QTRY_COMPARE(read.count(), 1);
+    QCOMPARE(carregando, 0);
+    QVERIFY(!load.waiting());
+    QVERIFY(ui.List1->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // What was read is the list's file, whole, however early the load ended.
+    const std::unique_ptr<lists::ListLoader> loader = load.takeLoader();
+    QVERIFY(loader);
+    QCOMPARE(loader->result().list.fileName(), QStringLiteral("other.mv3"));
+    QCOMPARE(loader->result().list.text(), text);
+    if (!endAtOnce)
+        QCOMPARE(items.listText(), text);
+    // A switch is no start: nothing is asked.
+    QTest::qWait(20);
+    QCOMPARE(questions.count(), 0);
+    QCOMPARE(read.count(), 1);
 }
 
 QTEST_MAIN(TestWindowParts)
