@@ -436,6 +436,11 @@ void TestLongLines::switchToLargeList()
     QTest::keyClick(item, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(h.dialogs.pending(), 1);
     QVERIFY(!adding(form));
+    // The help page shown and left again: still nothing to add to.
+    QTest::keyClick(item, Qt::Key_F1);
+    QTest::keyClick(item, Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 0);
+    QVERIFY(!adding(form));
 
     auto *text = named<QPlainTextEdit>(form, "Text3");
     if (quit == int(Quit::WhileShowing)) {

@@ -348,8 +348,8 @@ void Form1::Command6_Click()
 {
     if (Ajuda == 1) {
         m_help->hide();
-        // With no list current there is nothing to edit: keep what Delete left.
-        setEditingEnabled(!arquivo().isEmpty());
+        // Nothing to edit with no list current (as Delete left it), nor in a list being read.
+        setEditingEnabled(!arquivo().isEmpty() && !m_shown->busy());
         Ajuda = 0;
         return;
     }
