@@ -16,7 +16,6 @@
 #include "main_window/notice.h"
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
-#include "main_window/recoverykeeper.h"
 #include "main_window/screenreader.h"
 #include "main_window/sharedfolder.h"
 #include "main_window/undokeys.h"
