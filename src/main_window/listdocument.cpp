@@ -261,6 +261,21 @@ QTextBlock lineStartBlock(QTextBlock block)
     return block;
 }
 
+/**
+ * Inserts as QTextCursor::insertText() does, but without laying out the paragraph the cursor
+ * ends in: in an edit block the cursor marks where it stands as found later, by the paint
+ * that needs it, where on its own it lays that paragraph out at once.
+ */
+void insertLaidOutLater(QTextCursor &cursor, const QString &text)
+{
+    cursor.beginEditBlock();
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 QString shown(const QString &text)
@@ -314,6 +329,7 @@ struct Filler::State
     QString part;
     bool wrapsAnywhere = false;
     qsizetype run = 0; // characters since the last blank, across parts
+    bool centersOnScroll = false;
 };
 
 Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
@@ -332,9 +348,16 @@ Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
                             anywhere || wrap == Wrap::Known,
                             0});
     m_state->shower = Shower(text.size(), &m_state->blockLines);
+    // The box fits its scroll range to the last page whenever the text grows, laying out the
+    // paragraphs at the end; centred, it counts lines alone, until the whole text is in.
+    m_state->centersOnScroll = box->centerOnScroll();
+    box->setCenterOnScroll(true);
 }
 
-Filler::~Filler() = default;
+Filler::~Filler()
+{
+    m_state->box->setCenterOnScroll(m_state->centersOnScroll);
+}
 
 double Filler::share() const
 {
@@ -364,11 +387,12 @@ bool Filler::fillPart(qsizetype units)
         // In parts, so that no shown copy of the whole text is ever held beside the document's.
         s.part.clear();
         s.shower.append(piece, s.part);
-        s.end.insertText(s.part);
+        insertLaidOutLater(s.end, s.part);
         s.at = next;
     }
     if (s.at < text.size())
         return false;
+    s.box->setCenterOnScroll(s.centersOnScroll);
     numberBlocksAs(s.box->document(), s.blockLines);
     s.box->setTextCursor(QTextCursor(s.box->document()));
     s.box->verticalScrollBar()->setValue(0);
@@ -500,10 +524,7 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
     QTextCursor cursor(document);
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    if (replacement.isEmpty())
-        cursor.removeSelectedText();
-    else
-        cursor.insertText(replacement);
+    insertLaidOutLater(cursor, replacement);
 
     // The paragraphs the edit wrote are numbered by their text, those after it moved as a whole.
     const int changed = document->findBlock(start + int(replacement.size())).blockNumber();
