@@ -239,9 +239,15 @@ void ItemCommands::remove()
         const int scroll = m_listText->verticalScrollBar()->value();
         m_model.setCounter(m_counter);
         showStep(m_model.remove(from, to));
-        QTextCursor cursor(document);
-        cursor.setPosition(listdocument::positionOf(document, from));
-        m_listText->setTextCursor(cursor);
+        // The edit leaves the caret where the selection began: set again, which lays out every
+        // paragraph from the top of the view to it, only where it did not.
+        const int caret = listdocument::positionOf(document, from);
+        const QTextCursor left = m_listText->textCursor();
+        if (left.hasSelection() || left.position() != caret) {
+            QTextCursor cursor(document);
+            cursor.setPosition(caret);
+            m_listText->setTextCursor(cursor);
+        }
         m_listText->verticalScrollBar()->setValue(scroll);
     }
     m_newItem->setFocus();

@@ -511,23 +511,37 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
     const auto ungrouped = [](QString text) { return text.replace(lineSeparator, u'\n'); };
     const int start = ungroupFirst ? first.position() : from;
     const int end = ungroupLast ? last.position() + int(lastText.size()) : to;
-    QString replacement;
-    if (ungroupFirst)
-        replacement += ungrouped(firstText.first(from - first.position()));
-    replacement += shown(lists::textOf(edit.inserted));
-    if (ungroupLast)
-        replacement += ungrouped(lastText.sliced(to - last.position()));
+    const QString inserted = shown(lists::textOf(edit.inserted));
+    const QString tail = ungroupLast ? ungrouped(lastText.sliced(to - last.position())) : QString();
+    const QString head
+        = ungroupFirst ? ungrouped(firstText.first(from - first.position())) : QString();
     const int firstNumber = first.blockNumber();
     // Its first character stays the same line's, whether the edit rewrote it or not.
     const int firstLine = first.userState();
 
+    // Written in an order that leaves a caret or a selection at the edit where the box would
+    // leave it, at the edit's start (what comes is put behind what goes, the ungrouped head
+    // in front of the old one), so that no caret need be set again; in one edit block, so that
+    // the paragraph the cursor ends in is laid out by the paint that shows it, if any.
     QTextCursor cursor(document);
-    cursor.setPosition(start);
+    cursor.beginEditBlock();
+    cursor.setPosition(end);
+    cursor.insertText(inserted + tail);
+    cursor.setPosition(from);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    insertLaidOutLater(cursor, replacement);
+    cursor.removeSelectedText();
+    if (!head.isEmpty()) {
+        cursor.setPosition(start);
+        cursor.insertText(head);
+        cursor.setPosition(start + int(head.size()));
+        cursor.setPosition(from + int(head.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    const int replacedEnd = from + int(inserted.size() + tail.size());
 
     // The paragraphs the edit wrote are numbered by their text, those after it moved as a whole.
-    const int changed = document->findBlock(start + int(replacement.size())).blockNumber();
+    const int changed = document->findBlock(replacedEnd).blockNumber();
     const int shift = int(edit.inserted.size() - edit.removed.size());
     QTextBlock block = document->findBlockByNumber(firstNumber);
     int line = firstLine;
