@@ -135,6 +135,11 @@ void TestListFiles::loadRule()
     const LoadedText loaded = loadedText(parseListFile(bytes).lines);
     QCOMPARE(loaded.text, text);
     QCOMPARE(loaded.counter, counter);
+    // The same rule where a load joins the lines as it finds them.
+    const ListFile joined = parseListFile(bytes, ReadAs::Loaded);
+    QVERIFY(joined.lines.isEmpty());
+    QCOMPARE(joined.loaded.text, text);
+    QCOMPARE(joined.loaded.counter, counter);
 }
 
 void TestListFiles::recoverRule_data()

@@ -41,6 +41,7 @@ const FileKind fileKinds[] = {
 
 Q_DECLARE_METATYPE(QList<Step>)
 Q_DECLARE_METATYPE(Encoding)
+Q_DECLARE_METATYPE(lists::ListPlace)
 
 namespace {
 
@@ -105,6 +106,8 @@ private slots:
     void commands_data();
     void commands();
     void aStepSharesTheLinesItKeeps();
+    void editsOfALongList_data();
+    void editsOfALongList();
 };
 
 void TestListModel::commands_data()
@@ -301,6 +304,72 @@ void TestListModel::aStepSharesTheLinesItKeeps()
     QVERIFY(model.undo());
     QCOMPARE(model.lines().at(99).constData(), before.at(99).constData());
     QCOMPARE(model.text(), lines.join(QStringLiteral("\r\n")));
+}
+
+void TestListModel::editsOfALongList_data()
+{
+    // A long list keeps its lines in chunks of about a thousand: edits within one, across the
+    // edge of one, over many, at both ends of the list and over all of it.
+    QTest::addColumn<ListPlace>("from");
+    QTest::addColumn<ListPlace>("to");
+
+    QTest::newRow("inside one chunk") << ListPlace{10, 3} << ListPlace{20, 5};
+    QTest::newRow("across a chunk's edge") << ListPlace{1020, 0} << ListPlace{1030, 0};
+    QTest::newRow("up to a chunk's last line end") << ListPlace{1000, 2} << ListPlace{1024, 0};
+    QTest::newRow("from a chunk's first line") << ListPlace{1024, 0} << ListPlace{1100, 4};
+    QTest::newRow("part of a line on each side, many chunks")
+        << ListPlace{700, 4} << ListPlace{4100, 6};
+    QTest::newRow("from the first line") << ListPlace{0, 0} << ListPlace{2500, 1};
+    QTest::newRow("up to the last line") << ListPlace{4990, 2} << ListPlace{4999, 9};
+    QTest::newRow("the whole list") << ListPlace{0, 0} << ListPlace{4999, 9};
+}
+
+void TestListModel::editsOfALongList()
+{
+    QFETCH(ListPlace, from);
+    QFETCH(ListPlace, to);
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.append(QStringLiteral("line %1").arg(i, 4, 10, QLatin1Char('0')));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const auto offset = [&](ListPlace place) { return place.line * 11 + place.column; };
+    ListModel model;
+    model.setText(text);
+    QCOMPARE(model.offsetOf(to), offset(to));
+    QCOMPARE(model.placeAt(offset(to)), to);
+
+    QString removed = text;
+    removed.remove(offset(from), offset(to) - offset(from));
+    const auto verify = [&](const QString &expected) {
+        QCOMPARE(model.text(), expected);
+        QCOMPARE(model.length(), expected.size());
+        const QStringList expectedLines = expected.split(QStringLiteral("\r\n"));
+        QCOMPARE(model.lineCount(), expectedLines.size());
+        QCOMPARE(model.lines(), expectedLines);
+        for (qsizetype line : {qsizetype(0), expectedLines.size() / 2, expectedLines.size() - 1})
+            QCOMPARE(model.line(line), expectedLines.at(line));
+    };
+    QVERIFY(model.remove(from, to));
+    verify(removed);
+    // Lines put back where the removal was, and a line moved across a chunk's edge.
+    QVERIFY(model.undo());
+    verify(text);
+    QVERIFY(model.moveLines(1023, 2, 1030));
+    QCOMPARE(model.line(1030), lines.at(1023));
+    QCOMPARE(model.line(1023), lines.at(1025));
+    QVERIFY(model.undo());
+    verify(text);
+    QVERIFY(model.redo());
+    QVERIFY(model.undo());
+    QVERIFY(model.remove(from, to));
+    QVERIFY(model.undo());
+    QVERIFY(model.redo());
+    verify(removed);
+    QVERIFY(model.add(QStringLiteral("milk")));
+    QVERIFY(model.text().endsWith(QStringLiteral("#  milk")));
+    QVERIFY(model.undo());
+    QVERIFY(model.undo());
+    verify(text);
 }
 
 QTEST_APPLESS_MAIN(TestListModel)

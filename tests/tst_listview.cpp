@@ -192,6 +192,9 @@ void TestListView::selectionRemoved()
         commands.remove();
         QCOMPARE(commands.listText(), expected);
         QCOMPARE(commands.listTextLength(), expected.size());
+        // The caret where the selection began, as the box itself leaves it.
+        QVERIFY(!box.textCursor().hasSelection());
+        QCOMPARE(box.textCursor().position(), from);
         QCOMPARE(listdocument::text(box.document()), expected);
         QVERIFY(listdocument::blocksNumbered(box.document()));
         if (round % 2 == 0) {

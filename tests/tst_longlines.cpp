@@ -311,6 +311,8 @@ void TestLongLines::showsBeforeLoading()
     QTRY_VERIFY(named<QPushButton>(form, "Command1")->isEnabled());
     QCOMPARE(form.listText(), list);
     QCOMPARE(listdocument::text(named<QPlainTextEdit>(form, "Text3")->document()), list);
+    // Its scroll range ends at its last page again, as the box's always does.
+    QVERIFY(!named<QPlainTextEdit>(form, "Text3")->centerOnScroll());
     QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QVERIFY(named<QListWidget>(form, "List1")->isEnabled());
     QCOMPARE(named<QListWidget>(form, "List1")->currentItem()->text(), lists::defaultEntry());

@@ -34,8 +34,8 @@ void CurrentList::keep(const ListFile &file)
 
 LoadedText CurrentList::load(const QString &fileName)
 {
-    const ListFile file = readListFile(pathOf(fileName));
-    LoadedText loaded = loadedText(file.lines);
+    ListFile file = readListFile(pathOf(fileName), ReadAs::Loaded);
+    LoadedText loaded = std::move(file.loaded);
     keep(file);
     m_text = loaded.text;
     return loaded;

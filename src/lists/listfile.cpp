@@ -19,7 +19,7 @@ namespace lists {
 namespace {
 
 // Trimmed of blanks only: a tab is part of the line.
-qsizetype trimmedLength(const QString &line)
+qsizetype trimmedLength(QStringView line)
 {
     qsizetype begin = 0;
     qsizetype end = line.size();
@@ -224,7 +224,30 @@ int rewriteInPlace(const QByteArray &target, const struct stat &before, const QB
 
 } // namespace
 
-ListFile parseListFile(const QByteArray &bytes)
+namespace {
+
+/** Calls line() with each line of the text, as a view into it. */
+template <typename Line> void forEachLine(const QString &text, bool crLf, Line line)
+{
+    const QChar *data = text.constData();
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && (c != u'\n' || crLf))
+            continue;
+        line(QStringView(data + start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        line(QStringView(data + start, size - start));
+}
+
+} // namespace
+
+ListFile parseListFile(const QByteArray &bytes, ReadAs as)
 {
     DecodedText decoded = decode(bytes);
     const QString &text = decoded.text;
@@ -235,23 +258,30 @@ ListFile parseListFile(const QByteArray &bytes)
     file.lineEnd = crLf || !text.contains(u'\n') ? LineEnd::CrLf : LineEnd::Lf;
     if (text.contains(QChar(0)))
         file.unwritable = Unwritable::HoldsNul;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && (c != u'\n' || crLf))
-            continue;
-        file.lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    if (as == ReadAs::Lines) {
+        forEachLine(text, crLf, [&](QStringView line) { file.lines.append(line.toString()); });
+        return file;
     }
-    if (start < size)
-        file.lines.append(text.sliced(start));
+    // Joined as they are found: a large list costs no string of its own for each line.
+    QString joined;
+    joined.reserve(text.size());
+    qsizetype lines = 0;
+    forEachLine(text, crLf, [&](QStringView line) {
+        if (lines++ == 0) {
+            joined += line;
+        } else if (trimmedLength(line) > 1) {
+            joined += u"\r\n";
+            joined += line;
+        }
+    });
+    if (lines > 0) {
+        file.loaded.text = std::move(joined);
+        file.loaded.counter = int(lines);
+    }
     return file;
 }
 
-ListFile readListFile(const QString &path)
+ListFile readListFile(const QString &path, ReadAs as)
 {
     ListFile none;
     const QByteArray native = nativeName(path);
@@ -294,7 +324,7 @@ ListFile readListFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return none;
     file.close();
-    ListFile read = parseListFile(bytes);
+    ListFile read = parseListFile(bytes, as);
     read.bytes = std::move(bytes);
     read.identity = none.identity;
     read.read = true;

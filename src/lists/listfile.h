@@ -41,10 +41,21 @@ struct FileIdentity
     }
 };
 
+/** The list text and item counter that a load shows. */
+struct LoadedText
+{
+    QString text; // lines joined by CR LF
+    int counter = 1;
+};
+
+/** What a read makes of the text: its lines, or only the text that a load shows of them. */
+enum class ReadAs { Lines, Loaded };
+
 /** A list file's lines, as read from disk. */
 struct ListFile
 {
-    QStringList lines;
+    QStringList lines; // none when read as ReadAs::Loaded
+    LoadedText loaded; // ReadAs::Loaded: loadedText() of the lines, made without them
     Encoding encoding = Encoding::Utf8;
     LineEnd lineEnd = LineEnd::CrLf;
     QByteArray bytes;   // as read, to tell later whether a write would change anything
@@ -61,9 +72,9 @@ struct ListFile
  * no regular file (a folder, a FIFO, a device) is not even opened, and neither is a link
  * that another user made in a folder others can write, unless that user owns the folder.
  */
-ListFile readListFile(const QString &path);
+ListFile readListFile(const QString &path, ReadAs as = ReadAs::Lines);
 /** The same rules over bytes already in memory. */
-ListFile parseListFile(const QByteArray &bytes);
+ListFile parseListFile(const QByteArray &bytes, ReadAs as = ReadAs::Lines);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:
@@ -71,13 +82,6 @@ ListFile parseListFile(const QByteArray &bytes);
  * folder, is not (the kernel's protected_symlinks rule for sticky folders, for every one).
  */
 std::optional<unsigned> listFileMode(const QString &path);
-
-/** The list text and item counter that a load shows. */
-struct LoadedText
-{
-    QString text; // lines joined by CR LF
-    int counter = 1;
-};
 
 /** Loading: the first line always, later lines only when their trimmed length is over 1. */
 LoadedText loadedText(const QStringList &lines);

@@ -4,26 +4,112 @@
 
 namespace lists {
 
+namespace {
+
+constexpr qsizetype chunkSize = 1024;
+
+} // namespace
+
+LineStore::Place LineStore::locate(qsizetype line) const
+{
+    Q_ASSERT(line >= 0 && line <= m_size);
+    for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        const qsizetype size = m_chunks[chunk].size();
+        if (line < size)
+            return {chunk, line};
+        line -= size;
+    }
+    return {m_chunks.size() - 1, m_chunks.back().size()};
+}
+
+const QString &LineStore::at(qsizetype line) const
+{
+    const Place place = locate(line);
+    return m_chunks[place.chunk].at(place.offset);
+}
+
+QStringList LineStore::mid(qsizetype first, qsizetype count) const
+{
+    QStringList lines;
+    if (count <= 0)
+        return lines;
+    lines.reserve(count);
+    Place place = locate(first);
+    while (lines.size() < count) {
+        const QStringList &chunk = m_chunks[place.chunk];
+        const qsizetype take = std::min(chunk.size() - place.offset, count - lines.size());
+        lines.append(chunk.sliced(place.offset, take));
+        place = {place.chunk + 1, 0};
+    }
+    return lines;
+}
+
+void LineStore::appendChunks(const QStringList &lines, std::vector<QStringList> &to) const
+{
+    for (qsizetype at = 0; at < lines.size(); at += chunkSize)
+        to.push_back(lines.mid(at, chunkSize));
+}
+
+void LineStore::assign(const QStringList &lines)
+{
+    m_chunks.clear();
+    appendChunks(lines, m_chunks);
+    m_size = lines.size();
+}
+
+void LineStore::splice(qsizetype first, qsizetype count, const QStringList &with)
+{
+    if (m_chunks.empty()) {
+        assign(with);
+        return;
+    }
+    // The chunks from the one holding the first line replaced to the one holding the last
+    // are made again; a chunk of twice the usual size or more is cut.
+    const Place from = locate(first);
+    const Place to = count > 0 ? locate(first + count - 1) : from;
+    const qsizetype toEnd = count > 0 ? to.offset + 1 : to.offset;
+    QStringList joined = m_chunks[from.chunk].first(from.offset);
+    joined.append(with);
+    const QStringList &last = m_chunks[to.chunk];
+    joined.append(last.sliced(std::min(toEnd, last.size())));
+    std::vector<QStringList> made;
+    if (joined.size() < 2 * chunkSize) {
+        if (!joined.isEmpty())
+            made.push_back(std::move(joined));
+    } else {
+        appendChunks(joined, made);
+    }
+    const auto begin = m_chunks.begin() + std::ptrdiff_t(from.chunk);
+    m_chunks.erase(begin, begin + std::ptrdiff_t(to.chunk - from.chunk + 1));
+    m_chunks.insert(m_chunks.begin() + std::ptrdiff_t(from.chunk),
+                    std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    m_size += with.size() - count;
+}
+
 Stretch ListModel::stretch(ListPlace from, ListPlace to) const
 {
     Q_ASSERT(from <= to && to <= end());
     if (from.line == to.line)
-        return {m_lines[from.line].mid(from.column, to.column - from.column)};
+        return {m_lines.at(from.line).mid(from.column, to.column - from.column)};
     Stretch parts;
     parts.reserve(to.line - from.line + 1);
-    parts.append(m_lines[from.line].mid(from.column));
+    parts.append(m_lines.at(from.line).mid(from.column));
     parts.append(m_lines.mid(from.line + 1, to.line - from.line - 1));
-    parts.append(m_lines[to.line].left(to.column));
+    parts.append(m_lines.at(to.line).left(to.column));
     return parts;
 }
 
 ListPlace ListModel::placeAt(qsizetype offset) const
 {
-    for (qsizetype line = 0; line < m_lines.size(); ++line) {
-        // Between the CR and the LF of a line end is at the line's end.
-        if (offset <= m_lines[line].size() + 1)
-            return {line, std::min(offset, m_lines[line].size())};
-        offset -= m_lines[line].size() + 2;
+    qsizetype line = 0;
+    for (const QStringList &chunk : m_lines.chunks()) {
+        for (const QString &text : chunk) {
+            // Between the CR and the LF of a line end is at the line's end.
+            if (offset <= text.size() + 1)
+                return {line, std::min(offset, text.size())};
+            offset -= text.size() + 2;
+            ++line;
+        }
     }
     return end();
 }
@@ -31,8 +117,14 @@ ListPlace ListModel::placeAt(qsizetype offset) const
 qsizetype ListModel::offsetOf(ListPlace place) const
 {
     qsizetype offset = place.column;
-    for (qsizetype line = 0; line < place.line; ++line)
-        offset += m_lines[line].size() + 2;
+    qsizetype line = 0;
+    for (const QStringList &chunk : m_lines.chunks()) {
+        for (const QString &text : chunk) {
+            if (line++ == place.line)
+                return offset;
+            offset += text.size() + 2;
+        }
+    }
     return offset;
 }
 
@@ -62,10 +154,11 @@ Stretch ListModel::keptLinesOf(const QString &text)
 void ListModel::setText(const QString &text)
 {
     m_history.clear();
-    m_lines.clear();
+    m_lines.assign({});
     m_texts.clear();
-    m_lines = keptLinesOf(text);
-    m_length = lengthOf(m_lines);
+    const Stretch lines = keptLinesOf(text);
+    m_lines.assign(lines);
+    m_length = lengthOf(lines);
 }
 
 void ListModel::apply(const ListEdit &edit)
@@ -74,25 +167,17 @@ void ListModel::apply(const ListEdit &edit)
     Q_ASSERT(stretch(edit.at, removedEnd) == edit.removed);
     m_length += lengthOf(edit.inserted) - lengthOf(edit.removed);
     if (edit.at == ListPlace{} && removedEnd == end()) {
-        m_lines = edit.inserted; // shared, not copied
+        m_lines.assign(edit.inserted); // the strings shared, not copied
         return;
     }
-    const QString prefix = m_lines[edit.at.line].left(edit.at.column);
-    const QString suffix = m_lines[removedEnd.line].mid(removedEnd.column);
+    const QString prefix = m_lines.at(edit.at.line).left(edit.at.column);
+    const QString suffix = m_lines.at(removedEnd.line).mid(removedEnd.column);
     Stretch replacement = edit.inserted;
     if (!prefix.isEmpty())
         replacement.front().prepend(prefix);
     if (!suffix.isEmpty())
         replacement.back().append(suffix);
-
-    // Spliced in place: only the lines of the change are touched, the rest move as pointers.
-    const qsizetype replaced = removedEnd.line - edit.at.line + 1;
-    const qsizetype kept = std::min(replaced, replacement.size());
-    if (replaced > replacement.size())
-        m_lines.remove(edit.at.line + kept, replaced - kept);
-    else if (replacement.size() > replaced)
-        m_lines.insert(edit.at.line + kept, replacement.size() - kept, QString());
-    std::copy(replacement.cbegin(), replacement.cend(), m_lines.begin() + edit.at.line);
+    m_lines.splice(edit.at.line, removedEnd.line - edit.at.line + 1, replacement);
 }
 
 void ListModel::apply(const ListStep &step)
@@ -136,7 +221,7 @@ std::optional<ListStep> ListModel::clear()
 {
     ListStep step{{}, m_counter, 0};
     if (!isEmpty())
-        step.edits.push_back({{}, m_lines, {QString()}, true});
+        step.edits.push_back({{}, m_lines.toList(), {QString()}, true});
     return done(std::move(step));
 }
 
@@ -144,8 +229,8 @@ std::optional<ListStep> ListModel::replaceText(const QString &text, int counter)
 {
     ListStep step{{}, m_counter, counter};
     Stretch lines = keptLinesOf(text);
-    if (lines != m_lines)
-        step.edits.push_back({{}, m_lines, std::move(lines), true});
+    if (Stretch shown = m_lines.toList(); lines != shown)
+        step.edits.push_back({{}, std::move(shown), std::move(lines), true});
     return done(std::move(step));
 }
 
@@ -166,14 +251,15 @@ std::optional<ListStep> ListModel::moveLines(qsizetype first, qsizetype count, q
     if (first + count < size)
         step.edits.push_back({{first, 0}, moved + QStringList{QString()}, {QString()}});
     else
-        step.edits.push_back(
-            {{first - 1, m_lines[first - 1].size()}, QStringList{QString()} + moved, {QString()}});
+        step.edits.push_back({{first - 1, m_lines.at(first - 1).size()},
+                              QStringList{QString()} + moved,
+                              {QString()}});
     apply(step.edits.back());
     if (to < m_lines.size())
         step.edits.push_back({{to, 0}, {QString()}, moved + QStringList{QString()}});
     else
         step.edits.push_back(
-            {{to - 1, m_lines[to - 1].size()}, {QString()}, QStringList{QString()} + moved});
+            {{to - 1, m_lines.at(to - 1).size()}, {QString()}, QStringList{QString()} + moved});
     apply(step.edits.back());
     m_history.push(step);
     return step;
@@ -181,10 +267,10 @@ std::optional<ListStep> ListModel::moveLines(qsizetype first, qsizetype count, q
 
 std::optional<ListStep> ListModel::replaceLine(qsizetype line, const QString &text)
 {
-    if (line < 0 || line >= m_lines.size() || m_lines[line] == text)
+    if (line < 0 || line >= m_lines.size() || m_lines.at(line) == text)
         return std::nullopt;
     ListStep step{{}, m_counter, m_counter};
-    step.edits.push_back({{line, 0}, {m_lines[line]}, stretchOf(text)});
+    step.edits.push_back({{line, 0}, {m_lines.at(line)}, stretchOf(text)});
     return done(std::move(step));
 }
 

@@ -9,8 +9,42 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace lists {
+
+/**
+ * Lines kept in chunks of about a thousand, so that an edit in a long list moves the lines of
+ * the chunks it touches, not every line after it.
+ */
+class LineStore
+{
+public:
+    qsizetype size() const { return m_size; }
+    const QString &at(qsizetype line) const;
+    const QString &back() const { return m_chunks.back().back(); }
+    QStringList mid(qsizetype first, qsizetype count) const;
+    QStringList toList() const { return mid(0, m_size); }
+    /** The chunks in their order, each of one or more lines. */
+    const std::vector<QStringList> &chunks() const { return m_chunks; }
+
+    void assign(const QStringList &lines);
+    /** Replaces `count` lines from `first` with others. */
+    void splice(qsizetype first, qsizetype count, const QStringList &with);
+
+private:
+    struct Place
+    {
+        std::size_t chunk;
+        qsizetype offset;
+    };
+    /** The chunk of a line; the end of the last chunk for the line after the last. */
+    Place locate(qsizetype line) const;
+    void appendChunks(const QStringList &lines, std::vector<QStringList> &to) const;
+
+    std::vector<QStringList> m_chunks;
+    qsizetype m_size = 0;
+};
 
 /**
  * The list shown, as its lines, with the encoding and line end of its file and the item
@@ -30,9 +64,13 @@ public:
     /** A recovered text replaces the shown one only from this length on. */
     static constexpr qsizetype minRecoveredLength = 8;
 
+    ListModel() { m_lines.assign({QString()}); }
+
     /** The lines; views into texts the model keeps, so a line kept beyond it must be copied. */
-    const QStringList &lines() const { return m_lines; }
-    QString text() const { return textOf(m_lines); }
+    QStringList lines() const { return m_lines.toList(); }
+    qsizetype lineCount() const { return m_lines.size(); }
+    const QString &line(qsizetype line) const { return m_lines.at(line); }
+    QString text() const { return textOf(m_lines.toList()); }
     /** The length of text(), kept as the list changes. */
     qsizetype length() const { return m_length; }
     bool isEmpty() const { return m_length == 0; }
@@ -86,7 +124,7 @@ private:
 
     // Texts set whole, which lines of the list and of its steps may be views into.
     QStringList m_texts;
-    QStringList m_lines{QString()}; // never empty: the empty text is one empty line
+    LineStore m_lines; // never empty once made: the empty text is one empty line
     qsizetype m_length = 0;
     int m_counter = 1;
     Encoding m_encoding = Encoding::Utf8;

@@ -239,9 +239,15 @@ void ItemCommands::remove()
         const int scroll = m_listText->verticalScrollBar()->value();
         m_model.setCounter(m_counter);
         showStep(m_model.remove(from, to));
-        QTextCursor cursor(document);
-        cursor.setPosition(listdocument::positionOf(document, from));
-        m_listText->setTextCursor(cursor);
+        // The edit leaves the caret where the selection began: set again, which lays out every
+        // paragraph from the top of the view to it, only where it did not.
+        const int caret = listdocument::positionOf(document, from);
+        const QTextCursor left = m_listText->textCursor();
+        if (left.hasSelection() || left.position() != caret) {
+            QTextCursor cursor(document);
+            cursor.setPosition(caret);
+            m_listText->setTextCursor(cursor);
+        }
         m_listText->verticalScrollBar()->setValue(scroll);
     }
     m_newItem->setFocus();
@@ -336,7 +342,7 @@ bool ItemCommands::moveLines(int by)
     const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
     const qsizetype count = last - start.line + 1;
     const qsizetype to = start.line + by;
-    if (to < 0 || to + count > m_model.lines().size())
+    if (to < 0 || to + count > m_model.lineCount())
         return false;
     m_model.setCounter(m_counter);
     const std::optional<lists::ListStep> step = m_model.moveLines(start.line, count, to);
@@ -349,10 +355,10 @@ bool ItemCommands::moveLines(int by)
     const auto follow = [&](lists::ListPlace &place) {
         if (place.line <= last) {
             place.line += by;
-        } else if (last + by + 1 < m_model.lines().size()) {
+        } else if (last + by + 1 < m_model.lineCount()) {
             place = {last + by + 1, 0};
         } else {
-            place = {last + by, m_model.lines().at(last + by).size()};
+            place = {last + by, m_model.line(last + by).size()};
         }
     };
     follow(anchor);
@@ -368,10 +374,10 @@ bool ItemCommands::moveLines(int by)
 
 ItemCommands::EditRefusal ItemCommands::beginEdit(qsizetype line)
 {
-    if (filling() || line < 0 || line >= m_model.lines().size())
+    if (filling() || line < 0 || line >= m_model.lineCount())
         return EditRefusal::Busy;
     const QString itemPrefix = QStringLiteral("#  ");
-    const QString &text = m_model.lines().at(line);
+    const QString &text = m_model.line(line);
     const bool item = text.startsWith(itemPrefix);
     const QString editable = item ? text.mid(itemPrefix.size()) : text;
     // The box would cut a longer line, and Enter would write the cut line back.
@@ -419,7 +425,7 @@ bool ItemCommands::replaceEdited()
     const Edit edit = *m_edit;
     const QString text
         = edit.prefix + listdocument::unshown(listdocument::shownItem(m_newItem->document()));
-    const qsizetype oldLength = m_model.lines().at(edit.line).size();
+    const qsizetype oldLength = m_model.line(edit.line).size();
     // Add's rule: a list over its size takes nothing longer.
     if (text.size() > oldLength && m_model.length() - oldLength + text.size() > maxListLength)
         return false;

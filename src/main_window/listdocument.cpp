@@ -261,6 +261,21 @@ QTextBlock lineStartBlock(QTextBlock block)
     return block;
 }
 
+/**
+ * Inserts as QTextCursor::insertText() does, but without laying out the paragraph the cursor
+ * ends in: in an edit block the cursor marks where it stands as found later, by the paint
+ * that needs it, where on its own it lays that paragraph out at once.
+ */
+void insertLaidOutLater(QTextCursor &cursor, const QString &text)
+{
+    cursor.beginEditBlock();
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 QString shown(const QString &text)
@@ -314,6 +329,7 @@ struct Filler::State
     QString part;
     bool wrapsAnywhere = false;
     qsizetype run = 0; // characters since the last blank, across parts
+    bool centersOnScroll = false;
 };
 
 Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
@@ -332,9 +348,16 @@ Filler::Filler(QPlainTextEdit *box, const QString &text, Wrap wrap)
                             anywhere || wrap == Wrap::Known,
                             0});
     m_state->shower = Shower(text.size(), &m_state->blockLines);
+    // The box fits its scroll range to the last page whenever the text grows, laying out the
+    // paragraphs at the end; centred, it counts lines alone, until the whole text is in.
+    m_state->centersOnScroll = box->centerOnScroll();
+    box->setCenterOnScroll(true);
 }
 
-Filler::~Filler() = default;
+Filler::~Filler()
+{
+    m_state->box->setCenterOnScroll(m_state->centersOnScroll);
+}
 
 double Filler::share() const
 {
@@ -364,11 +387,12 @@ bool Filler::fillPart(qsizetype units)
         // In parts, so that no shown copy of the whole text is ever held beside the document's.
         s.part.clear();
         s.shower.append(piece, s.part);
-        s.end.insertText(s.part);
+        insertLaidOutLater(s.end, s.part);
         s.at = next;
     }
     if (s.at < text.size())
         return false;
+    s.box->setCenterOnScroll(s.centersOnScroll);
     numberBlocksAs(s.box->document(), s.blockLines);
     s.box->setTextCursor(QTextCursor(s.box->document()));
     s.box->verticalScrollBar()->setValue(0);
@@ -487,26 +511,37 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
     const auto ungrouped = [](QString text) { return text.replace(lineSeparator, u'\n'); };
     const int start = ungroupFirst ? first.position() : from;
     const int end = ungroupLast ? last.position() + int(lastText.size()) : to;
-    QString replacement;
-    if (ungroupFirst)
-        replacement += ungrouped(firstText.first(from - first.position()));
-    replacement += shown(lists::textOf(edit.inserted));
-    if (ungroupLast)
-        replacement += ungrouped(lastText.sliced(to - last.position()));
+    const QString inserted = shown(lists::textOf(edit.inserted));
+    const QString tail = ungroupLast ? ungrouped(lastText.sliced(to - last.position())) : QString();
+    const QString head
+        = ungroupFirst ? ungrouped(firstText.first(from - first.position())) : QString();
     const int firstNumber = first.blockNumber();
     // Its first character stays the same line's, whether the edit rewrote it or not.
     const int firstLine = first.userState();
 
+    // Written in an order that leaves a caret or a selection at the edit where the box would
+    // leave it, at the edit's start (what comes is put behind what goes, the ungrouped head
+    // in front of the old one), so that no caret need be set again; in one edit block, so that
+    // the paragraph the cursor ends in is laid out by the paint that shows it, if any.
     QTextCursor cursor(document);
-    cursor.setPosition(start);
+    cursor.beginEditBlock();
+    cursor.setPosition(end);
+    cursor.insertText(inserted + tail);
+    cursor.setPosition(from);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    if (replacement.isEmpty())
+    cursor.removeSelectedText();
+    if (!head.isEmpty()) {
+        cursor.setPosition(start);
+        cursor.insertText(head);
+        cursor.setPosition(start + int(head.size()));
+        cursor.setPosition(from + int(head.size()), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-    else
-        cursor.insertText(replacement);
+    }
+    cursor.endEditBlock();
+    const int replacedEnd = from + int(inserted.size() + tail.size());
 
     // The paragraphs the edit wrote are numbered by their text, those after it moved as a whole.
-    const int changed = document->findBlock(start + int(replacement.size())).blockNumber();
+    const int changed = document->findBlock(replacedEnd).blockNumber();
     const int shift = int(edit.inserted.size() - edit.removed.size());
     QTextBlock block = document->findBlockByNumber(firstNumber);
     int line = firstLine;
