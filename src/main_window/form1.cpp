@@ -327,8 +327,9 @@ void Form1::rebuildCatalogue()
     const QStringList &files = m_catalogue->reread();
     m_folder->catalogueRead(files);
     m_conflicts->catalogueRead(files);
-    // Paints and the clock only, as the catalogue is filled already.
-    platform::yieldToPendingEvents();
+    // Paints and the clock only, as the catalogue is filled already: none before the window shows.
+    if (isVisible())
+        platform::yieldToPendingEvents();
 }
 
 void Form1::List1_Click(const QString &target, bool browsing)
