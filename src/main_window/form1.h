@@ -166,6 +166,7 @@ private:
     LoadProgress m_progress;
     bool m_ended = false;
     bool m_catalogueFresh = false; // read a moment ago: the next load need not read it again
+    bool m_captionsAhead = false;  // shown in the new language before its LanguageChange came
 
     std::unique_ptr<SharedFolder> m_folder;
     ListsFolderAction *m_folderAction = nullptr;
