@@ -234,9 +234,9 @@ DesignWindow::DesignWindow()
     const QFont fonts[] = {verdana, platform::designFont("Verdana", 8.25, true),
                            platform::designFont("Verdana", 9, true), sansSerif,
                            platform::designFont("MS Sans Serif", 8.25, false)};
-    const QString texts[] = {QStringLiteral("Label5"), QStringLiteral("Item"),
-                             QStringLiteral("- Tasks"), QString(17, u' '),
-                             shownAddress(QString::fromUtf8(buildinfo::webAddress))};
+    const QString texts[]
+        = {QStringLiteral("Label5"), QStringLiteral("Item"), QStringLiteral("- Tasks"),
+           QString(17, u' '), shownAddress(QString::fromUtf8(buildinfo::webAddress))};
     for (int i = 0; i < 5; ++i) {
         m_labels[i]->setFont(fonts[i]);
         m_labels[i]->setText(texts[i]);
