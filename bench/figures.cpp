@@ -84,11 +84,14 @@ struct ChildWindow
             return;
         }
         // What any window over a list directory needs: the listing and the default list.
-        if (kind == u"design")
-            bare = std::make_unique<DesignWindow>();
-        else
+        if (kind == u"design") {
+            auto design = std::make_unique<DesignWindow>();
+            design->showListing(listFiles(dir));
+            bare = std::move(design);
+        } else {
             bare = std::make_unique<BareWindow>();
-        bare->list->addItems(listFiles(dir));
+            bare->list->addItems(listFiles(dir));
+        }
         bare->text->setPlainText(
             QString::fromUtf8(readAll(QDir(dir).filePath(QStringLiteral("Molvane3.mv3")))));
         bare->showAndSettle();

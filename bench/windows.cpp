@@ -2,6 +2,9 @@
 
 #include "measure.h"
 
+#include "about/links.h"
+#include "lists/catalogue.h"
+
 #include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -10,6 +13,8 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+
+#include "buildinfo.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -218,13 +223,31 @@ DesignWindow::DesignWindow()
     }
     m_buttons.resize(6);
     text->setFont(verdana);
+    // The list text's scroll bar is there from the start, as designed; the help page under
+    // the text is not painted while the text covers it.
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setAutoFillBackground(true);
     counter->setFont(sansSerif);
-    // The help page, the item and tasks captions, the clock, the link.
+    counter->setText(QStringLiteral("0"));
+    // The help page, the item and tasks captions, the clock (blank until its first tick), the
+    // link: each with the text the design shows at start, as its glyphs are drawn in its font.
     const QFont fonts[] = {verdana, platform::designFont("Verdana", 8.25, true),
                            platform::designFont("Verdana", 9, true), sansSerif,
                            platform::designFont("MS Sans Serif", 8.25, false)};
-    for (int i = 0; i < 5; ++i)
+    const QString texts[]
+        = {QStringLiteral("Label5"), QStringLiteral("Item"), QStringLiteral("- Tasks"),
+           QString(17, u' '), shownAddress(QString::fromUtf8(buildinfo::webAddress))};
+    for (int i = 0; i < 5; ++i) {
         m_labels[i]->setFont(fonts[i]);
+        m_labels[i]->setText(texts[i]);
+    }
+}
+
+void DesignWindow::showListing(const QStringList &fileNames)
+{
+    // As the design's catalogue shows them: the default list's entry first, the names without
+    // their extension.
+    list->addItems(lists::catalogueEntries(fileNames));
 }
 
 void BareWindow::showAndSettle()

@@ -67,6 +67,7 @@ class DesignWindow : public BareWindow
 {
 public:
     DesignWindow();
+    void showListing(const QStringList &fileNames);
 };
 
 /** Waits until the window is exposed, then lets it paint. */

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ class TestLanguageHelp : public QObject
 
 private slots:
     void toggleTwice();
+    void translationFromElsewhere();
     void accessKeys();
     void helpShowsAndHides();
     void helpText_data();
@@ -55,6 +57,41 @@ void TestLanguageHelp::toggleTwice()
     QCOMPARE(h.dialogs.asked.last().buttons.yes, u"&Yes"_s);
     QCOMPARE(h.dialogs.asked.last().buttons.no, u"&No"_s);
     QCOMPARE(h.dialogs.asked.last().buttons.cancel, u"Cancel"_s);
+}
+
+namespace {
+
+// A translation put in place by someone other than the window.
+class MarkingTranslator final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QByteArrayView(source) == "&Del" ? u"&Marked"_s : QString();
+    }
+};
+
+} // namespace
+
+void TestLanguageHelp::translationFromElsewhere()
+{
+    Harness h;
+    Form1 &form = h.open();
+    // The window's own switch speaks at once, and the events that follow leave it so.
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(named<QPushButton>(form, "Command2")->text(), u"&Remove"_s);
+    QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(named<QPushButton>(form, "Command2")->text(), u"&Del"_s);
+
+    // Any other change of the translations is still answered.
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    QTRY_COMPARE(named<QPushButton>(form, "Command2")->text(), u"&Marked"_s);
+    QCoreApplication::removeTranslator(&marking);
+    QTRY_COMPARE(named<QPushButton>(form, "Command2")->text(), u"&Del"_s);
 }
 
 void TestLanguageHelp::accessKeys()

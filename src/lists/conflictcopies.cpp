@@ -23,6 +23,10 @@ bool isTime(QStringView compact)
 
 std::optional<ConflictCopy> conflictCopyOf(const QString &fileName)
 {
+    // Each pattern names the conflict: most names are told apart without a pattern, and the
+    // patterns are compiled only once a name could be one.
+    if (!fileName.contains(QLatin1String("conflict"), Qt::CaseInsensitive))
+        return std::nullopt;
     // Syncthing's device part is the first block of the device id: seven base32 letters.
     static const QRegularExpression syncthing(
         QStringLiteral(R"(^(.+)\.sync-conflict-(\d{4})(\d{2})(\d{2})-(\d{6})-[A-Z2-7]{7}(\.mv3)$)"),

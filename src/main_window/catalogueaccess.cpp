@@ -205,17 +205,18 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+    // Asked for every widget a screen reader may meet: the kind first, as a property is looked
+    // up by its name among all of the widget's.
     auto *widget = static_cast<QWidget *>(object);
     if (widget->objectName() == QLatin1String("qt_scrollarea_viewport")
         && qobject_cast<QAbstractScrollArea *>(widget->parentWidget())
         && widget->parentWidget()->property(pagesMark).toBool())
         return new PageAccessible(widget);
-    if (object->property(catalogueMark).toBool()) {
-        if (auto *list = qobject_cast<QListWidget *>(object))
+    if (auto *list = qobject_cast<QListWidget *>(object)) {
+        if (list->property(catalogueMark).toBool())
             return new CatalogueAccessible(list);
-    }
-    if (object->property(counterMark).toBool()) {
-        if (auto *label = qobject_cast<QLabel *>(object))
+    } else if (auto *label = qobject_cast<QLabel *>(object)) {
+        if (label->property(counterMark).toBool())
             return new CounterAccessible(label);
     }
     return nullptr;

@@ -313,11 +313,18 @@ void Form1::connectHistory()
 
 void Form1::PoRTugueS()
 {
-    language::use(Idioma);
+    // The window speaks the language at once; the LanguageChange that follows has nothing
+    // left to do (whether it is sent now or posted).
+    m_captionsAhead = true;
+    if (language::use(Idioma))
+        QMetaObject::invokeMethod(
+            this, [this] { m_captionsAhead = false; }, Qt::QueuedConnection);
+    else
+        m_captionsAhead = false;
     retranslate();
 }
 
-// Also run on each LanguageChange, which follows PoRTugueS a moment later.
+// Also run on each LanguageChange that PoRTugueS did not answer already.
 void Form1::retranslate()
 {
     ui.showCaptions(language::captions());
@@ -329,7 +336,7 @@ void Form1::retranslate()
 
 void Form1::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && !m_captionsAhead)
         retranslate();
     // A network folder may send no events; coming back to the window is when to look.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && carregando() == 0)

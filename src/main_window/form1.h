@@ -130,4 +130,5 @@ private:
     std::unique_ptr<ShownList> m_shown;
     std::unique_ptr<ListFlows> m_flows;
     bool m_ended = false;
+    bool m_captionsAhead = false; // shown in the new language before its LanguageChange came
 };

@@ -120,6 +120,8 @@ void FormControls::build(QWidget *form)
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3->setUndoRedoEnabled(false);
+    // Opaque, so the help page under it is not painted while it is covered.
+    Text3->setAutoFillBackground(true);
     catalogueaccess::exposeTextBox(Text3);
 
     Text1 = new ItemBox(ItemCommands::maxItemLength, form);
@@ -133,9 +135,12 @@ void FormControls::build(QWidget *form)
 
     Shape1 = new QFrame(form);
     Shape1->setGeometry(twipsRect(5520, 3465, 2100, 435));
+    // Black within a line of the 3D highlight, by the palette: a style sheet would build a
+    // style of its own for the frame at start.
     Shape1->setFrameShape(QFrame::Box);
-    Shape1->setStyleSheet(QStringLiteral("QFrame { background: black; border: 1px solid %1; }")
-                              .arg(form->palette().color(QPalette::Light).name()));
+    Shape1->setFrameShadow(QFrame::Plain);
+    Shape1->setLineWidth(1);
+    setColours(Shape1, Qt::black, form->palette().color(QPalette::Light));
 
     Command1 = button(form, twipsRect(5565, 3510, 1005, 360), QStringLiteral("&Adiciona"));
     Command2 = button(form, twipsRect(6585, 3510, 1000, 360), QStringLiteral("&Remove"));

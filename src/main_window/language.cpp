@@ -42,24 +42,25 @@ Translators &translators()
 
 } // namespace
 
-void use(int idioma)
+bool use(int idioma)
 {
     Translators &t = translators();
     const QString locale = localeOf(idioma);
     if (locale == t.locale)
-        return;
-    QCoreApplication::removeTranslator(&t.program);
-    QCoreApplication::removeTranslator(&t.qt);
+        return false;
+    bool changed = QCoreApplication::removeTranslator(&t.program);
+    changed = QCoreApplication::removeTranslator(&t.qt) || changed;
     t.locale = locale;
     if (locale.isEmpty())
-        return;
+        return changed;
     if (t.program.load(QStringLiteral(":/i18n/molvane_") + locale))
-        QCoreApplication::installTranslator(&t.program);
+        changed = QCoreApplication::installTranslator(&t.program) || changed;
     // Without Qt's own translations the standard buttons stay in English; the rest still
     // speaks the language.
     if (t.qt.load(QStringLiteral("qtbase_") + locale,
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&t.qt);
+        changed = QCoreApplication::installTranslator(&t.qt) || changed;
+    return changed;
 }
 
 int idiomaAtStart(const platform::Settings &settings)

@@ -29,9 +29,10 @@ inline constexpr Language languages[] = {
 /**
  * Puts the translations that `idioma` chooses in place for the whole program, Qt's own for
  * the standard buttons and dialogs included; every other value means English. Each window
- * is told through a LanguageChange event, a moment later.
+ * is told through a LanguageChange event, a moment later. True where a translation came or
+ * went, and so such events follow.
  */
-void use(int idioma);
+bool use(int idioma);
 
 /**
  * The `Idioma` of the desktop's first choice among the languages the window speaks (English

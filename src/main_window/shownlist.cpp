@@ -215,8 +215,9 @@ void ShownList::rebuildCatalogue()
     const QStringList &files = m_catalogue.reread();
     m_folder->catalogueRead(files);
     m_conflicts->catalogueRead(files);
-    // Paints and the clock only, as the catalogue is filled already.
-    platform::yieldToPendingEvents();
+    // Paints and the clock only, as the catalogue is filled already: none before the window shows.
+    if (m_window->isVisible())
+        platform::yieldToPendingEvents();
 }
 
 void ShownList::retranslate()

@@ -1,5 +1,7 @@
 #include "platform/contrast.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform {
@@ -8,8 +10,17 @@ namespace {
 
 double linear(int channel)
 {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    // A colour is made readable step by step at start, each step weighed by this: the 256
+    // values are worked out once.
+    static const std::array<double, 256> linearOf = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            values[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return linearOf[std::clamp(channel, 0, 255)];
 }
 
 int mixed(int from, int to, double t)
