@@ -92,7 +92,7 @@ void ShownList::openFolder()
 
 void ShownList::loadFirst(bool afterShown)
 {
-    if (m_load->begin(afterShown, QFileInfo(m_list.pathOf(Arquivo)).size()))
+    if (m_load->begin(afterShown, sizeOf(Arquivo)))
         CarregarLista(Arquivo);
 }
 
@@ -132,7 +132,7 @@ void ShownList::offerRecoveryAtStart()
 void ShownList::CarregarLista(const QString &QuaL)
 {
     const LoadingGuard loading(Carregando);
-    if (lists::isListFileName(QuaL))
+    if (lists::isListFileName(QuaL) && m_helpShown != 1)
         m_ui.setEditingEnabled(true);
 
     if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
@@ -171,8 +171,12 @@ void ShownList::setCurrentFile(const QString &fileName)
 void ShownList::show(const QString &fileName)
 {
     setCurrentFile(fileName);
-    if (m_load->beginSwitch(QFileInfo(m_list.pathOf(Arquivo)).size()))
+    if (m_load->beginSwitch(sizeOf(Arquivo))) {
         CarregarLista(Arquivo);
+        return;
+    }
+    // Never the list left under the name of the one being read.
+    m_items.showNothingYet();
 }
 
 void ShownList::showNoList()
@@ -235,6 +239,11 @@ void ShownList::showWhetherEditable()
         m_ui.setEditingEnabled(true);
 }
 
+qint64 ShownList::sizeOf(const QString &fileName) const
+{
+    return QFileInfo(m_list.pathOf(fileName)).size();
+}
+
 QString ShownList::listPath(const QString &fileName) const
 {
     return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
@@ -280,15 +289,22 @@ void ShownList::connectFolder()
     SharedFolder *folder = m_folder.get();
     connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
+        // A large list is read meanwhile, as on a switch, typing going on; the set of lists
+        // is as it was.
+        m_items.clearHistory();
+        if (!m_load->beginSwitch(sizeOf(fileName))) {
+            m_catalogueFresh = true;
+            return;
+        }
         const LoadingGuard loading(Carregando);
         m_items.show(m_list.load(fileName));
         Conteudo = m_list.text();
-        m_items.clearHistory();
         showWhetherEditable();
     });
     connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
         m_items.clearHistory();
-        CarregarLista(fileName);
+        if (m_load->beginSwitch(sizeOf(fileName)))
+            CarregarLista(fileName);
     });
     connect(folder, &SharedFolder::shownListGone, this, [this] {
         // As after Delete; no news of the folder meanwhile.

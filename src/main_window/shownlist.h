@@ -101,6 +101,7 @@ private:
     void setCurrentFile(const QString &fileName);
     /** Editing off, and the reason in the item box, for a list that is shown but never written. */
     void showWhetherEditable();
+    qint64 sizeOf(const QString &fileName) const;
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     void connectFolder();
