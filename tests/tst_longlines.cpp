@@ -497,14 +497,17 @@ void TestLongLines::newsWaitsForSwitch()
 void TestLongLines::changedElsewhereWhileTyping_data()
 {
     QTest::addColumn<int>("quit");
-    QTest::newRow("quit once it is shown") << int(Quit::WhenShown);
-    QTest::newRow("quit before it is read") << int(Quit::BeforeRead);
-    QTest::newRow("quit while it is shown in slices") << int(Quit::WhileShowing);
+    QTest::addColumn<bool>("help"); // the help page shown meanwhile
+    QTest::newRow("quit once it is shown") << int(Quit::WhenShown) << false;
+    QTest::newRow("quit before it is read") << int(Quit::BeforeRead) << false;
+    QTest::newRow("quit while it is shown in slices") << int(Quit::WhileShowing) << false;
+    QTest::newRow("help shown meanwhile") << int(Quit::WhenShown) << true;
 }
 
 void TestLongLines::changedElsewhereWhileTyping()
 {
     QFETCH(int, quit);
+    QFETCH(bool, help);
     Harness h;
     h.writeFile(u"large.mv3"_s, lines(largeList).toUtf8() + "\r\n");
     Form1 &form = h.show();
@@ -536,6 +539,14 @@ void TestLongLines::changedElsewhereWhileTyping()
     QTest::keyClick(item, Qt::Key_Return);
     QTest::keyClick(item, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(item->toPlainText(), u"tea"_s);
+    if (help) {
+        // Nothing to add under the help page, once the list is there too.
+        QTest::keyClick(item, Qt::Key_F1);
+        QTRY_COMPARE_WITH_TIMEOUT(form.carregando(), 0, largeLoadMs);
+        QVERIFY(!adding(form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(form.ajuda(), 0);
+    }
 
     auto *text = named<QPlainTextEdit>(form, "Text3");
     if (quit == int(Quit::WhileShowing)) {
