@@ -133,6 +133,12 @@ void SharedFolder::watchShownList()
     keepFileVersion(m_list.bytes());
 }
 
+void SharedFolder::shownListReread()
+{
+    m_watcher->setKnownBytes(m_list.bytes());
+    keepFileVersion(m_list.bytes());
+}
+
 void SharedFolder::keepShownVersion()
 {
     keepVersion(m_shown.text());
@@ -383,11 +389,6 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
         // Nothing of the window's own is at stake: show the list as it now is.
         keepFileVersion(m_list.bytes());
         emit reloaded(fileName);
-        // A large list is read meanwhile: its load watches the file from what it read.
-        if (m_shown.busy())
-            return;
-        m_watcher->setKnownBytes(m_list.bytes());
-        keepFileVersion(m_list.bytes());
         return;
     }
     mergeOutside(fileName, {{m_list.bytes(), bytes}});

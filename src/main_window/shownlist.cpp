@@ -64,7 +64,12 @@ ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueVi
     connectConflictsAndVersions(window);
 
     m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
-    connect(m_load.get(), &ListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
+    connect(m_load.get(), &ListLoad::readNow, this, [this] {
+        if (std::exchange(m_rereading, false))
+            showReread();
+        else
+            CarregarLista(Arquivo);
+    });
     connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
     m_items.setProgress(
         [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
@@ -132,7 +137,7 @@ void ShownList::offerRecoveryAtStart()
 void ShownList::CarregarLista(const QString &QuaL)
 {
     const LoadingGuard loading(Carregando);
-    if (lists::isListFileName(QuaL) && m_helpShown != 1)
+    if (lists::isListFileName(QuaL))
         m_ui.setEditingEnabled(true);
 
     if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
@@ -151,6 +156,20 @@ void ShownList::CarregarLista(const QString &QuaL)
     m_folder->watchShownList();
     if (const std::optional<QString> restored = std::exchange(m_restoreOnceShown, {}))
         m_items.restore(*restored);
+}
+
+void ShownList::showReread()
+{
+    const LoadingGuard loading(Carregando);
+    if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
+        m_list = loader->result().list;
+        m_items.finishShowing(loader->result().loaded);
+    } else {
+        m_items.show(m_list.load(Arquivo));
+    }
+    Conteudo = m_list.text();
+    showWhetherEditable();
+    m_folder->shownListReread();
 }
 
 bool ShownList::GravarLista(QString *error)
@@ -289,17 +308,11 @@ void ShownList::connectFolder()
     SharedFolder *folder = m_folder.get();
     connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
-        // A large list is read meanwhile, as on a switch, typing going on; the set of lists
-        // is as it was.
         m_items.clearHistory();
-        if (!m_load->beginSwitch(sizeOf(fileName))) {
-            m_catalogueFresh = true;
-            return;
-        }
-        const LoadingGuard loading(Carregando);
-        m_items.show(m_list.load(fileName));
-        Conteudo = m_list.text();
-        showWhetherEditable();
+        // A large list is read meanwhile, as on a switch, typing going on.
+        m_rereading = !m_load->beginSwitch(sizeOf(fileName));
+        if (!m_rereading)
+            showReread();
     });
     connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
         m_items.clearHistory();
