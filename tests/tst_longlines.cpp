@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,7 @@ private slots:
     void switchToLargeList_data();
     void switchToLargeList();
     void newsWaitsForSwitch();
+    void printedWhileSwitching();
     void changedElsewhereWhileTyping_data();
     void changedElsewhereWhileTyping();
     void restoredOnceSwitched();
@@ -492,6 +494,28 @@ void TestLongLines::newsWaitsForSwitch()
     QVERIFY(form.close());
     QCOMPARE(h.readFile(u"large.mv3"_s), changed.toUtf8() + "\r\n");
     QCOMPARE(h.readFile(u"Molvane3.mv3"_s), QByteArray("#  milk\r\n"));
+}
+
+void TestLongLines::printedWhileSwitching()
+{
+    Harness h;
+    const QString list = lines(largeList);
+    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
+    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s, Harness::Wait::No);
+    QVERIFY(!adding(form));
+
+    // Printed before it is all there: the list picked, whole; the printer fails, no PDF wanted.
+    QVERIFY(QDir(h.dir.path()).mkdir(u"folder"_s));
+    h.printer.outputFile = h.path(u"folder"_s);
+    h.dialogs.answerMessage(platform::Dialogs::Answer::No);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.pending(), 0);
+    QCOMPARE(form.conteudo(), list);
+    QVERIFY(adding(form));
+    QCOMPARE(listdocument::text(named<QPlainTextEdit>(form, "Text3")->document()), list);
 }
 
 void TestLongLines::changedElsewhereWhileTyping_data()

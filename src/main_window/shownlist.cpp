@@ -297,6 +297,8 @@ void ShownList::renamed(const QString &fileName)
 
 const QString &ShownList::conteudoNow()
 {
+    // A list still being read is taken whole, never the one left under its name.
+    m_load->finish();
     Conteudo = m_items.listText();
     return Conteudo;
 }
