@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,9 @@ private slots:
     void switchToLargeList_data();
     void switchToLargeList();
     void newsWaitsForSwitch();
+    void printedWhileSwitching();
+    void changedElsewhereWhileTyping_data();
+    void changedElsewhereWhileTyping();
     void restoredOnceSwitched();
     void openedFromOutsideWhileFirstRead();
 };
@@ -417,10 +421,12 @@ void TestLongLines::switchToLargeList()
     Form1 &form = h.show();
     typeItem(form, u"bread"_s);
 
+    auto *text = named<QPlainTextEdit>(form, "Text3");
     h.clickEntry(u"large"_s, Harness::Wait::No);
-    // The list left is written first; the one picked is being read, and until it is all there
-    // nothing can be added, picked or written.
+    // The list left is written first, and shown no more under the name of the one picked;
+    // that one is being read, and until it is all there nothing can be added, picked or written.
     QCOMPARE(h.readFile(u"Molvane3.mv3"_s), QByteArray("#  milk\r\n#  bread\r\n"));
+    QVERIFY(text->document()->isEmpty());
     QCOMPARE(form.arquivo(), u"large.mv3"_s);
     QCOMPARE(form.carregando(), -1);
     QVERIFY(!adding(form));
@@ -444,7 +450,8 @@ void TestLongLines::switchToLargeList()
     QCOMPARE(form.ajuda(), 0);
     QVERIFY(!adding(form));
 
-    auto *text = named<QPlainTextEdit>(form, "Text3");
+    QVERIFY(text->document()->isEmpty()
+            || text->document()->firstBlock().text().startsWith(u"#  item 000000"_s));
     if (quit == int(Quit::WhileShowing)) {
         QTRY_VERIFY_WITH_TIMEOUT(text->document()->firstBlock().text().startsWith(u"#  item"),
                                  largeLoadMs);
@@ -489,6 +496,107 @@ void TestLongLines::newsWaitsForSwitch()
     QVERIFY(form.close());
     QCOMPARE(h.readFile(u"large.mv3"_s), changed.toUtf8() + "\r\n");
     QCOMPARE(h.readFile(u"Molvane3.mv3"_s), QByteArray("#  milk\r\n"));
+}
+
+void TestLongLines::printedWhileSwitching()
+{
+    Harness h;
+    const QString list = lines(largeList);
+    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
+    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s, Harness::Wait::No);
+    QVERIFY(!adding(form));
+
+    // Printed before it is all there: the list picked, whole; the printer fails, no PDF wanted.
+    QVERIFY(QDir(h.dir.path()).mkdir(u"folder"_s));
+    h.printer.outputFile = h.path(u"folder"_s);
+    h.dialogs.answerMessage(platform::Dialogs::Answer::No);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.pending(), 0);
+    QCOMPARE(form.conteudo(), list);
+    QVERIFY(adding(form));
+    QCOMPARE(listdocument::text(named<QPlainTextEdit>(form, "Text3")->document()), list);
+}
+
+void TestLongLines::changedElsewhereWhileTyping_data()
+{
+    QTest::addColumn<int>("quit");
+    QTest::addColumn<bool>("help"); // the help page shown meanwhile
+    QTest::newRow("quit once it is shown") << int(Quit::WhenShown) << false;
+    QTest::newRow("quit before it is read") << int(Quit::BeforeRead) << false;
+    QTest::newRow("quit while it is shown in slices") << int(Quit::WhileShowing) << false;
+    QTest::newRow("help shown meanwhile") << int(Quit::WhenShown) << true;
+}
+
+void TestLongLines::changedElsewhereWhileTyping()
+{
+    QFETCH(int, quit);
+    QFETCH(bool, help);
+    Harness h;
+    h.writeFile(u"large.mv3"_s, lines(largeList).toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Cleared and put back: the window's text is the file's, with a step to redo.
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    item->setFocus();
+    QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listTextLength(), lines(largeList).size());
+    QTest::keyClicks(item, u"te"_s);
+
+    // A sync tool brings another version, with line ends of its own; the window sees it as
+    // the user comes back to it.
+    const QString theirs = lines(largeList, largeList);
+    QByteArray bytes = theirs.toUtf8() + "\r\n";
+    bytes.replace("\r\n", "\n");
+    replaceByRename(h.path(u"large.mv3"_s), bytes);
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&form, &activated);
+
+    // Read meanwhile: typing goes on; nothing can be added, picked or undone until it is there.
+    QCOMPARE(form.carregando(), -1);
+    QVERIFY(!adding(form));
+    QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
+    QTest::keyClicks(item, u"a"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    QTest::keyClick(item, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    if (help) {
+        // Nothing to add under the help page, once the list is there too.
+        QTest::keyClick(item, Qt::Key_F1);
+        QTRY_COMPARE_WITH_TIMEOUT(form.carregando(), 0, largeLoadMs);
+        QVERIFY(!adding(form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(form.ajuda(), 0);
+    }
+
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    if (quit == int(Quit::WhileShowing)) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text->document()->firstBlock().text().startsWith(theirs.left(theirs.indexOf(u'\r'))),
+            largeLoadMs);
+        QVERIFY(!adding(form));
+    }
+    if (quit == int(Quit::WhenShown)) {
+        QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+        QCOMPARE(form.carregando(), 0);
+        QCOMPARE(listdocument::text(text->document()), theirs);
+        // Read anew: the Clear before it is no step to redo.
+        item->setFocus();
+        QTest::keyClick(item, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form.listText(), theirs);
+        QCOMPARE(h.selectedEntry(), u"large"_s);
+    }
+    QVERIFY(form.close());
+    // Whole at the quit, however far it had come; the file is as the other program wrote it.
+    QCOMPARE(form.listText(), theirs);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestLongLines::restoredOnceSwitched()

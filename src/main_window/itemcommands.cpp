@@ -195,6 +195,14 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
         m_progress(1);
 }
 
+void ItemCommands::showNothingYet()
+{
+    dropEdit();
+    m_editing = true;
+    m_listText->clear();
+    m_editing = false;
+}
+
 bool ItemCommands::add()
 {
     if (filling())

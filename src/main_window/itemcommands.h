@@ -68,6 +68,8 @@ public:
                       std::function<void()> shown);
     /** Shows at once what showInPieces() has not shown yet, or the list when it never began. */
     void finishShowing(const lists::LoadedText &loaded);
+    /** Empties the box while another list is read; the model stays until that list comes. */
+    void showNothingYet();
     /** Appends the new item as the next one; false, and nothing added, when the list is full. */
     bool add();
     /**

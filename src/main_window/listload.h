@@ -17,10 +17,10 @@ class ListLoader;
 /**
  * Reading a large list without stopping the window: the first list at start (read at once, or
  * once the window has been painted, so that the window shows at once however large the list)
- * and a large list switched to. Such a list is read on a thread of its own and shown in parts,
- * while typing in the item box goes on; until it is all there nothing can be added, picked or
- * written, and `Carregando` holds outside news off. The start-up questions come once the first
- * list is shown.
+ * and a large list switched to or read again after another program changed it. Such a list is read
+ * on a thread of its own and shown in parts, while typing in the item box goes on; until it is all
+ * there nothing can be added, picked or written, and `Carregando` holds outside news off. The
+ * start-up questions come once the first list is shown.
  */
 class ListLoad : public QObject
 {
@@ -43,9 +43,9 @@ public:
     void windowShown();
     void windowPainted();
     /**
-     * The list's current file, of that size, is to be shown instead of another: true where it
-     * is to be read now; false where it is read on the loader's thread, readNow() telling when
-     * it is all in the box.
+     * The list's current file, of that size, is to be shown instead of another or of what it
+     * held before: true where it is to be read now; false where it is read on the loader's
+     * thread, readNow() telling when it is all in the box.
      */
     bool beginSwitch(qint64 listSize);
     /** Ends the wait now: the list is read whole if it waits (the window ends before it shows). */

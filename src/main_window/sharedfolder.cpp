@@ -133,6 +133,12 @@ void SharedFolder::watchShownList()
     keepFileVersion(m_list.bytes());
 }
 
+void SharedFolder::shownListReread()
+{
+    m_watcher->setKnownBytes(m_list.bytes());
+    keepFileVersion(m_list.bytes());
+}
+
 void SharedFolder::keepShownVersion()
 {
     keepVersion(m_shown.text());
@@ -372,16 +378,17 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
         return;
     // Not in the middle of a load or a switch: once it is over, with the list it leaves.
     if (m_shown.busy()) {
-        QTimer::singleShot(50, this,
-                           [this, fileName, bytes] { followOutsideChange(fileName, bytes); });
+        QTimer::singleShot(50, this, [this, fileName, bytes] {
+            // The load waited for may have read this very change.
+            if (fileName != m_list.fileName() || bytes != m_list.bytes())
+                followOutsideChange(fileName, bytes);
+        });
         return;
     }
     if (m_list.text() == m_shown.text()) {
         // Nothing of the window's own is at stake: show the list as it now is.
         keepFileVersion(m_list.bytes());
         emit reloaded(fileName);
-        m_watcher->setKnownBytes(m_list.bytes());
-        keepFileVersion(m_list.bytes());
         return;
     }
     mergeOutside(fileName, {{m_list.bytes(), bytes}});

@@ -50,6 +50,8 @@ public:
 
     /** The list just loaded is the one to follow. */
     void watchShownList();
+    /** The list shown has been read again after reloaded(): followed from what was read. */
+    void shownListReread();
     /** The folder is watched from now, before the catalogue first reads it. */
     void watchFolder();
     /** The catalogue has just been read from these files. */
@@ -74,7 +76,10 @@ public:
 signals:
     /** The list's text has just been read or written. */
     void listStored();
-    /** The list shown was read anew from its file: show it, with no undo history. */
+    /**
+     * The list shown changed in its file and holds nothing of the window's own: read it again
+     * and show it, with no undo history, then tell shownListReread(), however long it took.
+     */
     void reloaded(const QString &fileName);
     /** The list shown was deleted by another program and is to be read again, history gone. */
     void reloadAsked(const QString &fileName);

@@ -64,7 +64,12 @@ ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueVi
     connectConflictsAndVersions(window);
 
     m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
-    connect(m_load.get(), &ListLoad::readNow, this, [this] { CarregarLista(Arquivo); });
+    connect(m_load.get(), &ListLoad::readNow, this, [this] {
+        if (std::exchange(m_rereading, false))
+            showReread();
+        else
+            CarregarLista(Arquivo);
+    });
     connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
     m_items.setProgress(
         [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
@@ -92,7 +97,7 @@ void ShownList::openFolder()
 
 void ShownList::loadFirst(bool afterShown)
 {
-    if (m_load->begin(afterShown, QFileInfo(m_list.pathOf(Arquivo)).size()))
+    if (m_load->begin(afterShown, sizeOf(Arquivo)))
         CarregarLista(Arquivo);
 }
 
@@ -153,6 +158,20 @@ void ShownList::CarregarLista(const QString &QuaL)
         m_items.restore(*restored);
 }
 
+void ShownList::showReread()
+{
+    const LoadingGuard loading(Carregando);
+    if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
+        m_list = loader->result().list;
+        m_items.finishShowing(loader->result().loaded);
+    } else {
+        m_items.show(m_list.load(Arquivo));
+    }
+    Conteudo = m_list.text();
+    showWhetherEditable();
+    m_folder->shownListReread();
+}
+
 bool ShownList::GravarLista(QString *error)
 {
     const bool ok = m_folder->writeIfChanged(error);
@@ -171,8 +190,12 @@ void ShownList::setCurrentFile(const QString &fileName)
 void ShownList::show(const QString &fileName)
 {
     setCurrentFile(fileName);
-    if (m_load->beginSwitch(QFileInfo(m_list.pathOf(Arquivo)).size()))
+    if (m_load->beginSwitch(sizeOf(Arquivo))) {
         CarregarLista(Arquivo);
+        return;
+    }
+    // Never the list left under the name of the one being read.
+    m_items.showNothingYet();
 }
 
 void ShownList::showNoList()
@@ -236,6 +259,11 @@ void ShownList::showWhetherEditable()
         m_ui.setEditingEnabled(true);
 }
 
+qint64 ShownList::sizeOf(const QString &fileName) const
+{
+    return QFileInfo(m_list.pathOf(fileName)).size();
+}
+
 QString ShownList::listPath(const QString &fileName) const
 {
     return QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
@@ -270,6 +298,8 @@ void ShownList::renamed(const QString &fileName)
 
 const QString &ShownList::conteudoNow()
 {
+    // A list still being read is taken whole, never the one left under its name.
+    m_load->finish();
     Conteudo = m_items.listText();
     return Conteudo;
 }
@@ -281,15 +311,16 @@ void ShownList::connectFolder()
     SharedFolder *folder = m_folder.get();
     connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
-        const LoadingGuard loading(Carregando);
-        m_items.show(m_list.load(fileName));
-        Conteudo = m_list.text();
         m_items.clearHistory();
-        showWhetherEditable();
+        // A large list is read meanwhile, as on a switch, typing going on.
+        m_rereading = !m_load->beginSwitch(sizeOf(fileName));
+        if (!m_rereading)
+            showReread();
     });
     connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
         m_items.clearHistory();
-        CarregarLista(fileName);
+        if (m_load->beginSwitch(sizeOf(fileName)))
+            CarregarLista(fileName);
     });
     connect(folder, &SharedFolder::shownListGone, this, [this] {
         // As after Delete; no news of the folder meanwhile.

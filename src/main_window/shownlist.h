@@ -99,8 +99,11 @@ signals:
 
 private:
     void setCurrentFile(const QString &fileName);
+    /** The list shown, read again after another program changed it, shown with no history. */
+    void showReread();
     /** Editing off, and the reason in the item box, for a list that is shown but never written. */
     void showWhetherEditable();
+    qint64 sizeOf(const QString &fileName) const;
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     void connectFolder();
@@ -126,5 +129,6 @@ private:
     ConflictMerger *m_conflicts = nullptr;
     std::unique_ptr<ListLoad> m_load; // before Carregando goes, which it may hold
     bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
+    bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
     std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
 };
