@@ -473,14 +473,25 @@ void TestLongLines::switchToLargeList()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
+namespace {
+
+/** The window on a small default list, then a switch to a large one, still being read. */
+Form1 &switchToLargeFromSmall(Harness &h, const QString &largeText)
+{
+    h.writeFile(u"large.mv3"_s, largeText.toUtf8() + "\r\n");
+    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s, Harness::Wait::No);
+    return form;
+}
+
+} // namespace
+
 void TestLongLines::newsWaitsForSwitch()
 {
     Harness h;
     const QString list = lines(largeList);
-    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
-    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"large"_s, Harness::Wait::No);
+    Form1 &form = switchToLargeFromSmall(h, list);
     QVERIFY(!adding(form));
 
     // Nothing from outside reaches a list being read, nor shows another meanwhile.
@@ -502,10 +513,7 @@ void TestLongLines::printedWhileSwitching()
 {
     Harness h;
     const QString list = lines(largeList);
-    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
-    h.writeFile(u"Molvane3.mv3"_s, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"large"_s, Harness::Wait::No);
+    Form1 &form = switchToLargeFromSmall(h, list);
     QVERIFY(!adding(form));
 
     // Printed before it is all there: the list picked, whole; the printer fails, no PDF wanted.

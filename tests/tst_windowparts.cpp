@@ -32,6 +32,39 @@ using Style = platform::Dialogs::Style;
 using platform::twipsToPixels;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/** The controls, a list of one file in a folder of its own, and its load, watched. */
+struct LoadParts
+{
+    LoadParts(const QString &fileName, const QByteArray &bytes)
+    {
+        writeBytes(folder.filePath(fileName), bytes);
+        list.setFileName(fileName);
+    }
+    qint64 fileSize() const { return QFileInfo(list.pathOf(list.fileName())).size(); }
+
+    static FormControls builtOn(QWidget &form)
+    {
+        FormControls controls;
+        controls.build(&form);
+        return controls;
+    }
+
+    QWidget form;
+    FormControls ui = builtOn(form); // before the parts that take its controls
+    QTemporaryDir folder;
+    lists::CurrentList list{folder.path()};
+    int uSo = 0;
+    ItemCommands items{ui.Text3, ui.Text1, ui.Label4, uSo};
+    int carregando = 0;
+    ListLoad load{ui, carregando, list, items};
+    QSignalSpy read{&load, &ListLoad::readNow};
+    QSignalSpy questions{&load, &ListLoad::questionsDue};
+};
+
+} // namespace
+
 class TestWindowParts : public QObject
 {
     Q_OBJECT
@@ -300,40 +333,30 @@ void TestWindowParts::firstLoad()
     QFETCH(bool, afterShown);
     QFETCH(qint64, size);
     QFETCH(bool, readNow);
-    QWidget form;
-    FormControls ui;
-    ui.build(&form);
-    QTemporaryDir folder;
-    writeBytes(folder.filePath(QStringLiteral("Molvane3.mv3")), "#  a\r\n#  b\r\n");
-    lists::CurrentList list(folder.path());
-    list.setFileName(QStringLiteral("Molvane3.mv3"));
-    int uSo = 0;
-    ItemCommands items(ui.Text3, ui.Text1, ui.Label4, uSo);
-    int carregando = 0;
-    ListLoad load(ui, carregando, list, items);
-    QSignalSpy read(&load, &ListLoad::readNow);
-    QSignalSpy questions(&load, &ListLoad::questionsDue);
+    LoadParts parts(QStringLiteral("Molvane3.mv3"), "#  a\r\n#  b\r\n");
+    const FormControls &ui = parts.ui;
+    ListLoad &load = parts.load;
     QCOMPARE(load.begin(afterShown, size), readNow);
     if (!readNow) {
         // Typing goes on, but nothing can be picked or added, and outside news waits.
-        QCOMPARE(carregando, -1);
+        QCOMPARE(parts.carregando, -1);
         QVERIFY(!ui.List1->isEnabled());
         QVERIFY(!ui.Command10->isEnabled());
         QVERIFY(!ui.Command1->isEnabled());
         QVERIFY(!ui.Text1->isReadOnly());
     }
     load.windowPainted();
-    QCOMPARE(questions.count(), 0);
-    QTRY_COMPARE(questions.count(), afterShown ? 1 : 0);
-    QCOMPARE(read.count(), readNow ? 0 : 1);
-    QCOMPARE(carregando, 0);
+    QCOMPARE(parts.questions.count(), 0);
+    QTRY_COMPARE(parts.questions.count(), afterShown ? 1 : 0);
+    QCOMPARE(parts.read.count(), readNow ? 0 : 1);
+    QCOMPARE(parts.carregando, 0);
     QVERIFY(ui.List1->isEnabled());
     // Once only, however often the window is painted or ends.
     load.windowPainted();
     load.finish();
     QTest::qWait(20);
-    QCOMPARE(questions.count(), afterShown ? 1 : 0);
-    QCOMPARE(read.count(), readNow ? 0 : 1);
+    QCOMPARE(parts.questions.count(), afterShown ? 1 : 0);
+    QCOMPARE(parts.read.count(), readNow ? 0 : 1);
 }
 
 void TestWindowParts::switchLoad_data()
@@ -349,37 +372,26 @@ void TestWindowParts::switchLoad()
 {
     QFETCH(int, itemCount);
     QFETCH(bool, endAtOnce);
-    QWidget form;
-    FormControls ui;
-    ui.build(&form);
-    QTemporaryDir folder;
     QStringList lines;
     for (int i = 0; i < itemCount; ++i)
         lines.append(QStringLiteral("#  item %1").arg(i));
     const QString text = lines.join(QStringLiteral("\r\n"));
-    const QString path = folder.filePath(QStringLiteral("other.mv3"));
-    writeBytes(path, text.toUtf8() + "\r\n");
-    lists::CurrentList list(folder.path());
-    list.setFileName(QStringLiteral("other.mv3"));
-    int uSo = 0;
-    ItemCommands items(ui.Text3, ui.Text1, ui.Label4, uSo);
-    int carregando = 0;
-    ListLoad load(ui, carregando, list, items);
-    QSignalSpy read(&load, &ListLoad::readNow);
-    QSignalSpy questions(&load, &ListLoad::questionsDue);
+    LoadParts parts(QStringLiteral("other.mv3"), text.toUtf8() + "\r\n");
+    const FormControls &ui = parts.ui;
+    ListLoad &load = parts.load;
 
-    const qint64 size = QFileInfo(path).size();
+    const qint64 size = parts.fileSize();
     const bool atOnce = size < ListLoad::readAtOnce;
     QCOMPARE(atOnce, itemCount < 1000);
     QCOMPARE(load.beginSwitch(size), atOnce);
     if (atOnce) {
-        QCOMPARE(carregando, 0);
+        QCOMPARE(parts.carregando, 0);
         QVERIFY(!load.waiting());
         QVERIFY(!load.takeLoader());
         return;
     }
     // Typing goes on, but nothing can be picked or added, and outside news waits.
-    QCOMPARE(carregando, -1);
+    QCOMPARE(parts.carregando, -1);
     QVERIFY(load.waiting());
     QVERIFY(!ui.List1->isEnabled());
     QVERIFY(!ui.Command10->isEnabled());
@@ -388,8 +400,8 @@ void TestWindowParts::switchLoad()
     QVERIFY(QGuiApplication::overrideCursor());
     if (endAtOnce)
         load.finish();
-    QTRY_COMPARE(read.count(), 1);
-    QCOMPARE(carregando, 0);
+    QTRY_COMPARE(parts.read.count(), 1);
+    QCOMPARE(parts.carregando, 0);
     QVERIFY(!load.waiting());
     QVERIFY(ui.List1->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -399,11 +411,11 @@ void TestWindowParts::switchLoad()
     QCOMPARE(loader->result().list.fileName(), QStringLiteral("other.mv3"));
     QCOMPARE(loader->result().list.text(), text);
     if (!endAtOnce)
-        QCOMPARE(items.listText(), text);
+        QCOMPARE(parts.items.listText(), text);
     // A switch is no start: nothing is asked.
     QTest::qWait(20);
-    QCOMPARE(questions.count(), 0);
-    QCOMPARE(read.count(), 1);
+    QCOMPARE(parts.questions.count(), 0);
+    QCOMPARE(parts.read.count(), 1);
 }
 
 QTEST_MAIN(TestWindowParts)
