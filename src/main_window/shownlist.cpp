@@ -140,16 +140,7 @@ void ShownList::CarregarLista(const QString &QuaL)
     if (lists::isListFileName(QuaL))
         m_ui.setEditingEnabled(true);
 
-    if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
-        // Read on the loader's thread and perhaps shown in part already.
-        m_list = loader->result().list;
-        m_items.finishShowing(loader->result().loaded);
-    } else {
-        m_items.show(m_list.load(QuaL));
-    }
-    Conteudo = m_list.text();
-    showWhetherEditable();
-
+    showRead(QuaL);
     if (!std::exchange(m_catalogueFresh, false))
         rebuildCatalogue();
     m_catalogue.highlight(QuaL);
@@ -161,15 +152,21 @@ void ShownList::CarregarLista(const QString &QuaL)
 void ShownList::showReread()
 {
     const LoadingGuard loading(Carregando);
+    showRead(Arquivo);
+    m_folder->shownListReread();
+}
+
+void ShownList::showRead(const QString &fileName)
+{
     if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
+        // Read on the loader's thread and perhaps shown in part already.
         m_list = loader->result().list;
         m_items.finishShowing(loader->result().loaded);
     } else {
-        m_items.show(m_list.load(Arquivo));
+        m_items.show(m_list.load(fileName));
     }
     Conteudo = m_list.text();
     showWhetherEditable();
-    m_folder->shownListReread();
 }
 
 bool ShownList::GravarLista(QString *error)

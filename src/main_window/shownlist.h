@@ -99,6 +99,8 @@ signals:
 
 private:
     void setCurrentFile(const QString &fileName);
+    /** The list of that file put in the box: as the loader read it, or read now. */
+    void showRead(const QString &fileName);
     /** The list shown, read again after another program changed it, shown with no history. */
     void showReread();
     /** Editing off, and the reason in the item box, for a list that is shown but never written. */
