@@ -6,6 +6,7 @@
 #include "support/harness.h"
 #include "support/syncthing.h"
 
+#include "lists/syncnames.h"
 #include "main_window/picturebutton.h"
 
 #include <QDir>
@@ -37,8 +38,12 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(
+    QStringList entries = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // A pull Syncthing gave up on, as the file changed under it, leaves its temporary to be
+    // reused, and removes it only a day later: it is the tool's, no list of either side.
+    entries.removeIf(lists::isSyncTemporary);
+    return entries;
 }
 
 } // namespace
