@@ -241,6 +241,7 @@ void ItemCommands::remove()
         // the edit has made stale, unless its view is not being updated: it is repainted whole
         // after the edit all the same.
         QWidget *view = m_listText->viewport();
+        const bool updating = view->updatesEnabled();
         view->setUpdatesEnabled(false);
         m_model.setCounter(m_counter);
         showStep(m_model.remove(from, to));
@@ -258,7 +259,7 @@ void ItemCommands::remove()
         listdocument::splitAtViewEnd(document, scroll,
                                      view->height() / m_listText->fontMetrics().lineSpacing() + 1);
         m_editing = false;
-        view->setUpdatesEnabled(true);
+        view->setUpdatesEnabled(updating);
     }
     m_newItem->setFocus();
 }
