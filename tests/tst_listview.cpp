@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -77,6 +78,8 @@ private slots:
     void editsAsTheModel();
     void selectionRemoved_data() { addTexts(); }
     void selectionRemoved();
+    void removalKeepsView_data();
+    void removalKeepsView();
 };
 
 void TestListView::editsAsTheModel()
@@ -205,6 +208,85 @@ void TestListView::selectionRemoved()
             QCOMPARE(listdocument::text(box.document()), expected);
         }
     }
+}
+
+void TestListView::removalKeepsView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("firstLine");
+    QTest::addColumn<int>("lines");
+    const QString grouped = itemLines(12000);
+    QTest::newRow("three pages, up to the bottom of the view") << grouped << 6000 << 72;
+    QTest::newRow("a few lines inside one paragraph") << grouped << 6010 << 3;
+    QTest::newRow("up to the last lines") << grouped << 11950 << 49;
+    QTest::newRow("from the first line") << grouped << 0 << 100;
+    QTest::newRow("with long lines and stand-ins")
+        << joined({itemLines(7000), QString(50000, u'w') + specials, specials, itemLines(5000)})
+        << 6990 << 30;
+}
+
+// Removed in a shown box, a selection leaves the view where the box's own edit leaves it, and
+// the text and the lines' numbers whole, however the paragraphs in view are broken up.
+void TestListView::removalKeepsView()
+{
+    QFETCH(QString, text);
+    QFETCH(int, firstLine);
+    QFETCH(int, lines);
+    QPlainTextEdit box;
+    QPlainTextEdit item;
+    QLabel counterLabel;
+    int counter = 1;
+    ItemCommands commands(&box, &item, &counterLabel, counter);
+    commands.setListText(text);
+    // Beside it, the same edit made in the document alone, with the scroll bar set back.
+    QPlainTextEdit reference;
+    ListModel model;
+    model.setText(text);
+    listdocument::setText(&reference, text);
+    for (QPlainTextEdit *shown : {&box, &reference}) {
+        shown->resize(300, 240);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    }
+    QVERIFY(box.document()->blockCount() < model.lines().size());
+
+    const auto select = [&](QPlainTextEdit &shown) {
+        QTextCursor selection(shown.document());
+        selection.setPosition(listdocument::positionOf(shown.document(), {firstLine, 0}));
+        selection.setPosition(listdocument::positionOf(shown.document(), {firstLine + lines, 0}),
+                              QTextCursor::KeepAnchor);
+        shown.setTextCursor(selection);
+        shown.ensureCursorVisible();
+        return std::pair(selection.selectionStart(), selection.selectionEnd());
+    };
+    const auto [from, to] = select(box);
+    select(reference);
+    const int scroll = reference.verticalScrollBar()->value();
+    QCOMPARE(box.verticalScrollBar()->value(), scroll);
+    show(reference, model,
+         model.remove(listdocument::placeAt(reference.document(), from),
+                      listdocument::placeAt(reference.document(), to)));
+    reference.verticalScrollBar()->setValue(scroll);
+
+    commands.remove();
+    QCOMPARE(commands.listText(), model.text());
+    QCOMPARE(listdocument::text(box.document()), model.text());
+    QVERIFY(listdocument::blocksNumbered(box.document()));
+    QCOMPARE(box.textCursor().position(), from);
+    QCOMPARE(box.verticalScrollBar()->value(), reference.verticalScrollBar()->value());
+    const auto lineAt = [](const QPlainTextEdit &shown, QPoint point) {
+        return listdocument::placeAt(shown.document(), shown.cursorForPosition(point).position())
+            .line;
+    };
+    for (const QPoint point : {QPoint(2, 2), QPoint(2, box.viewport()->height() - 2)})
+        QCOMPARE(lineAt(box, point), lineAt(reference, point));
+
+    QVERIFY(commands.undo());
+    QCOMPARE(listdocument::text(box.document()), text);
+    QVERIFY(listdocument::blocksNumbered(box.document()));
+    QVERIFY(commands.redo());
+    QCOMPARE(listdocument::text(box.document()), model.text());
+    QVERIFY(listdocument::blocksNumbered(box.document()));
 }
 
 QTEST_MAIN(TestListView)

@@ -245,6 +245,12 @@ void ItemCommands::remove()
         const lists::ListPlace from = listdocument::placeAt(document, selection.selectionStart());
         const lists::ListPlace to = listdocument::placeAt(document, selection.selectionEnd());
         const int scroll = m_listText->verticalScrollBar()->value();
+        // The box finds its new top by laying out every paragraph from its old top, a number
+        // the edit has made stale, unless its view is not being updated: it is repainted whole
+        // after the edit all the same.
+        QWidget *view = m_listText->viewport();
+        const bool updating = view->updatesEnabled();
+        view->setUpdatesEnabled(false);
         m_model.setCounter(m_counter);
         showStep(m_model.remove(from, to));
         // The edit leaves the caret where the selection began: set again, which lays out every
@@ -257,6 +263,11 @@ void ItemCommands::remove()
             m_listText->setTextCursor(cursor);
         }
         m_listText->verticalScrollBar()->setValue(scroll);
+        m_editing = true;
+        listdocument::splitAtViewEnd(document, scroll,
+                                     view->height() / m_listText->fontMetrics().lineSpacing() + 1);
+        m_editing = false;
+        view->setUpdatesEnabled(updating);
     }
     m_newItem->setFocus();
 }

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace listdocument {
 
@@ -551,6 +552,43 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
     }
     for (; block.isValid(); block = block.next())
         block.setUserState(block.userState() + shift);
+}
+
+void splitAtViewEnd(QTextDocument *document, int topLine, int rows)
+{
+    QTextBlock block = document->findBlockByLineNumber(topLine);
+    if (!block.isValid())
+        return;
+    // A list line takes one visual line or more: as many list lines as rows always fill the view.
+    int left = rows + std::max(0, topLine - block.firstLineNumber());
+    for (; block.isValid() && left > 0; block = block.next()) {
+        if (const int laidOut = block.layout()->lineCount(); laidOut > 0) {
+            left -= laidOut;
+            continue;
+        }
+        const QString text = block.text();
+        qsizetype at = -1;
+        int lines = 0;
+        while (lines < left) {
+            at = text.indexOf(lineSeparator, at + 1);
+            if (at < 0)
+                break;
+            ++lines;
+        }
+        if (at < 0) {
+            left -= lines + 1;
+            continue;
+        }
+        const int line = block.userState();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        cursor.setPosition(block.position() + int(at));
+        cursor.setPosition(block.position() + int(at) + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("\n"));
+        cursor.endEditBlock();
+        block.next().setUserState(line + lines);
+        return;
+    }
 }
 
 void numberBlocks(QTextDocument *document)

@@ -77,6 +77,11 @@ lists::ListPlace placeAt(const QTextDocument *document, int position);
 int positionOf(const QTextDocument *document, lists::ListPlace place);
 /** Makes the same edit in the document as in the list, touching only the paragraphs it spans. */
 void applyEdit(QTextDocument *document, const lists::ListEdit &edit);
+/**
+ * Breaks the grouped paragraph in which a view of `rows` lines from visual line `topLine` ends
+ * after the last of its lines that can show there, so that only those are laid out for it.
+ */
+void splitAtViewEnd(QTextDocument *document, int topLine, int rows);
 /** Numbers the paragraphs of a document filled some other way, reading its text. */
 void numberBlocks(QTextDocument *document);
 /** Whether every paragraph knows its line, as the edits keep them. */
