@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -62,17 +63,17 @@ void ItemCommands::setListText(const QString &text)
 {
     dropEdit();
     m_model.setText(text);
-    m_editing = true;
-    listdocument::setText(m_listText, text, m_progress);
-    m_editing = false;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        listdocument::setText(m_listText, text, m_progress);
+    }
     checkShown();
 }
 
 void ItemCommands::showWhole()
 {
-    m_editing = true;
+    const QScopedValueRollback showing(m_editing, true);
     listdocument::setText(m_listText, m_model.text(), m_progress);
-    m_editing = false;
 }
 
 void ItemCommands::checkShown() const
@@ -104,10 +105,9 @@ void ItemCommands::showStep(const std::optional<lists::ListStep> &step)
         showWhole();
         m_listText->verticalScrollBar()->setValue(scroll);
     } else if (!step->edits.empty()) {
-        m_editing = true;
+        const QScopedValueRollback showing(m_editing, true);
         for (const lists::ListEdit &edit : step->edits)
             listdocument::applyEdit(m_listText->document(), edit);
-        m_editing = false;
     }
     checkShown();
     m_counter = step->counterAfter;
@@ -132,10 +132,11 @@ void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListMode
     m_model.clearHistory();
     m_counter = loaded.counter;
     m_shown = std::move(shown);
-    m_editing = true;
-    m_filler = std::make_unique<listdocument::Filler>(m_listText, loaded.text,
-                                                      listdocument::Filler::Wrap::Found);
-    m_editing = false;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        m_filler = std::make_unique<listdocument::Filler>(m_listText, loaded.text,
+                                                          listdocument::Filler::Wrap::Found);
+    }
     if (m_progress)
         m_progress(0);
     QTimer::singleShot(0, m_listText, [this] { showNextPiece(); });
@@ -151,11 +152,12 @@ void ItemCommands::showNextPiece()
     constexpr qint64 sliceMs = 20;
     QElapsedTimer slice;
     slice.start();
-    m_editing = true;
     bool done = false;
-    while (!done && slice.elapsed() < sliceMs)
-        done = m_filler->fillPart(pieceSize);
-    m_editing = false;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        while (!done && slice.elapsed() < sliceMs)
+            done = m_filler->fillPart(pieceSize);
+    }
     if (!done) {
         if (m_progress)
             m_progress(m_filler->share());
@@ -183,10 +185,11 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
         m_shown = {};
         return;
     }
-    m_editing = true;
-    while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
+        }
     }
-    m_editing = false;
     m_filler.reset();
     m_shown = {};
     showCounter();
@@ -198,9 +201,8 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
 void ItemCommands::showNothingYet()
 {
     dropEdit();
-    m_editing = true;
+    const QScopedValueRollback showing(m_editing, true);
     m_listText->clear();
-    m_editing = false;
 }
 
 bool ItemCommands::add()
@@ -263,10 +265,11 @@ void ItemCommands::remove()
             m_listText->setTextCursor(cursor);
         }
         m_listText->verticalScrollBar()->setValue(scroll);
-        m_editing = true;
-        listdocument::splitAtViewEnd(document, scroll,
-                                     view->height() / m_listText->fontMetrics().lineSpacing() + 1);
-        m_editing = false;
+        {
+            const QScopedValueRollback showing(m_editing, true);
+            listdocument::splitAtViewEnd(
+                document, scroll, view->height() / m_listText->fontMetrics().lineSpacing() + 1);
+        }
         view->setUpdatesEnabled(updating);
     }
     m_newItem->setFocus();
