@@ -67,6 +67,18 @@ void show(QPlainTextEdit &box, const ListModel &model, const std::optional<ListS
         listdocument::applyEdit(box.document(), edit);
 }
 
+/** The list box with its item box and counter, showing a text through the item commands. */
+struct ListBox
+{
+    explicit ListBox(const QString &text) { commands.setListText(text); }
+
+    QPlainTextEdit box;
+    QPlainTextEdit item;
+    QLabel counterLabel;
+    int counter = 1;
+    ItemCommands commands{&box, &item, &counterLabel, counter};
+};
+
 } // namespace
 
 class TestListView : public QObject
@@ -159,12 +171,9 @@ void TestListView::editsAsTheModel()
 void TestListView::selectionRemoved()
 {
     QFETCH(QString, text);
-    QPlainTextEdit box;
-    QPlainTextEdit item;
-    QLabel counterLabel;
-    int counter = 1;
-    ItemCommands commands(&box, &item, &counterLabel, counter);
-    commands.setListText(text);
+    ListBox listBox(text);
+    QPlainTextEdit &box = listBox.box;
+    ItemCommands &commands = listBox.commands;
 
     QRandomGenerator random(11);
     for (int round = 0; round < 12; ++round) {
@@ -232,12 +241,9 @@ void TestListView::removalKeepsView()
     QFETCH(QString, text);
     QFETCH(int, firstLine);
     QFETCH(int, lines);
-    QPlainTextEdit box;
-    QPlainTextEdit item;
-    QLabel counterLabel;
-    int counter = 1;
-    ItemCommands commands(&box, &item, &counterLabel, counter);
-    commands.setListText(text);
+    ListBox listBox(text);
+    QPlainTextEdit &box = listBox.box;
+    ItemCommands &commands = listBox.commands;
     // Beside it, the same edit made in the document alone, with the scroll bar set back.
     QPlainTextEdit reference;
     ListModel model;
