@@ -299,9 +299,7 @@ void TestLongLines::showsBeforeLoading()
     // Large enough to be read once the window shows; a small one shows with the window.
     const QString list = lines(8000);
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
-    platform::Settings settings(h.settingsFile);
-    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-               nullptr, Form1::FirstLoad::AfterShown);
+    Form1 &form = h.open(Form1::FirstLoad::AfterShown);
     // Not read yet, and nothing can be added or switched meanwhile; typing goes on.
     QCOMPARE(form.listText(), QString());
     QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
@@ -328,13 +326,9 @@ void TestLongLines::endedBeforeLoading()
     Harness h;
     const QByteArray bytes = lines(8000).toUtf8() + "\r\n";
     h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
-    platform::Settings settings(h.settingsFile);
-    {
-        Form1 form(
-            platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-            nullptr, Form1::FirstLoad::AfterShown);
-        form.close(); // never shown, so never read: yet the list is what is written
-    }
+    // Never shown, so never read: yet the list is what is written.
+    h.open(Form1::FirstLoad::AfterShown).close();
+    h.discard();
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -344,9 +338,7 @@ void TestLongLines::typedWhileLoading()
     Harness h;
     const QString list = lines(30000);
     h.writeFile(QStringLiteral("Molvane3.mv3"), list.toUtf8() + "\r\n");
-    platform::Settings settings(h.settingsFile);
-    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-               nullptr, Form1::FirstLoad::AfterShown);
+    Form1 &form = h.open(Form1::FirstLoad::AfterShown);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *item = named<QPlainTextEdit>(form, "Text1");
@@ -374,17 +366,15 @@ void TestLongLines::endedWhileShowing()
     Harness h;
     const QByteArray bytes = lines(30000).toUtf8() + "\r\n";
     h.writeFile(QStringLiteral("Molvane3.mv3"), bytes);
-    platform::Settings settings(h.settingsFile);
     {
-        Form1 form(
-            platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-            nullptr, Form1::FirstLoad::AfterShown);
+        Form1 &form = h.open(Form1::FirstLoad::AfterShown);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_VERIFY(named<QPlainTextEdit>(form, "Text3")->document()->characterCount() > 1);
         QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
         form.close(); // half shown: the whole list is there to write, and unchanged
         QCOMPARE(form.listText().toUtf8() + "\r\n", bytes);
+        h.discard();
     }
     QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), bytes);
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -394,9 +384,7 @@ void TestLongLines::smallListShowsWithTheWindow()
 {
     Harness h;
     h.writeFile(QStringLiteral("Molvane3.mv3"), "#  milk\r\n");
-    platform::Settings settings(h.settingsFile);
-    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-               nullptr, Form1::FirstLoad::AfterShown);
+    Form1 &form = h.open(Form1::FirstLoad::AfterShown);
     QCOMPARE(form.listText(), u"#  milk"_s);
     QVERIFY(!named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -637,9 +625,7 @@ void TestLongLines::openedFromOutsideWhileFirstRead()
     const QByteArray bytes = lines(largeList).toUtf8() + "\r\n";
     h.writeFile(u"Molvane3.mv3"_s, bytes);
     h.writeFile(u"other.mv3"_s, "#  o\r\n");
-    platform::Settings settings(h.settingsFile);
-    Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
-               nullptr, Form1::FirstLoad::AfterShown);
+    Form1 &form = h.open(Form1::FirstLoad::AfterShown);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Once the first list is being read, another cannot take its place until it is there.

@@ -25,19 +25,20 @@ Harness::~Harness()
     discard();
 }
 
-Form1 &Harness::open()
+Form1 &Harness::open(Form1::FirstLoad firstLoad)
 {
     discard();
     settings = std::make_unique<platform::Settings>(settingsFile);
     window = std::make_unique<Form1>(
         platform::Platform{dialogs, *settings, clock, printer, shell,
-                           listDirectory.isEmpty() ? dir.path() : listDirectory});
+                           listDirectory.isEmpty() ? dir.path() : listDirectory},
+        nullptr, firstLoad);
     return *window;
 }
 
-Form1 &Harness::show()
+Form1 &Harness::show(Form1::FirstLoad firstLoad)
 {
-    Form1 &form = open();
+    Form1 &form = open(firstLoad);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qWarning("window not exposed");

@@ -22,9 +22,9 @@ public:
     ~Harness();
 
     /** Builds the window (its Load runs) over the directory and settings as they are now. */
-    Form1 &open();
+    Form1 &open(Form1::FirstLoad firstLoad = Form1::FirstLoad::AtOnce);
     /** Builds it and shows it, for what needs a shown window (focus, place). */
-    Form1 &show();
+    Form1 &show(Form1::FirstLoad firstLoad = Form1::FirstLoad::AtOnce);
     /** Drops the window without running its close handler, as a crash would. */
     void discard();
 
