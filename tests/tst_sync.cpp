@@ -61,6 +61,17 @@ private:
         return m_pair->folder(side) + u'/' + fileName;
     }
 
+    /** A window on each copy, the laptop's on A and the desktop's on B, both showing entry. */
+    void showOnBothCopies(Harness &laptop, Harness &desktop, const QString &entry) const
+    {
+        laptop.listDirectory = m_pair->folder(0);
+        desktop.listDirectory = m_pair->folder(1);
+        laptop.show();
+        desktop.show();
+        laptop.clickEntry(entry);
+        desktop.clickEntry(entry);
+    }
+
     void settle(const char *what)
     {
         QElapsedTimer timer;
@@ -150,13 +161,10 @@ private slots:
         settle("the lists written on A");
 
         Harness laptop;
-        laptop.listDirectory = m_pair->folder(0);
         Harness desktop;
-        desktop.listDirectory = m_pair->folder(1);
-        Form1 &a = laptop.show();
-        Form1 &b = desktop.show();
-        laptop.clickEntry(QStringLiteral("Shared"));
-        desktop.clickEntry(QStringLiteral("Shared"));
+        showOnBothCopies(laptop, desktop, QStringLiteral("Shared"));
+        Form1 &a = *laptop.window;
+        Form1 &b = *desktop.window;
         QCOMPARE(b.listText(), QStringLiteral("#  tea"));
 
         // The laptop adds an item and moves on; the desktop shows the list unchanged.
@@ -187,14 +195,11 @@ private slots:
         settle("the list written on A");
 
         Harness laptop;
-        laptop.listDirectory = m_pair->folder(0);
         Harness desktop;
-        desktop.listDirectory = m_pair->folder(1);
-        Form1 &a = laptop.show();
-        Form1 &b = desktop.show();
         // Each reads the list as both have it: the version their changes start from.
-        laptop.clickEntry(QStringLiteral("Apart"));
-        desktop.clickEntry(QStringLiteral("Apart"));
+        showOnBothCopies(laptop, desktop, QStringLiteral("Apart"));
+        Form1 &a = *laptop.window;
+        Form1 &b = *desktop.window;
         QCOMPARE(b.listText(), QStringLiteral("#  tea\r\n#  milk\r\n#  bread"));
 
         QVERIFY2(m_pair->setConnected(false, settleLimit), qPrintable(m_pair->errorString()));
