@@ -2,6 +2,7 @@
 // kept in a recovery copy that the next start offers back, also after a kill.
 
 #include "support/harness.h"
+#include "support/nobody.h"
 
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using Answer = platform::Dialogs::Answer;
 using Style = platform::Dialogs::Style;
@@ -96,6 +99,8 @@ private slots:
     void copyWhileChangesStream();
     void killedThenChangedOutside_data();
     void killedThenChangedOutside();
+    void recoveredAsOpenAsItsList_data();
+    void recoveredAsOpenAsItsList();
     void termWhileWriteFails();
 };
 
@@ -589,6 +594,59 @@ void TestNothingLost::killedThenChangedOutside()
     h.discard();
     h.open();
     QCOMPARE(h.dialogs.asked.size(), 1);
+}
+
+void TestNothingLost::recoveredAsOpenAsItsList_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("nobodysList");
+
+    QTest::newRow("private") << 0600u << false;
+    QTest::newRow("the group's") << 0640u << false;
+    QTest::newRow("everyone's") << 0644u << false;
+    if (::geteuid() == 0)
+        QTest::newRow("another user's, private") << 0600u << true;
+}
+
+// In a folder everyone can write, the text a kill left unwritten is kept beside its list, and
+// no one the list keeps out reads it there.
+void TestNothingLost::recoveredAsOpenAsItsList()
+{
+    QFETCH(uint, mode);
+    QFETCH(bool, nobodysList);
+    Harness h;
+    QCOMPARE(::chmod(QFile::encodeName(h.dir.path()).constData(), 01777), 0);
+    const QString list = QStringLiteral("Molvane3.mv3");
+    h.writeFile(list, twoItems);
+    const QByteArray listPath = QFile::encodeName(h.path(list));
+    QCOMPARE(::chmod(listPath.constData(), mode), 0);
+    if (nobodysList)
+        QCOMPARE(::chown(listPath.constData(), 65534, 65534), 0);
+    QProcess child;
+    startWindowChild(child, h, {h.dir.path(), QStringLiteral("private"), QStringLiteral("wait")});
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(10000));
+    h.writeFile(list, "#  a\r\n#  b\r\n#  from the phone\r\n");
+
+    h.dialogs.answerMessage(Answer::Yes);
+    h.open();
+    const QStringList kept = recoveredLists(h.dir.path(), QStringLiteral("Molvane3"));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(h.readFile(kept.first()), twoItems + "#  private\r\n");
+    struct stat copy = {};
+    QCOMPARE(::stat(QFile::encodeName(h.path(kept.first())).constData(), &copy), 0);
+    QCOMPARE(uint(copy.st_mode & 07777), mode);
+    if (nobodysList)
+        QCOMPARE(uint(copy.st_uid), 65534u);
+    if (::geteuid() != 0)
+        return;
+    const QByteArray copyPath = QFile::encodeName(h.path(kept.first()));
+    const bool othersRead = asNobody([&] {
+        const int fd = ::open(copyPath.constData(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && ::close(fd) == 0;
+    });
+    QCOMPARE(othersRead, nobodysList || (mode & 0004) != 0);
 }
 
 void TestNothingLost::termWhileWriteFails()

@@ -519,7 +519,8 @@ CreateResult createListFile(const QString &path)
     return {CreateResult::Failed, qt_error_string(errno)};
 }
 
-CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode)
+CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode,
+                            const FileIdentity *like)
 {
     const QByteArray native = nativeName(path);
     const mode_t permissions = mode_t(mode & 0777);
@@ -535,6 +536,12 @@ CreateResult createListFile(const QString &path, const QByteArray &bytes, unsign
                     qt_error_string(errno)};
     }
     int failed = writeAll(fd.get(), bytes);
+    // Only root may give the file away; anyone may keep a group of their own.
+    if (!failed && like && like->exists
+        && ::fchown(fd.get(), uid_t(like->owner), gid_t(like->group)) != 0
+        && ::fchown(fd.get(), uid_t(-1), gid_t(like->group)) != 0) {
+        // Not in that group either: the file keeps the writer's.
+    }
     if (!failed && ::fsync(fd.get()) != 0)
         failed = errno;
     if (!failed && unnamed) {

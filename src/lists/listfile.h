@@ -149,9 +149,11 @@ struct CreateResult
 CreateResult createListFile(const QString &path);
 /**
  * Creates a list file holding the bytes, whole or not at all, with the mode given (as far as
- * the umask lets it); never touches a file (or link) of that name that exists.
+ * the umask lets it) and, where given, the owner and group of `like` as far as the process may
+ * set them; never touches a file (or link) of that name that exists.
  */
-CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode);
+CreateResult createListFile(const QString &path, const QByteArray &bytes, unsigned mode,
+                            const FileIdentity *like = nullptr);
 
 /** Deletes a list file (a link, not what it leads to); the reason when it failed. */
 std::optional<QString> removeListFile(const QString &path);

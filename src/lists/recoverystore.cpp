@@ -251,21 +251,23 @@ KeptRecovery keepRecoveredCopy(const RecoveryCopy &copy)
 {
     const QFileInfo list(copy.listPath);
     const QString folder = list.path();
-    // Made new first, so that a list another program created meanwhile is never replaced.
+    // No more open to others than its list, and theirs where it is theirs; private when in
+    // doubt (the list gone, or a link that may not be followed).
+    const std::optional<unsigned> mode = listFileMode(copy.listPath);
+    const FileIdentity source = readListFile(copy.listPath).identity;
+    const QByteArray bytes = listFileBytes(copy.text, Encoding::Utf8);
+    // Made new, so that a list another program created meanwhile is never replaced.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString fileName
             = fileOfName(recoveredVersionName(nameOfFile(list.fileName()), copy.saved, folder));
-        const QString path = QDir(folder).filePath(fileName);
-        const CreateResult created = createListFile(path);
+        const CreateResult created
+            = createListFile(QDir(folder).filePath(fileName), bytes, mode.value_or(0600) & 0666,
+                             mode ? &source : nullptr);
         if (created.status == CreateResult::Exists)
             continue;
         if (created.status == CreateResult::Failed)
             return {false, fileName, created.error};
-        const WriteResult written = writeListFile(path, copy.text, Encoding::Utf8);
-        if (written.ok)
-            return {true, fileName, {}};
-        removeListFile(path);
-        return {false, fileName, written.error};
+        return {true, fileName, {}};
     }
     return {false, {}, qt_error_string(EEXIST)};
 }
