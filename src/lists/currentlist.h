@@ -51,6 +51,8 @@ public:
     Encoding encoding() const { return m_encoding; }
     /** The line end the file keeps: LF for a file that held no CR LF, else CR LF. */
     LineEnd lineEnd() const { return m_lineEnd; }
+    /** The line end the next write keeps, when another program changed the file's. */
+    void setLineEnd(LineEnd lineEnd) { m_lineEnd = lineEnd; }
     /** Why the list is only shown, never written; No for a list that may be edited. */
     Unwritable unwritable() const { return m_unwritable; }
     /** The list text as last loaded, recovered or written. */

@@ -473,6 +473,8 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
 
         const QString ours = m_shown.text();
         QString text = ours;
+        // The file goes on as a load of the other program's version would read it.
+        lists::LineEnd lineEnd = m_list.lineEnd();
         for (const auto &[base, theirs] : std::as_const(changes)) {
             const lists::ListFile file = lists::parseListFile(theirs);
             if (!mergeable(file, theirs)) {
@@ -491,6 +493,7 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
                 = lists::mergeLines(lists::parseListFile(base).lines, text.split(crLf), file.lines);
             text = merge.lines.join(crLf);
             overlaps += merge.conflicts;
+            lineEnd = file.lineEnd;
         }
         if (text != ours) {
             if (round == 0)
@@ -504,6 +507,7 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
             shownChanged = true;
         }
         const QString notice = shownChanged ? mergedNotice(overlaps) : QString();
+        m_list.setLineEnd(lineEnd);
         const lists::WriteResult result = m_list.write(text);
         emit listStored();
         if (!result.ok) {
@@ -549,12 +553,14 @@ void SharedFolder::mergeIntoFile(const QString &path, const Changes &changes)
     if (!file.exists || file.unwritable != lists::Unwritable::No)
         return;
     QStringList lines = file.lines;
-    for (const auto &[base, theirs] : changes)
-        lines = lists::mergeLines(lists::parseListFile(base).lines, lines,
-                                  lists::parseListFile(theirs).lines)
-                    .lines;
+    lists::LineEnd lineEnd = file.lineEnd;
+    for (const auto &[base, theirs] : changes) {
+        const lists::ListFile outside = lists::parseListFile(theirs);
+        lines = lists::mergeLines(lists::parseListFile(base).lines, lines, outside.lines).lines;
+        lineEnd = outside.lineEnd;
+    }
     const lists::WriteResult result
-        = lists::writeListFile(path, lines.join(crLf), file.encoding, file.lineEnd, file.identity);
+        = lists::writeListFile(path, lines.join(crLf), file.encoding, lineEnd, file.identity);
     if (!result.ok)
         emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
 }
