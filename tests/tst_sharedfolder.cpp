@@ -84,6 +84,8 @@ private slots:
     void notMergeable_data();
     void notMergeable();
     void typingGoesOnThroughAMerge();
+    void helpPageStaysOverAnOutsideChange_data();
+    void helpPageStaysOverAnOutsideChange();
     void appenderAndWindow();
     void outsideChangeJustBeforeASwitch();
     void versionsKept();
@@ -321,6 +323,39 @@ void TestSharedFolder::notMergeable()
     QCOMPARE(h.selectedEntry(), u"Shop"_s);
     exitWindow(form);
     QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+void TestSharedFolder::helpPageStaysOverAnOutsideChange_data()
+{
+    QTest::addColumn<bool>("ownChanges");
+    QTest::newRow("read again") << false;
+    QTest::newRow("merged") << true;
+}
+
+// The list under the help page changes, and the page still covers it: nothing to add to.
+void TestSharedFolder::helpPageStaysOverAnOutsideChange()
+{
+    QFETCH(bool, ownChanges);
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    if (ownChanges)
+        typeItem(form, u"bread"_s);
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QCOMPARE(form.ajuda(), 1);
+    QVERIFY(!editingEnabled(form));
+
+    replaceByRename(h.path(shop), "#  eggs\r\n#  milk\r\n");
+    const QString shown
+        = ownChanges ? u"#  eggs\r\n#  milk\r\n#  bread"_s : u"#  eggs\r\n#  milk"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), shown, settledMs);
+    QCOMPARE(form.ajuda(), 1);
+    QVERIFY(!editingEnabled(form));
+    QVERIFY(named<QLabel>(form, "Label5")->isVisible());
+
+    QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+    QVERIFY(editingEnabled(form));
 }
 
 void TestSharedFolder::typingGoesOnThroughAMerge()
