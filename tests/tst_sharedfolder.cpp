@@ -91,6 +91,7 @@ private slots:
     void versionsKept();
     void vanished_data();
     void vanished();
+    void renamedWithChangesByAnotherWindow();
     void catalogueFollowsTheFolder();
     void chooseFolder_data();
     void chooseFolder();
@@ -552,6 +553,43 @@ void TestSharedFolder::vanished()
     exitWindow(form);
     QVERIFY(h.exists(defaultFile));
     QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+// Two windows on one folder, as two machines on a synced one. The one that renames held
+// changes, so it wrote them first: the renamed file is no longer what the other last read.
+void TestSharedFolder::renamedWithChangesByAnotherWindow()
+{
+    Harness here;
+    here.writeFile(shop, "#  milk\r\n#  tea\r\n");
+    Form1 &form = here.show();
+    QVERIFY(form.showListFile(shop));
+    Harness there;
+    there.listDirectory = here.dir.path();
+    Form1 &other = there.open();
+    QVERIFY(other.showListFile(shop));
+    typeItem(other, u"bread"_s);
+    typeItem(form, u"eggs"_s);
+
+    here.dialogs.answerInput(u"Market"_s);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_F2);
+    QCOMPARE(form.arquivo(), u"Market.mv3"_s);
+    QCOMPARE(here.readFile(u"Market.mv3"_s), QByteArray("#  milk\r\n#  tea\r\n#  eggs\r\n"));
+
+    // The other follows the list to its new name, its own item merged into it there.
+    QTRY_COMPARE_WITH_TIMEOUT(other.arquivo(), u"Market.mv3"_s, vanishedMs);
+    const QByteArray both("#  milk\r\n#  tea\r\n#  bread\r\n#  eggs\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(here.readFile(u"Market.mv3"_s), both, settledMs);
+    QCOMPARE(other.listText(), QString::fromUtf8(both).chopped(2));
+    QCOMPARE(there.selectedEntry(), u"Market"_s);
+    QVERIFY(!there.entries().contains(u"Shop"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(both).chopped(2), settledMs);
+    QVERIFY(other.GravarLista());
+    QTest::qWait(quietMs);
+    QVERIFY(!here.exists(shop));
+    QCOMPARE(here.readFile(u"Market.mv3"_s), both);
+    QCOMPARE(QDir(here.dir.path()).entryList({u"*.mv3"_s}, QDir::Files),
+             (QStringList{u"Market.mv3"_s, defaultFile}));
+    QVERIFY(there.dialogs.asked.isEmpty());
 }
 
 void TestSharedFolder::catalogueFollowsTheFolder()

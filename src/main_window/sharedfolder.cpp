@@ -3,6 +3,7 @@
 #include "lists/folderwatcher.h"
 #include "lists/linemerge.h"
 #include "lists/listname.h"
+#include "lists/outsidechanges.h"
 #include "lists/recoverystore.h"
 #include "main_window/language.h"
 #include "platform/clock.h"
@@ -610,23 +611,16 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
 
 std::optional<QString> SharedFolder::renamedShownList() const
 {
-    // An empty list's bytes say nothing of where it went.
-    if (m_list.bytes().isEmpty())
-        return std::nullopt;
-    std::optional<QString> found;
+    QList<lists::NamedBytes> cameSince;
     const QDir folder(m_list.directory());
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!name.endsWith(lists::extension(), Qt::CaseInsensitive)
             || m_catalogueShown.contains(name) || name == m_list.fileName())
             continue;
-        if (lists::readFileBytes(folder.filePath(name)) != m_list.bytes())
-            continue;
-        // Two such lists: a copy, not a rename.
-        if (found)
-            return std::nullopt;
-        found = name;
+        if (const std::optional<QByteArray> bytes = lists::readFileBytes(folder.filePath(name)))
+            cameSince.append(lists::NamedBytes(name, *bytes));
     }
-    return found;
+    return lists::renamedTo(m_list.bytes(), cameSince);
 }
 
 void SharedFolder::followOutsideCatalogue()
