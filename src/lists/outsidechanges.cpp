@@ -1,12 +1,106 @@
 #include "lists/outsidechanges.h"
 
-#include "lists/listfile.h"
+#include "lists/linemerge.h"
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace lists {
 
-bool followsFrom(const QByteArray &known, const QByteArray &changed)
+namespace {
+
+const QString crLf = QStringLiteral("\r\n");
+
+} // namespace
+
+OutsideChanges::OnChange OutsideChanges::onChange(const ShownState &window)
+{
+    if (window.busy)
+        return OnChange::Wait;
+    return window.read == window.shown ? OnChange::Reload : OnChange::Merge;
+}
+
+OutsideChanges::OnGone OutsideChanges::onGone(const ShownState &window, bool renamed,
+                                              bool isDefaultList)
+{
+    if (window.busy)
+        return OnGone::Wait;
+    // A version still to be kept apart is written over by nothing, a rename's text included.
+    if (renamed && !window.unkeptApart)
+        return OnGone::FollowRename;
+    if (window.read != window.shown || window.unkeptApart)
+        return OnGone::WriteBack;
+    return isDefaultList ? OnGone::ReadAgain : OnGone::Leave;
+}
+
+void OutsideChanges::takeNewest(OutsideChangeList &changes, const QByteArray &known,
+                                const QByteArray &now)
+{
+    const auto from = std::find_if(changes.begin(), changes.end(),
+                                   [&](const OutsideChange &c) { return c.base == known; });
+    if (from != changes.end())
+        from->theirs = now;
+    else
+        changes.append({known, now});
+}
+
+OutsideChanges::Apart OutsideChanges::whyApart(const ListFile &theirs, const QByteArray &bytes,
+                                               Encoding encoding)
+{
+    if (theirs.unwritable == Unwritable::HoldsNul)
+        return Apart::HoldsNul;
+    if (theirs.unwritable != Unwritable::No)
+        return Apart::Encoding;
+    if (theirs.encoding == encoding)
+        return Apart::No;
+    // Told apart only by characters no longer there (a Windows-1252 list now all ASCII).
+    const std::optional<QByteArray> again = encode(decode(bytes).text, encoding);
+    return again && *again == bytes ? Apart::No : Apart::Encoding;
+}
+
+OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideChangeList &changes,
+                                            Encoding encoding, LineEnd lineEnd)
+{
+    Merge result;
+    result.text = ours;
+    result.lineEnd = lineEnd;
+    for (const OutsideChange &change : changes) {
+        const ListFile file = parseListFile(change.theirs);
+        result.apart = whyApart(file, change.theirs, encoding);
+        if (result.apart != Apart::No) {
+            result.keptApart = change.theirs;
+            return result;
+        }
+        const LineMerge merged
+            = mergeLines(parseListFile(change.base).lines, result.text.split(crLf), file.lines);
+        result.text = merged.lines.join(crLf);
+        result.overlaps += merged.conflicts;
+        result.lineEnd = file.lineEnd;
+        ++result.taken;
+    }
+    return result;
+}
+
+OutsideChanges::Merge OutsideChanges::mergeIntoFile(const ListFile &file,
+                                                    const OutsideChangeList &changes)
+{
+    Merge result;
+    QStringList lines = file.lines;
+    result.lineEnd = file.lineEnd;
+    for (const OutsideChange &change : changes) {
+        const ListFile theirs = parseListFile(change.theirs);
+        const LineMerge merged = mergeLines(parseListFile(change.base).lines, lines, theirs.lines);
+        lines = merged.lines;
+        result.overlaps += merged.conflicts;
+        result.lineEnd = theirs.lineEnd;
+        ++result.taken;
+    }
+    result.text = lines.join(crLf);
+    return result;
+}
+
+bool OutsideChanges::followsFrom(const QByteArray &known, const QByteArray &changed)
 {
     const QStringList before = parseListFile(known).lines;
     QHash<QString, int> left;
@@ -22,17 +116,19 @@ bool followsFrom(const QByteArray &known, const QByteArray &changed)
     return kept > 0 && 2 * kept > before.size();
 }
 
-std::optional<QString> renamedTo(const QByteArray &known, const QList<NamedBytes> &cameSince)
+std::optional<QString> OutsideChanges::renamedTo(const QByteArray &known,
+                                                 const QList<NamedBytes> &cameSince)
 {
     if (known.isEmpty())
         return std::nullopt;
+    // The only list that matches; an empty name for two, a copy.
     const auto only = [&](const auto &matches) -> std::optional<QString> {
         std::optional<QString> found;
         for (const auto &[name, bytes] : cameSince) {
             if (!matches(bytes))
                 continue;
             if (found)
-                return QString(); // two: a copy
+                return QString();
             found = name;
         }
         return found;

@@ -1,7 +1,6 @@
 #include "main_window/sharedfolder.h"
 
 #include "lists/folderwatcher.h"
-#include "lists/linemerge.h"
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
 #include "lists/recoverystore.h"
@@ -18,17 +17,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using lists::OutsideChanges;
 using platform::Dialogs;
 
 namespace {
 
-const QString crLf = QStringLiteral("\r\n");
 // Rounds of merging while the other program goes on writing; its next change comes by event.
 constexpr int maxMergeRounds = 8;
 
@@ -361,38 +359,51 @@ bool SharedFolder::keepOutsideVersion(QString *error)
     return true;
 }
 
-bool SharedFolder::mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const
+lists::ShownState SharedFolder::shownState() const
 {
-    if (theirs.unwritable != lists::Unwritable::No)
-        return false;
-    if (theirs.encoding == m_list.encoding())
-        return true;
-    // Told apart only by characters no longer there (a Windows-1252 list now all ASCII).
-    const std::optional<QByteArray> again
-        = lists::encode(lists::decode(bytes).text, m_list.encoding());
-    return again && *again == bytes;
+    // The text shown is asked for only once a load is over: asking finishes one.
+    if (m_shown.busy())
+        return {true, {}, {}, m_unkeptOutside.has_value()};
+    return {false, m_list.text(), m_shown.text(), m_unkeptOutside.has_value()};
+}
+
+QString SharedFolder::apartReason(OutsideChanges::Apart apart)
+{
+    switch (apart) {
+    case OutsideChanges::Apart::Link:
+        //: pt_BR: ela virou um atalho
+        return QCoreApplication::translate("Form1", "it became a link");
+    case OutsideChanges::Apart::HoldsNul:
+        //: pt_BR: ela agora contém caracteres NUL
+        return QCoreApplication::translate("Form1", "it holds NUL characters now");
+    case OutsideChanges::Apart::Encoding:
+    case OutsideChanges::Apart::No:
+        break;
+    }
+    //: pt_BR: a codificação dela mudou
+    return QCoreApplication::translate("Form1", "its encoding changed");
 }
 
 void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray &bytes)
 {
     if (fileName.isEmpty() || fileName != m_list.fileName())
         return;
-    // Not in the middle of a load or a switch: once it is over, with the list it leaves.
-    if (m_shown.busy()) {
+    switch (OutsideChanges::onChange(shownState())) {
+    case OutsideChanges::OnChange::Wait:
         QTimer::singleShot(50, this, [this, fileName, bytes] {
             // The load waited for may have read this very change.
             if (fileName != m_list.fileName() || bytes != m_list.bytes())
                 followOutsideChange(fileName, bytes);
         });
         return;
-    }
-    if (m_list.text() == m_shown.text()) {
-        // Nothing of the window's own is at stake: show the list as it now is.
+    case OutsideChanges::OnChange::Reload:
         keepFileVersion(m_list.bytes());
         emit reloaded(fileName);
         return;
+    case OutsideChanges::OnChange::Merge:
+        mergeOutside(fileName, {{m_list.bytes(), bytes}});
+        return;
     }
-    mergeOutside(fileName, {{m_list.bytes(), bytes}});
 }
 
 void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
@@ -439,14 +450,13 @@ QString SharedFolder::mergedNotice(int overlaps) const
         .arg(shownListName());
 }
 
-void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
+void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeList changes)
 {
     const QString path = m_list.pathOf(fileName);
     // A link put in the list's place leads to a file of another's: nothing of it is merged
     // into a list that others may read.
     if (QFileInfo(path).isSymLink() && !m_list.identity().isLink) {
-        //: pt_BR: ela virou um atalho
-        keepApart(changes.last().second, QCoreApplication::translate("Form1", "it became a link"));
+        keepApart(changes.last().theirs, apartReason(OutsideChanges::Apart::Link));
         return;
     }
     // A version that could not be kept apart before is not written over until it is.
@@ -462,40 +472,22 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
         // An empty file is more likely one being written than a list emptied.
         if (now && now->isEmpty())
             now.reset();
-        const QByteArray known = m_list.bytes();
-        if (now && *now != known) {
-            const auto from = std::find_if(changes.begin(), changes.end(),
-                                           [&](const Change &c) { return c.first == known; });
-            if (from != changes.end())
-                from->second = *now;
-            else
-                changes.append({known, *now});
-        }
+        if (now && *now != m_list.bytes())
+            OutsideChanges::takeNewest(changes, m_list.bytes(), *now);
 
         const QString ours = m_shown.text();
-        QString text = ours;
-        // The file goes on as a load of the other program's version would read it.
-        lists::LineEnd lineEnd = m_list.lineEnd();
-        for (const auto &[base, theirs] : std::as_const(changes)) {
-            const lists::ListFile file = lists::parseListFile(theirs);
-            if (!mergeable(file, theirs)) {
-                //: pt_BR: ela agora contém caracteres NUL
-                const QString nul
-                    = QCoreApplication::translate("Form1", "it holds NUL characters now");
-                //: pt_BR: a codificação dela mudou
-                const QString encoding
-                    = QCoreApplication::translate("Form1", "its encoding changed");
-                keepApart(theirs, file.unwritable == lists::Unwritable::HoldsNul ? nul : encoding);
-                return;
-            }
-            if (round == 0)
-                keepFileVersion(theirs);
-            const lists::LineMerge merge
-                = lists::mergeLines(lists::parseListFile(base).lines, text.split(crLf), file.lines);
-            text = merge.lines.join(crLf);
-            overlaps += merge.conflicts;
-            lineEnd = file.lineEnd;
+        const OutsideChanges::Merge merge
+            = OutsideChanges::merge(ours, changes, m_list.encoding(), m_list.lineEnd());
+        if (round == 0) {
+            for (qsizetype i = 0; i < merge.taken; ++i)
+                keepFileVersion(changes.at(i).theirs);
         }
+        if (merge.apart != OutsideChanges::Apart::No) {
+            keepApart(merge.keptApart, apartReason(merge.apart));
+            return;
+        }
+        const QString &text = merge.text;
+        overlaps += merge.overlaps;
         if (text != ours) {
             if (round == 0)
                 keepVersion(ours);
@@ -508,7 +500,7 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
             shownChanged = true;
         }
         const QString notice = shownChanged ? mergedNotice(overlaps) : QString();
-        m_list.setLineEnd(lineEnd);
+        m_list.setLineEnd(merge.lineEnd);
         const lists::WriteResult result = m_list.write(text);
         emit listStored();
         if (!result.ok) {
@@ -535,7 +527,8 @@ void SharedFolder::mergeOutside(const QString &fileName, Changes changes)
     mergeLater(fileName, changes, 0);
 }
 
-void SharedFolder::mergeLater(const QString &fileName, const Changes &changes, int delayMs)
+void SharedFolder::mergeLater(const QString &fileName, const lists::OutsideChangeList &changes,
+                              int delayMs)
 {
     const QString path = m_list.pathOf(fileName);
     QTimer::singleShot(delayMs, this, [this, fileName, path, changes] {
@@ -546,22 +539,16 @@ void SharedFolder::mergeLater(const QString &fileName, const Changes &changes, i
     });
 }
 
-void SharedFolder::mergeIntoFile(const QString &path, const Changes &changes)
+void SharedFolder::mergeIntoFile(const QString &path, const lists::OutsideChangeList &changes)
 {
     // The list was left before the last of the other program's changes reached it: they go
     // into its file, which holds what the window wrote, so neither side loses a line.
     const lists::ListFile file = lists::readListFile(path);
     if (!file.exists || file.unwritable != lists::Unwritable::No)
         return;
-    QStringList lines = file.lines;
-    lists::LineEnd lineEnd = file.lineEnd;
-    for (const auto &[base, theirs] : changes) {
-        const lists::ListFile outside = lists::parseListFile(theirs);
-        lines = lists::mergeLines(lists::parseListFile(base).lines, lines, outside.lines).lines;
-        lineEnd = outside.lineEnd;
-    }
+    const OutsideChanges::Merge merge = OutsideChanges::mergeIntoFile(file, changes);
     const lists::WriteResult result
-        = lists::writeListFile(path, lines.join(crLf), file.encoding, lineEnd, file.identity);
+        = lists::writeListFile(path, merge.text, file.encoding, merge.lineEnd, file.identity);
     if (!result.ok)
         emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
 }
@@ -570,43 +557,48 @@ void SharedFolder::followOutsideDeletion(const QString &fileName)
 {
     if (fileName.isEmpty() || fileName != m_list.fileName())
         return;
-    if (m_shown.busy()) {
+    const lists::ShownState shown = shownState();
+    const std::optional<QString> renamed = shown.busy ? std::nullopt : renamedShownList();
+    switch (OutsideChanges::onGone(shown, renamed.has_value(), lists::isDefaultFile(fileName))) {
+    case OutsideChanges::OnGone::Wait:
         QTimer::singleShot(50, this, [this, fileName] { followOutsideDeletion(fileName); });
         return;
-    }
-    // Renamed elsewhere: followed, so the old name is never written back.
-    if (const std::optional<QString> renamed = renamedShownList(); renamed && !m_unkeptOutside) {
+    case OutsideChanges::OnGone::FollowRename:
+        // So that the old name is never written back.
         emit shownListRenamed(*renamed);
         return;
-    }
-    if (m_list.text() != m_shown.text() || m_unkeptOutside) {
-        // The window holds changes: they are the list now.
-        m_unkeptOutside.reset();
-        QString error;
-        if (!writeShownList(&error)) {
-            emit told(language::unsavedMessage(m_list.fileName(), error));
-            return;
-        }
-        followOutsideCatalogue();
-        if (!m_toldWrittenBack) {
-            m_toldWrittenBack = true;
-            emit told(
-                //: pt_BR: Outro programa apagou a lista "%1" enquanto ela tinha alterações
-                //: suas. Ela foi gravada de novo, com as suas alterações.
-                QCoreApplication::translate(
-                    "Form1",
-                    "Another program deleted the list \"%1\" while it held your changes. It "
-                    "was written again, with your changes.")
-                    .arg(shownListName()));
-        }
+    case OutsideChanges::OnGone::WriteBack:
+        writeBack();
         return;
-    }
-    if (lists::isDefaultFile(fileName)) {
+    case OutsideChanges::OnGone::ReadAgain:
         // The default list keeps its entry and is written again at exit, as on a first run.
         emit reloadAsked(fileName);
         return;
+    case OutsideChanges::OnGone::Leave:
+        emit shownListGone();
+        return;
     }
-    emit shownListGone();
+}
+
+void SharedFolder::writeBack()
+{
+    m_unkeptOutside.reset();
+    QString error;
+    if (!writeShownList(&error)) {
+        emit told(language::unsavedMessage(m_list.fileName(), error));
+        return;
+    }
+    followOutsideCatalogue();
+    if (!m_toldWrittenBack) {
+        m_toldWrittenBack = true;
+        emit told(
+            //: pt_BR: Outro programa apagou a lista "%1" enquanto ela tinha alterações
+            //: suas. Ela foi gravada de novo, com as suas alterações.
+            QCoreApplication::translate(
+                "Form1", "Another program deleted the list \"%1\" while it held your changes. It "
+                         "was written again, with your changes.")
+                .arg(shownListName()));
+    }
 }
 
 std::optional<QString> SharedFolder::renamedShownList() const
@@ -620,7 +612,7 @@ std::optional<QString> SharedFolder::renamedShownList() const
         if (const std::optional<QByteArray> bytes = lists::readFileBytes(folder.filePath(name)))
             cameSince.append(lists::NamedBytes(name, *bytes));
     }
-    return lists::renamedTo(m_list.bytes(), cameSince);
+    return OutsideChanges::renamedTo(m_list.bytes(), cameSince);
 }
 
 void SharedFolder::followOutsideCatalogue()

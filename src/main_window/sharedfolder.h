@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/currentlist.h"
+#include "lists/outsidechanges.h"
 #include "lists/versionhistory.h"
 #include "platform/platform.h"
 
@@ -106,18 +107,17 @@ private:
     void tellIfChosenFolderIsUnusable();
     bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
+    /** The list shown as the window holds it now, for OutsideChanges to judge. */
+    lists::ShownState shownState() const;
+    /** Why a version is kept apart, in the language shown. */
+    static QString apartReason(lists::OutsideChanges::Apart apart);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
-    /** Whether another program's version of the list can be merged with the window's. */
-    bool mergeable(const lists::ListFile &theirs, const QByteArray &bytes) const;
-    /** Another program's version of the list's file, and the bytes it was changed from. */
-    using Change = std::pair<QByteArray, QByteArray>;
-    using Changes = QList<Change>;
     /** Merges the changes into the window's text and writes the result at once. */
-    void mergeOutside(const QString &fileName, Changes changes);
+    void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
     /** Merges the changes a moment later: into the window if the list is still shown, else
      * into its file. */
-    void mergeLater(const QString &fileName, const Changes &changes, int delayMs);
-    void mergeIntoFile(const QString &path, const Changes &changes);
+    void mergeLater(const QString &fileName, const lists::OutsideChangeList &changes, int delayMs);
+    void mergeIntoFile(const QString &path, const lists::OutsideChangeList &changes);
     QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
     /** Whether the text is in the list's history now. */
@@ -125,6 +125,8 @@ private:
     QString shownListPath() const;
     void keepFileVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
+    /** The window's changes written again to the file another program deleted. */
+    void writeBack();
     void followOutsideCatalogue();
     QString shownListName() const;
     /** A list that came since the one shown was, holding the bytes its file held. */
