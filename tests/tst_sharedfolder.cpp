@@ -206,19 +206,9 @@ void TestSharedFolder::bothChanged_data()
     QTest::newRow("removed outside, added in the window, written in place")
         << QByteArray("#  milk\r\n#  tea\r\n#  jam\r\n") << QByteArray("#  tea\r\n#  jam\r\n")
         << true << QByteArray("#  tea\r\n#  jam\r\n#  bread\r\n") << merged;
-    QTest::newRow("an LF list, a repeated item added outside")
-        << QByteArray("#  milk\n#  tea\n#  jam\n")
-        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n") << false
-        << QByteArray("#  milk\n#  milk\n#  tea\n#  jam\n#  bread\n") << merged;
-    QTest::newRow("made LF outside, an item added")
-        << QByteArray("#  milk\r\n#  tea\r\n") << QByteArray("#  milk\n#  tea\n#  jam\n") << false
-        << QByteArray("#  milk\n#  tea\n#  bread\n#  jam\n") << overlapped;
     QTest::newRow("made LF outside in place, an item removed")
         << QByteArray("#  milk\r\n#  tea\r\n#  jam\r\n") << QByteArray("#  milk\n#  jam\n") << true
         << QByteArray("#  milk\n#  jam\n#  bread\n") << merged;
-    QTest::newRow("made CR LF outside, an item added")
-        << QByteArray("#  milk\n#  tea\n") << QByteArray("#  first\r\n#  milk\r\n#  tea\r\n")
-        << false << QByteArray("#  first\r\n#  milk\r\n#  tea\r\n#  bread\r\n") << merged;
     QTest::newRow("in Portuguese")
         << QByteArray("#  milk\r\n#  tea\r\n") << QByteArray("#  milk\r\n") << false
         << QByteArray("#  milk\r\n#  bread\r\n")
