@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -25,6 +26,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -545,41 +547,46 @@ void TestSharedFolder::vanished()
     QVERIFY(h.dialogs.asked.isEmpty());
 }
 
-// Two windows on one folder, as two machines on a synced one. The one that renames held
+// Two windows on one folder, as two machines on a synced one: the other one a process of its
+// own, with a home of its own and none of this one's session bus. The one that renames held
 // changes, so it wrote them first: the renamed file is no longer what the other last read.
 void TestSharedFolder::renamedWithChangesByAnotherWindow()
 {
     Harness here;
+    here.writeFile(defaultFile, "#  d\r\n");
     here.writeFile(shop, "#  milk\r\n#  tea\r\n");
+    QProcess there;
+    QProcessEnvironment environment = here.childEnvironment();
+    environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    there.setProcessEnvironment(environment);
+    there.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    there.start(QStringLiteral(WINDOWCHILD_BINARY), {here.dir.path(), u"bread"_s, u"wait"_s, shop});
+    QVERIFY(there.waitForStarted(10000));
+    QVERIFY(there.waitForReadyRead(20000));
+    QVERIFY(there.readAllStandardOutput().contains("added"));
+    QCOMPARE(here.readFile(shop), QByteArray("#  milk\r\n#  tea\r\n"));
+
     Form1 &form = here.show();
     QVERIFY(form.showListFile(shop));
-    Harness there;
-    there.listDirectory = here.dir.path();
-    Form1 &other = there.open();
-    QVERIFY(other.showListFile(shop));
-    typeItem(other, u"bread"_s);
     typeItem(form, u"eggs"_s);
-
     here.dialogs.answerInput(u"Market"_s);
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_F2);
     QCOMPARE(form.arquivo(), u"Market.mv3"_s);
     QCOMPARE(here.readFile(u"Market.mv3"_s), QByteArray("#  milk\r\n#  tea\r\n#  eggs\r\n"));
 
-    // The other follows the list to its new name, its own item merged into it there.
-    QTRY_COMPARE_WITH_TIMEOUT(other.arquivo(), u"Market.mv3"_s, vanishedMs);
+    // The other follows the list to its new name and merges its own item into it there.
     const QByteArray both("#  milk\r\n#  tea\r\n#  bread\r\n#  eggs\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(here.readFile(u"Market.mv3"_s), both, settledMs);
-    QCOMPARE(other.listText(), QString::fromUtf8(both).chopped(2));
-    QCOMPARE(there.selectedEntry(), u"Market"_s);
-    QVERIFY(!there.entries().contains(u"Shop"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(here.readFile(u"Market.mv3"_s), both, vanishedMs + settledMs);
     QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(both).chopped(2), settledMs);
-    QVERIFY(other.GravarLista());
+    // Ended as the session ends it, writing what it holds: never under the old name.
     QTest::qWait(quietMs);
+    QCOMPARE(::kill(pid_t(there.processId()), SIGTERM), 0);
+    QVERIFY(there.waitForFinished(20000));
+    QCOMPARE(there.exitStatus(), QProcess::NormalExit);
     QVERIFY(!here.exists(shop));
     QCOMPARE(here.readFile(u"Market.mv3"_s), both);
     QCOMPARE(QDir(here.dir.path()).entryList({u"*.mv3"_s}, QDir::Files),
              (QStringList{u"Market.mv3"_s, defaultFile}));
-    QVERIFY(there.dialogs.asked.isEmpty());
 }
 
 void TestSharedFolder::catalogueFollowsTheFolder()

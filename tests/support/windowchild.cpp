@@ -2,6 +2,7 @@
 //   windowchild FOLDER ITEM wait    adds ITEM through the window, says "added", runs on
 //   windowchild FOLDER ITEM exit    adds ITEM, then closes the window as the user does
 //   windowchild FOLDER ITEM stream  adds ITEM, then "ITEM 2", "ITEM 3"… five a second, for ever
+//   ... LIST                        the same, ITEM added to the list file LIST (else the first)
 // SIGTERM ends it the way it ends the program, asking nobody.
 
 #include "main_window/form1.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Harvolt"));
     QCoreApplication::setApplicationName(QStringLiteral("Molvane"));
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() != 4 && args.size() != 5)
         return 2;
     platform::TerminationSignals terminationSignals;
 
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &ending,
                      &platform::SessionEnd::endUnattended);
     window.show();
+    if (args.size() == 5 && !window.showListFile(args.at(4)))
+        return 2;
 
     auto *box = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     QTest::keyClicks(box, args.at(2));
