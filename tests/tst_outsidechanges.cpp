@@ -282,6 +282,20 @@ void TestOutsideChanges::renamedTo_data()
         << shop << QList{as("A.mv3", shop), as("B.mv3", shop)} << "";
     QTest::newRow("two changed from it: a copy")
         << shop << QList{as("A.mv3", file("milk|tea|jam|x")), as("B.mv3", file("milk|tea"))} << "";
+    QTest::newRow("a sync tool's conflict copy is no rename")
+        << shop
+        << QList{as("Shop.sync-conflict-20270104-120000-ABCDEF7.mv3", file("milk|tea|jam|x"))}
+        << "";
+    QTest::newRow("a version kept apart is no rename")
+        << shop
+        << QList{as("Shop (outside 2027-01-04 12-00-00).mv3", file("milk|tea|jam|x")),
+                 as("Shop (recovered 2027-01-04 12-00-00) 2.mv3", file("milk|tea|jam|y"))}
+        << "";
+    QTest::newRow("renamed, beside a version kept apart")
+        << shop
+        << QList{as("Shop (outside 2027-01-04 12-00-00).mv3", file("milk|tea|jam|x")),
+                 as("Market.mv3", file("milk|tea|jam|y"))}
+        << "Market.mv3";
     QTest::newRow("a list of its own came meanwhile")
         << shop << QList{as("Work.mv3", file("report|call"))} << "";
     QTest::newRow("more of it dropped than kept")

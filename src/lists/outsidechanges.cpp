@@ -1,6 +1,8 @@
 #include "lists/outsidechanges.h"
 
+#include "lists/conflictcopies.h"
 #include "lists/linemerge.h"
+#include "lists/syncnames.h"
 
 #include <QHash>
 
@@ -125,7 +127,7 @@ std::optional<QString> OutsideChanges::renamedTo(const QByteArray &known,
     const auto only = [&](const auto &matches) -> std::optional<QString> {
         std::optional<QString> found;
         for (const auto &[name, bytes] : cameSince) {
-            if (!matches(bytes))
+            if (!matches(name, bytes))
                 continue;
             if (found)
                 return QString();
@@ -133,9 +135,14 @@ std::optional<QString> OutsideChanges::renamedTo(const QByteArray &known,
         }
         return found;
     };
-    std::optional<QString> found = only([&](const QByteArray &bytes) { return bytes == known; });
-    if (!found)
-        found = only([&](const QByteArray &bytes) { return followsFrom(known, bytes); });
+    std::optional<QString> found
+        = only([&](const QString &, const QByteArray &bytes) { return bytes == known; });
+    // Changed on its way: never a copy a sync tool or the program itself made beside a list.
+    if (!found) {
+        found = only([&](const QString &name, const QByteArray &bytes) {
+            return !conflictCopyOf(name) && !isKeptVersion(name) && followsFrom(known, bytes);
+        });
+    }
     if (found && found->isEmpty())
         return std::nullopt;
     return found;

@@ -3,6 +3,7 @@
 #include "lists/listname.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
 
@@ -134,6 +135,14 @@ QString recoveredVersionName(const QString &listName, const QDateTime &when, con
 {
     return keptVersionName(QStringLiteral("recovered"), listName, when, takenIn(folder),
                            maxListFileNameBytes);
+}
+
+bool isKeptVersion(const QString &fileName)
+{
+    static const QRegularExpression kept(
+        QStringLiteral(R"( \((outside|recovered) \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\)( \d+)?\.mv3$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kept.match(fileName).hasMatch();
 }
 
 } // namespace lists

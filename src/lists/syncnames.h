@@ -40,4 +40,7 @@ QString outsideVersionName(const QString &listName, const QDateTime &when, const
  */
 QString recoveredVersionName(const QString &listName, const QDateTime &when, const QString &folder);
 
+/** Whether a list file is one of those kept apart: named by outsideVersionName() or the above. */
+bool isKeptVersion(const QString &fileName);
+
 } // namespace lists

@@ -23,8 +23,9 @@ class FolderWatcher;
  * The lists folder as other programs share it: follows what they change in it (the list
  * shown reloaded, or merged with the window's changes line by line and written at once, or
  * kept apart where it can no longer be merged as text, or written back when deleted, or
- * followed under a new name, as lists::OutsideChanges decides; the catalogue read again), lets the user choose another folder, and writes the shown list only
- * when its text differs from the file. Each version of the list it reads or replaces is kept
+ * followed under a new name, as lists::OutsideChanges decides; the catalogue read again),
+ * lets the user choose another folder, and writes the shown list only when its text differs
+ * from the file. Each version of the list it reads or replaces is kept
  * in the history. It tells the window what happened by signals, never by a box that would
  * take the keyboard from the user's typing.
  */
@@ -129,7 +130,7 @@ private:
     void writeBack();
     void followOutsideCatalogue();
     QString shownListName() const;
-    /** A list that came since the one shown was, holding the bytes its file held. */
+    /** The list that came since the one shown was, holding its bytes or those changed. */
     std::optional<QString> renamedShownList() const;
 
     platform::Platform &m_platform;
