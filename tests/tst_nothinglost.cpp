@@ -3,10 +3,10 @@
 
 #include "support/harness.h"
 
+#include "app/statedirectory.h"
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
 #include "main_window/recoverykeeper.h"
-#include "platform/statedirectory.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // given to it over the session bus), one at a time and twenty at once; list files named on the
 // command line; refusals that leave the file as it was.
 
+#include "app/singleinstance.h"
 #include "lists/listfile.h"
 #include "lists/versionhistory.h"
-#include "platform/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/ownbus.h"

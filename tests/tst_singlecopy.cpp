@@ -2,7 +2,7 @@
 // session bus, or says the folder is open where there is no bus; the lock lives in the
 // runtime directory and never in the folder.
 
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/ownbus.h"

@@ -1,4 +1,4 @@
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -4,9 +4,9 @@
 //   windowchild FOLDER ITEM stream  adds ITEM, then "ITEM 2", "ITEM 3"… five a second, for ever
 // SIGTERM ends it the way it ends the program, asking nobody.
 
+#include "app/settings.h"
 #include "main_window/form1.h"
 #include "platform/sessionend.h"
-#include "platform/settings.h"
 #include "platform/signals.h"
 #include "support/doubles.h"
 

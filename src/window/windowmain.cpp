@@ -1,20 +1,20 @@
-#include "windowmain.h"
+#include "window/windowmain.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
+#include "app/listdirectory.h"
+#include "app/outsideadd.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
 #include "main_window/form1.h"
 #include "main_window/language.h"
-#include "main_window/outsideadd.h"
 #include "main_window/quickadd.h"
-#include "platform/appinfo.h"
 #include "platform/caretblink.h"
 #include "platform/clock.h"
-#include "platform/commandline.h"
 #include "platform/dialogs.h"
-#include "platform/listdirectory.h"
 #include "platform/printer.h"
 #include "platform/sessionend.h"
-#include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/signals.h"
-#include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -73,6 +73,8 @@ int quickAdd(const QString &listDirectory, const platform::CommandLine &commandL
 }
 
 } // namespace
+
+extern "C" const char molvane_window_build_id[] = MOLVANE_BUILD_ID;
 
 extern "C" int molvane_window_main(int argc, char **argv, const platform::CommandLine *given)
 {

@@ -1,8 +1,8 @@
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
-#include "platform/appinfo.h"
-#include "platform/commandline.h"
-#include "platform/statedirectory.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
+#include "app/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,12 +1,12 @@
-#include "main_window/outsideadd.h"
+#include "app/outsideadd.h"
 
+#include "app/commandline.h"
+#include "app/singleinstance.h"
+#include "app/statedirectory.h"
 #include "lists/appenditem.h"
 #include "lists/catalogue.h"
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
-#include "platform/commandline.h"
-#include "platform/singleinstance.h"
-#include "platform/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

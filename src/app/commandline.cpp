@@ -1,6 +1,6 @@
-#include "platform/commandline.h"
+#include "app/commandline.h"
 
-#include "platform/listdirectory.h"
+#include "app/listdirectory.h"
 
 #include "buildinfo.h"
 
