@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/ownbus.h"
+#include "support/run.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,15 +130,11 @@ void TestSingleCopy::withoutBusSecondSaysOpenElsewhere()
     QProcess second;
     app.start(second, Bus::None);
     QVERIFY(second.waitForStarted());
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (said += second.readAllStandardError())
-            .contains("Molvane is already open.\nO Molvane j\xc3\xa1 est\xc3\xa1 aberto."),
-        30000);
-    // Its message box waits for the user; nobody here answers it.
-    QCOMPARE(second.state(), QProcess::Running);
-    second.kill();
-    QVERIFY(second.waitForFinished(30000));
+    // Said, and ended at once: no box waits for someone to answer it.
+    const Run result = finishRun(second, 30000);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err,
+             QByteArray("Molvane is already open.\nO Molvane j\xc3\xa1 est\xc3\xa1 aberto.\n"));
 
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(app.lockOwner(), first.processId());

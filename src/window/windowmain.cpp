@@ -127,12 +127,10 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
         terminationSignals.reset();
         const bool shown = shownFile.isEmpty() ? instance->askFirstToShow()
                                                : instance->askFirstToShowList(shownFile);
-        if (!shown) {
-            // Said on the terminal too, for whoever started it from one.
+        // Said where it was started, and ended at once: a box would wait for someone to
+        // answer it, and the window open on the folder is on the screen already.
+        if (!shown)
             printLine(platform::SingleInstance::alreadyOpenMessage());
-            desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
-                                   platform::Dialogs::Style::Exclamation);
-        }
         return 0;
     }
 
