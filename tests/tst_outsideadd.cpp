@@ -8,6 +8,7 @@
 #include "lists/versionhistory.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/nobody.h"
 #include "support/ownbus.h"
 #include "support/run.h"
 
@@ -104,6 +105,10 @@ private slots:
     void withoutWindow();
     void refused_data();
     void refused();
+    void notAListFile_data();
+    void notAListFile();
+    void itemNotUtf8_data();
+    void itemNotUtf8();
     void fullDisk();
     void twentyAtOnce_data();
     void twentyAtOnce();
@@ -229,6 +234,76 @@ void TestOutsideAdd::refused()
     QVERIFY(result.err.count('\n') == 1);
     QCOMPARE(bytesOf(list), before);
     QCOMPARE(filesIn(app.dir.path()), (QStringList{defaultList, QStringLiteral("molvane")}));
+}
+
+void TestOutsideAdd::notAListFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("said"); // after "cannot write "PATH": "
+
+    QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                            << QStringLiteral("it is a FIFO (a named pipe), not a list file.");
+    QTest::newRow("a link to a FIFO")
+        << QStringLiteral("link to fifo")
+        << QStringLiteral("it is a link to a FIFO (a named pipe), not a list file.");
+    QTest::newRow("a link to a folder")
+        << QStringLiteral("link to folder")
+        << QStringLiteral("it is a link to a folder, not a list file.");
+    QTest::newRow("a link another user made in a folder anyone may write")
+        << QStringLiteral("link by nobody")
+        << QStringLiteral("it is a link another user made in a folder others may write, which is "
+                          "not followed.");
+}
+
+void TestOutsideAdd::notAListFile()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, said);
+    Installation app;
+    const QString list = app.path(defaultList);
+    const QByteArray native = QFile::encodeName(list);
+    const QString fifo = app.path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    if (planted == u"fifo") {
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    } else if (planted == u"link to fifo") {
+        QVERIFY(QFile::link(fifo, list));
+    } else if (planted == u"link to folder") {
+        QVERIFY(QFile::link(app.home().path(), list));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("Only root can be another user here (nobody) to plant the link.");
+        const QString target = app.path(QStringLiteral("elsewhere.mv3"));
+        writeBytes(target, "#  a\r\n");
+        QVERIFY(::chmod(QFile::encodeName(app.dir.path()).constData(), 01777) == 0);
+        QVERIFY(asNobody([&] { return QFile::link(target, list); }));
+    }
+    const Run result = runProgram(app, adding(QStringLiteral("milk")), Bus::None);
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("molvane: cannot write \"%1\": %2\n").arg(list, said));
+    QCOMPARE(result.exitCode, 1);
+}
+
+void TestOutsideAdd::itemNotUtf8_data()
+{
+    QTest::addColumn<QString>("script"); // $0 is the program
+    QTest::newRow("--add ITEM") << QStringLiteral("exec \"$0\" --add \"$(printf 'caf\\351')\"");
+    QTest::newRow("--add=ITEM") << QStringLiteral("exec \"$0\" --add=\"$(printf 'caf\\351')\"");
+}
+
+void TestOutsideAdd::itemNotUtf8()
+{
+    QFETCH(QString, script);
+    Installation app;
+    const QString list = app.path(defaultList);
+    writeBytes(list, "#  a\r\n");
+    // The bytes of a Windows-1252 terminal, which the program would take for U+FFFD.
+    const Run result = runProgram(app, {QStringLiteral("-c"), script, app.program}, Bus::None,
+                                  QStringLiteral("sh"));
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("molvane: An item is text in UTF-8; \"caf\uFFFD\" is not.\n"));
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(bytesOf(list), QByteArray("#  a\r\n"));
 }
 
 void TestOutsideAdd::fullDisk()

@@ -727,6 +727,11 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <extracomment>pt_BR: %1 vem de outra compilação (%2; este programa é %3)</extracomment>
         <translation>%1 vem de outra compilação (%2; este programa é %3)</translation>
     </message>
+    <message>
+        <source>An item is text in UTF-8; &quot;%1&quot; is not.</source>
+        <extracomment>pt_BR: Um item é texto em UTF-8; &quot;%1&quot; não é.</extracomment>
+        <translation>Um item é texto em UTF-8; &quot;%1&quot; não é.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>
