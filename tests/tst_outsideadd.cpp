@@ -19,8 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -113,6 +117,7 @@ private slots:
     void twentyAtOnce_data();
     void twentyAtOnce();
     void withWindow();
+    void whileWindowsComeAndGo();
     void windowWithoutBus();
     void listFileOpensInItsFolder();
 };
@@ -400,6 +405,72 @@ void TestOutsideAdd::withWindow()
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
     open.end();
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n#  milk\r\n"));
+}
+
+void TestOutsideAdd::whileWindowsComeAndGo()
+{
+    REQUIRE_BUS(Bus::Session);
+    Installation app;
+    const QString list = app.path(defaultList);
+    writeBytes(list, "#  first\r\n");
+    // Enough windows for an item to reach one as it ends, which most runs of three did.
+    const int windows = 8;
+    const int streams = 4;
+    const int mostEach = 400;
+
+    // Each stream adds its items one after another, as long as windows on the folder start,
+    // and end as a logout ends them, every 0.2 to 1.5 s.
+    int windowsEnded = 0;
+    std::vector<std::unique_ptr<QProcess>> adds;
+    std::vector<int> next(streams, 0);
+    QByteArrayList acknowledged;
+    QByteArrayList refusals;
+    int running = streams;
+    QRandomGenerator random(20270104);
+    std::function<void(int)> addNext = [&](int stream) {
+        if (windowsEnded >= windows || next[stream] == mostEach) {
+            --running;
+            return;
+        }
+        const QByteArray item
+            = "s" + QByteArray::number(stream) + " item " + QByteArray::number(next[stream]++);
+        auto *add = adds.emplace_back(std::make_unique<QProcess>()).get();
+        add->setProcessEnvironment(app.environment(Bus::Session));
+        QObject::connect(add, &QProcess::finished, add, [&, add, item, stream](int exitCode) {
+            if (exitCode == 0)
+                acknowledged.append(item);
+            else
+                refusals.append(item + ": " + add->readAllStandardError());
+            QTimer::singleShot(0, add, [&, stream] { addNext(stream); });
+        });
+        add->start(app.program, adding(QString::fromLatin1(item)));
+    };
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.setProcessEnvironment(app.environment(Bus::Session));
+    QTimer ender;
+    ender.setSingleShot(true);
+    QObject::connect(&ender, &QTimer::timeout, &window,
+                     [&] { ::kill(pid_t(window.processId()), SIGTERM); });
+    auto startWindow = [&] {
+        window.start(app.program, {});
+        ender.start(200 + int(random.bounded(1300)));
+    };
+    QObject::connect(&window, &QProcess::finished, &window, [&] {
+        if (++windowsEnded < windows)
+            startWindow();
+    });
+    startWindow();
+    for (int stream = 0; stream < streams; ++stream)
+        addNext(stream);
+    QTRY_VERIFY_WITH_TIMEOUT(running == 0 && window.state() == QProcess::NotRunning, 240000);
+
+    // Every item said to be added is in the file, once; none was refused.
+    QVERIFY2(refusals.isEmpty(), refusals.join('\n').constData());
+    const QByteArray after = bytesOf(list);
+    for (const QByteArray &item : std::as_const(acknowledged))
+        QVERIFY2(after.count("#  " + item + "\r\n") == 1, item.constData());
+    QCOMPARE(after.count("\r\n"), acknowledged.size() + 1);
 }
 
 void TestOutsideAdd::windowWithoutBus()
