@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/nobody.h"
 #include "support/ownbus.h"
 #include "support/run.h"
 
@@ -57,6 +58,7 @@ private slots:
     void twoFoldersTwoCopies();
     void otherUserCannotPlantTheLock();
     void bindMountIsTheSameFolder();
+    void linkToTheFolderIsTheSameFolder();
     void noBusAddressLaunchesNoBus();
 };
 
@@ -318,6 +320,40 @@ void TestSingleCopy::bindMountIsTheSameFolder()
     QVERIFY2(said.contains("molvane: the window open on this folder does not answer"),
              said.constData());
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+}
+
+void TestSingleCopy::linkToTheFolderIsTheSameFolder()
+{
+    // As a user with no rights but over their own files: nobody, where the test runs as root.
+    QTemporaryDir base;
+    const QString runtime = base.filePath(QStringLiteral("runtime"));
+    const QString folder = base.filePath(QStringLiteral("lists"));
+    const QString other = base.filePath(QStringLiteral("other"));
+    const QString link = base.filePath(QStringLiteral("link"));
+    for (const QString &made : {runtime, folder, other})
+        QVERIFY(QDir().mkdir(made));
+    QVERIFY(QFile::link(folder, link));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        for (const QString &made : {base.path(), runtime, folder, other, link})
+            QVERIFY(::lchown(QFile::encodeName(made).constData(), 65534, 65534) == 0);
+    }
+    auto work = [&] {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const SingleInstance first(folder);
+        const SingleInstance throughLink(link);
+        const SingleInstance another(other);
+        return first.isFirst() && !throughLink.isFirst() && another.isFirst()
+               && SingleInstance::lockFileName(link) == SingleInstance::lockFileName(folder);
+    };
+    if (asRoot) {
+        QVERIFY(asNobody(work));
+    } else {
+        const QByteArray was = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", was); });
+        QVERIFY(work());
+    }
 }
 
 void TestSingleCopy::noBusAddressLaunchesNoBus()
