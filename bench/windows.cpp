@@ -5,12 +5,12 @@
 #include "about/links.h"
 #include "lists/catalogue.h"
 
+#include "app/settings.h"
 #include "platform/appicon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/printer.h"
-#include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 

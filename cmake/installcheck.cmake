@@ -149,7 +149,8 @@ message("${output}")
 run(appstreamcli validate-tree --pedantic --no-net ${prefix})
 message("${output}")
 # The installed program loads its window module from beside its own libraries, not from the
-# build: a list that is not there is told once the window's part has started.
+# build, and from the descriptor it checked: a list that is not there is told once the window's
+# part has started.
 file(GLOB_RECURSE module ${prefix}/lib*/molvane-window.so)
 if(NOT module)
     message(FATAL_ERROR "Not installed: the window module molvane-window.so")
@@ -160,7 +161,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LD_DEB
                 ${prefix}/bin/molvane --lists ${WORK_DIR}/lists --list Nope
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT result EQUAL 2 OR NOT out MATCHES "no list Nope"
-   OR NOT out MATCHES "file=${prefix}/bin/\\.\\./[^ ]*/molvane-window\\.so ")
+   OR NOT out MATCHES "file=/proc/self/fd/[0-9]+ ")
     string(REGEX MATCHALL "[^\n]*(molvane|Nope)[^\n]*" said "${out}")
     message(FATAL_ERROR "The installed program did not load ${module} (${result}):\n${said}")
 endif()

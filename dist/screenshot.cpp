@@ -2,11 +2,11 @@
 // AppStream metainfo shows: the screenshots are the program as built, never a picture of an
 // older one. Run at build time.
 
+#include "app/settings.h"
 #include "main_window/form1.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "platform/settings.h"
 #include "platform/shell.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // as a finite number or nothing, the language as 0 to 255 or nothing. The same bytes are
 // also read as the whole settings file.
 
-#include "platform/settings.h"
+#include "app/settings.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "about/frmabout.h"
+#include "app/appinfo.h"
 #include "main_window/picturebutton.h"
-#include "platform/appinfo.h"
 #include "support/harness.h"
 
 #include "buildinfo.h"

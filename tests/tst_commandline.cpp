@@ -1,8 +1,8 @@
 // The command line: the parser on its own, and the real program started with no display,
 // as over ssh or in a package build.
 
-#include "platform/appinfo.h"
-#include "platform/commandline.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/run.h"

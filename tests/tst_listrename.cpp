@@ -82,6 +82,7 @@ class TestListRename : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rename_data();
     void rename();
     void neverOverAnotherFile_data();
@@ -194,6 +195,20 @@ void TestListRename::rename()
     std::sort(after.begin(), after.end());
     QCOMPARE(entriesOf(dir), after);
     QCOMPARE(bytesOf(dir, renamedTo), bytes);
+}
+
+void TestListRename::initTestCase()
+{
+    // Run a second time with support/noreplaceunknown preloaded, as on a file system without
+    // RENAME_NOREPLACE: the fallback is what every case then goes through.
+    if (qEnvironmentVariableIsSet("MOLVANE_NOREPLACE_UNKNOWN")) {
+        QTemporaryDir dir;
+        QVERIFY(make(dir, u"shop.mv3"_s));
+        QCOMPARE(::renameat2(AT_FDCWD, pathOf(dir, u"shop.mv3"_s).constData(), AT_FDCWD,
+                             pathOf(dir, u"milk.mv3"_s).constData(), RENAME_NOREPLACE),
+                 -1);
+        QCOMPARE(errno, EINVAL);
+    }
 }
 
 void TestListRename::neverOverAnotherFile_data()

@@ -3,11 +3,11 @@
 
 #include "support/harness.h"
 
+#include "app/statedirectory.h"
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
 #include "main_window/listdocument.h"
 #include "main_window/picturebutton.h"
-#include "platform/statedirectory.h"
 #include "support/files.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "app/statedirectory.h"
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
 #include "main_window/recoverykeeper.h"
-#include "platform/statedirectory.h"
 
 #include <QDir>
 #include <QFile>

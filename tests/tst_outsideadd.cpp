@@ -3,11 +3,12 @@
 // given to it over the session bus), one at a time and twenty at once; list files named on the
 // command line; refusals that leave the file as it was.
 
+#include "app/singleinstance.h"
 #include "lists/listfile.h"
 #include "lists/versionhistory.h"
-#include "platform/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/nobody.h"
 #include "support/ownbus.h"
 #include "support/run.h"
 
@@ -18,8 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -104,10 +109,15 @@ private slots:
     void withoutWindow();
     void refused_data();
     void refused();
+    void notAListFile_data();
+    void notAListFile();
+    void itemNotUtf8_data();
+    void itemNotUtf8();
     void fullDisk();
     void twentyAtOnce_data();
     void twentyAtOnce();
     void withWindow();
+    void whileWindowsComeAndGo();
     void windowWithoutBus();
     void listFileOpensInItsFolder();
 };
@@ -231,6 +241,76 @@ void TestOutsideAdd::refused()
     QCOMPARE(filesIn(app.dir.path()), (QStringList{defaultList, QStringLiteral("molvane")}));
 }
 
+void TestOutsideAdd::notAListFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("said"); // after "cannot write "PATH": "
+
+    QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                            << QStringLiteral("it is a FIFO (a named pipe), not a list file.");
+    QTest::newRow("a link to a FIFO")
+        << QStringLiteral("link to fifo")
+        << QStringLiteral("it is a link to a FIFO (a named pipe), not a list file.");
+    QTest::newRow("a link to a folder")
+        << QStringLiteral("link to folder")
+        << QStringLiteral("it is a link to a folder, not a list file.");
+    QTest::newRow("a link another user made in a folder anyone may write")
+        << QStringLiteral("link by nobody")
+        << QStringLiteral("it is a link another user made in a folder others may write, which is "
+                          "not followed.");
+}
+
+void TestOutsideAdd::notAListFile()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, said);
+    Installation app;
+    const QString list = app.path(defaultList);
+    const QByteArray native = QFile::encodeName(list);
+    const QString fifo = app.path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    if (planted == u"fifo") {
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    } else if (planted == u"link to fifo") {
+        QVERIFY(QFile::link(fifo, list));
+    } else if (planted == u"link to folder") {
+        QVERIFY(QFile::link(app.home().path(), list));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("Only root can be another user here (nobody) to plant the link.");
+        const QString target = app.path(QStringLiteral("elsewhere.mv3"));
+        writeBytes(target, "#  a\r\n");
+        QVERIFY(::chmod(QFile::encodeName(app.dir.path()).constData(), 01777) == 0);
+        QVERIFY(asNobody([&] { return QFile::link(target, list); }));
+    }
+    const Run result = runProgram(app, adding(QStringLiteral("milk")), Bus::None);
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("molvane: cannot write \"%1\": %2\n").arg(list, said));
+    QCOMPARE(result.exitCode, 1);
+}
+
+void TestOutsideAdd::itemNotUtf8_data()
+{
+    QTest::addColumn<QString>("script"); // $0 is the program
+    QTest::newRow("--add ITEM") << QStringLiteral("exec \"$0\" --add \"$(printf 'caf\\351')\"");
+    QTest::newRow("--add=ITEM") << QStringLiteral("exec \"$0\" --add=\"$(printf 'caf\\351')\"");
+}
+
+void TestOutsideAdd::itemNotUtf8()
+{
+    QFETCH(QString, script);
+    Installation app;
+    const QString list = app.path(defaultList);
+    writeBytes(list, "#  a\r\n");
+    // The bytes of a Windows-1252 terminal, which the program would take for U+FFFD.
+    const Run result = runProgram(app, {QStringLiteral("-c"), script, app.program}, Bus::None,
+                                  QStringLiteral("sh"));
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("molvane: An item is text in UTF-8; \"caf\uFFFD\" is not.\n"));
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(bytesOf(list), QByteArray("#  a\r\n"));
+}
+
 void TestOutsideAdd::fullDisk()
 {
     Installation app;
@@ -325,6 +405,72 @@ void TestOutsideAdd::withWindow()
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
     open.end();
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n#  milk\r\n"));
+}
+
+void TestOutsideAdd::whileWindowsComeAndGo()
+{
+    REQUIRE_BUS(Bus::Session);
+    Installation app;
+    const QString list = app.path(defaultList);
+    writeBytes(list, "#  first\r\n");
+    // Enough windows for an item to reach one as it ends, which most runs of three did.
+    const int windows = 8;
+    const int streams = 4;
+    const int mostEach = 400;
+
+    // Each stream adds its items one after another, as long as windows on the folder start,
+    // and end as a logout ends them, every 0.2 to 1.5 s.
+    int windowsEnded = 0;
+    std::vector<std::unique_ptr<QProcess>> adds;
+    std::vector<int> next(streams, 0);
+    QByteArrayList acknowledged;
+    QByteArrayList refusals;
+    int running = streams;
+    QRandomGenerator random(20270104);
+    std::function<void(int)> addNext = [&](int stream) {
+        if (windowsEnded >= windows || next[stream] == mostEach) {
+            --running;
+            return;
+        }
+        const QByteArray item
+            = "s" + QByteArray::number(stream) + " item " + QByteArray::number(next[stream]++);
+        auto *add = adds.emplace_back(std::make_unique<QProcess>()).get();
+        add->setProcessEnvironment(app.environment(Bus::Session));
+        QObject::connect(add, &QProcess::finished, add, [&, add, item, stream](int exitCode) {
+            if (exitCode == 0)
+                acknowledged.append(item);
+            else
+                refusals.append(item + ": " + add->readAllStandardError());
+            QTimer::singleShot(0, add, [&, stream] { addNext(stream); });
+        });
+        add->start(app.program, adding(QString::fromLatin1(item)));
+    };
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.setProcessEnvironment(app.environment(Bus::Session));
+    QTimer ender;
+    ender.setSingleShot(true);
+    QObject::connect(&ender, &QTimer::timeout, &window,
+                     [&] { ::kill(pid_t(window.processId()), SIGTERM); });
+    auto startWindow = [&] {
+        window.start(app.program, {});
+        ender.start(200 + int(random.bounded(1300)));
+    };
+    QObject::connect(&window, &QProcess::finished, &window, [&] {
+        if (++windowsEnded < windows)
+            startWindow();
+    });
+    startWindow();
+    for (int stream = 0; stream < streams; ++stream)
+        addNext(stream);
+    QTRY_VERIFY_WITH_TIMEOUT(running == 0 && window.state() == QProcess::NotRunning, 240000);
+
+    // Every item said to be added is in the file, once; none was refused.
+    QVERIFY2(refusals.isEmpty(), refusals.join('\n').constData());
+    const QByteArray after = bytesOf(list);
+    for (const QByteArray &item : std::as_const(acknowledged))
+        QVERIFY2(after.count("#  " + item + "\r\n") == 1, item.constData());
+    QCOMPARE(after.count("\r\n"), acknowledged.size() + 1);
 }
 
 void TestOutsideAdd::windowWithoutBus()

@@ -4,10 +4,10 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "app/listdirectory.h"
+#include "app/statedirectory.h"
 #include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
-#include "platform/listdirectory.h"
-#include "platform/statedirectory.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,10 +2,12 @@
 // session bus, or says the folder is open where there is no bus; the lock lives in the
 // runtime directory and never in the folder.
 
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 #include "support/files.h"
 #include "support/installation.h"
+#include "support/nobody.h"
 #include "support/ownbus.h"
+#include "support/run.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +58,7 @@ private slots:
     void twoFoldersTwoCopies();
     void otherUserCannotPlantTheLock();
     void bindMountIsTheSameFolder();
+    void linkToTheFolderIsTheSameFolder();
     void noBusAddressLaunchesNoBus();
 };
 
@@ -129,15 +132,11 @@ void TestSingleCopy::withoutBusSecondSaysOpenElsewhere()
     QProcess second;
     app.start(second, Bus::None);
     QVERIFY(second.waitForStarted());
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (said += second.readAllStandardError())
-            .contains("Molvane is already open.\nO Molvane j\xc3\xa1 est\xc3\xa1 aberto."),
-        30000);
-    // Its message box waits for the user; nobody here answers it.
-    QCOMPARE(second.state(), QProcess::Running);
-    second.kill();
-    QVERIFY(second.waitForFinished(30000));
+    // Said, and ended at once: no box waits for someone to answer it.
+    const Run result = finishRun(second, 30000);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err,
+             QByteArray("Molvane is already open.\nO Molvane j\xc3\xa1 est\xc3\xa1 aberto.\n"));
 
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(app.lockOwner(), first.processId());
@@ -321,6 +320,40 @@ void TestSingleCopy::bindMountIsTheSameFolder()
     QVERIFY2(said.contains("molvane: the window open on this folder does not answer"),
              said.constData());
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("#  first\r\n"));
+}
+
+void TestSingleCopy::linkToTheFolderIsTheSameFolder()
+{
+    // As a user with no rights but over their own files: nobody, where the test runs as root.
+    QTemporaryDir base;
+    const QString runtime = base.filePath(QStringLiteral("runtime"));
+    const QString folder = base.filePath(QStringLiteral("lists"));
+    const QString other = base.filePath(QStringLiteral("other"));
+    const QString link = base.filePath(QStringLiteral("link"));
+    for (const QString &made : {runtime, folder, other})
+        QVERIFY(QDir().mkdir(made));
+    QVERIFY(QFile::link(folder, link));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        for (const QString &made : {base.path(), runtime, folder, other, link})
+            QVERIFY(::lchown(QFile::encodeName(made).constData(), 65534, 65534) == 0);
+    }
+    auto work = [&] {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const SingleInstance first(folder);
+        const SingleInstance throughLink(link);
+        const SingleInstance another(other);
+        return first.isFirst() && !throughLink.isFirst() && another.isFirst()
+               && SingleInstance::lockFileName(link) == SingleInstance::lockFileName(folder);
+    };
+    if (asRoot) {
+        QVERIFY(asNobody(work));
+    } else {
+        const QByteArray was = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", was); });
+        QVERIFY(work());
+    }
 }
 
 void TestSingleCopy::noBusAddressLaunchesNoBus()

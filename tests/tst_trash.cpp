@@ -1,7 +1,7 @@
 // A deleted list goes to the desktop trash, or where that cannot take it to the program's
 // backup folder; never is it gone for good, and never left in the list folder.
 
-#include "platform/statedirectory.h"
+#include "app/statedirectory.h"
 #include "platform/trash.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // The parts the working window is wired from, each on its own: the controls, the window's
 // place, the list flows, the recovery offer, the undo keys and the first load.
 
+#include "app/settings.h"
 #include "lists/currentlist.h"
 #include "lists/listloader.h"
 #include "main_window/formcontrols.h"
@@ -11,7 +12,6 @@
 #include "main_window/recoveryoffer.h"
 #include "main_window/undokeys.h"
 #include "main_window/windowplacement.h"
-#include "platform/settings.h"
 #include "platform/twips.h"
 #include "support/doubles.h"
 #include "support/files.h"

@@ -702,6 +702,36 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <extracomment>pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</extracomment>
         <translation>molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</translation>
     </message>
+    <message>
+        <source>%1 is a link, not followed</source>
+        <extracomment>pt_BR: %1 é um link, que não é seguido</extracomment>
+        <translation>%1 é um link, que não é seguido</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user (%2)</source>
+        <extracomment>pt_BR: %1 pertence a outro usuário (%2)</extracomment>
+        <translation>%1 pertence a outro usuário (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <extracomment>pt_BR: %1 não é um arquivo comum</extracomment>
+        <translation>%1 não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>others may write in %1</source>
+        <extracomment>pt_BR: outros podem gravar em %1</extracomment>
+        <translation>outros podem gravar em %1</translation>
+    </message>
+    <message>
+        <source>%1 comes from another build (%2; this program is %3)</source>
+        <extracomment>pt_BR: %1 vem de outra compilação (%2; este programa é %3)</extracomment>
+        <translation>%1 vem de outra compilação (%2; este programa é %3)</translation>
+    </message>
+    <message>
+        <source>An item is text in UTF-8; &quot;%1&quot; is not.</source>
+        <extracomment>pt_BR: Um item é texto em UTF-8; &quot;%1&quot; não é.</extracomment>
+        <translation>Um item é texto em UTF-8; &quot;%1&quot; não é.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>

@@ -2,8 +2,8 @@
 
 #include "about/linklabel.h"
 #include "about/links.h"
+#include "app/appinfo.h"
 #include "platform/accessibletree.h"
-#include "platform/appinfo.h"
 #include "platform/contrast.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

@@ -14,6 +14,7 @@ AppendResult appendItem(const QString &path, const QString &item)
     const ListFile file = readListFile(path);
     if (file.unwritable != Unwritable::No) {
         result.write = shownOnlyRefusal();
+        result.unwritable = file.unwritable;
         return result;
     }
     // The text as the file spells it, line ends and all; encode() gives the same bytes back.

@@ -17,6 +17,7 @@ struct AppendResult
     } status
         = Failed;
     WriteResult write;
+    Unwritable unwritable = Unwritable::No; // Failed: why the file is only ever shown
     QString before; // the list's text before the item, as the window would read it whole
 };
 

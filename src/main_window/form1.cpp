@@ -2,6 +2,7 @@
 
 #include "about/frmabout.h"
 #include "about/linklabel.h"
+#include "app/settings.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
@@ -25,7 +26,6 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
 #include "platform/shell.h"
 
 #include "buildinfo.h"

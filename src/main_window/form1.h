@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/singleinstance.h"
 #include "main_window/formcontrols.h"
 #include "main_window/shownlist.h"
 #include "main_window/windowplacement.h"
 #include "platform/platform.h"
-#include "platform/singleinstance.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "main_window/language.h"
 
+#include "app/settings.h"
 #include "platform/localevariables.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

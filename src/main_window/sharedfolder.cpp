@@ -1,5 +1,8 @@
 #include "main_window/sharedfolder.h"
 
+#include "app/listdirectory.h"
+#include "app/settings.h"
+#include "app/statedirectory.h"
 #include "lists/folderwatcher.h"
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
@@ -7,9 +10,6 @@
 #include "main_window/language.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/listdirectory.h"
-#include "platform/settings.h"
-#include "platform/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "main_window/shownlist.h"
 
+#include "app/outsideadd.h"
+#include "app/statedirectory.h"
 #include "lists/listloader.h"
 #include "lists/listname.h"
 #include "main_window/cataloguemenu.h"
@@ -11,12 +13,10 @@
 #include "main_window/listload.h"
 #include "main_window/loadingguard.h"
 #include "main_window/notice.h"
-#include "main_window/outsideadd.h"
 #include "main_window/recoverykeeper.h"
 #include "main_window/recoveryoffer.h"
 #include "main_window/sharedfolder.h"
 #include "platform/dialogs.h"
-#include "platform/statedirectory.h"
 #include "platform/yield.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/singleinstance.h"
 #include "lists/currentlist.h"
 #include "main_window/loadprogress.h"
 #include "platform/platform.h"
-#include "platform/singleinstance.h"
 
 #include <QObject>
 #include <QString>

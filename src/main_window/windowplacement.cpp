@@ -1,8 +1,8 @@
 #include "main_window/windowplacement.h"
 
+#include "app/settings.h"
 #include "platform/desktop.h"
 #include "platform/onscreen.h"
-#include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowplace.h"
 

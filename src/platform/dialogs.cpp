@@ -1,6 +1,6 @@
 #include "platform/dialogs.h"
 
-#include "platform/appinfo.h"
+#include "app/appinfo.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -60,6 +60,10 @@ public slots:
     {
         if (!m_window || !m_requests.add)
             return OutsideAdd::Unreached;
+        // Closed, the window has written its list for the last time, and an item it took now
+        // would be lost: the later copy asks again, and writes it itself once this one is gone.
+        if (!m_window->isVisible())
+            return OutsideAdd::Busy;
         const OutsideAdd answer = m_requests.add(listName, item);
         message = answer.message;
         return answer.status;

@@ -1,8 +1,8 @@
 #include "platform/trash.h"
 
+#include "app/statedirectory.h"
 #include "lists/descriptor.h"
 #include "lists/recoverystore.h"
-#include "platform/statedirectory.h"
 
 #include <QDateTime>
 #include <QDir>

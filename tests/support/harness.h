@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/settings.h"
 #include "main_window/form1.h"
-#include "platform/settings.h"
 #include "support/doubles.h"
 #include "support/installation.h"
 #include "support/named.h"

@@ -1,6 +1,6 @@
 #include "support/installation.h"
 
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -5,9 +5,9 @@
 //   ... LIST                        the same, ITEM added to the list file LIST (else the first)
 // SIGTERM ends it the way it ends the program, asking nobody.
 
+#include "app/settings.h"
 #include "main_window/form1.h"
 #include "platform/sessionend.h"
-#include "platform/settings.h"
 #include "platform/signals.h"
 #include "support/doubles.h"
 

@@ -1,4 +1,4 @@
-#include "platform/appinfo.h"
+#include "app/appinfo.h"
 
 #include "buildinfo.h"
 

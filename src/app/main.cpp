@@ -1,18 +1,14 @@
-#include "main_window/outsideadd.h"
-#include "platform/appinfo.h"
-#include "platform/commandline.h"
-#include "platform/listdirectory.h"
-#include "platform/settings.h"
-#include "platform/singleinstance.h"
-#include "windowmain.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
+#include "app/listdirectory.h"
+#include "app/outsideadd.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
+#include "app/windowmodule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <optional>
 
 // The program itself needs Qt Core alone: --help, --version and --add start at once, and the
@@ -38,25 +34,6 @@ int addWithoutWindow(int argc, char **argv, const platform::CommandLine &command
     return outcome.exitCode;
 }
 
-/** The window's module: installed beside the program's libraries, else where it was built. */
-void *loadWindow(QString *error)
-{
-    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    const QStringList candidates{QDir(QFileInfo(self).absolutePath())
-                                     .filePath(QStringLiteral(MOLVANE_WINDOW_MODULE_INSTALLED)),
-                                 QStringLiteral(MOLVANE_WINDOW_MODULE_BUILT)};
-    for (const QString &path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        if (void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
-            return module;
-        *error = QString::fromLocal8Bit(::dlerror());
-        return nullptr;
-    }
-    *error = candidates.first() + QStringLiteral(": ") + qt_error_string(ENOENT);
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,10 +56,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QString error;
-    void *module = loadWindow(&error);
-    const auto entry = module ? reinterpret_cast<decltype(&molvane_window_main)>(
-                           ::dlsym(module, MOLVANE_WINDOW_ENTRY))
-                              : nullptr;
+    const WindowEntry entry = app::loadWindowModule(&error);
     if (!entry) {
         //: pt_BR: molvane: não foi possível carregar a janela: %1
         printLine(platform::terminalText(

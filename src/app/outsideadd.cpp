@@ -1,21 +1,25 @@
-#include "main_window/outsideadd.h"
+#include "app/outsideadd.h"
 
+#include "app/commandline.h"
+#include "app/singleinstance.h"
+#include "app/statedirectory.h"
 #include "lists/appenditem.h"
 #include "lists/catalogue.h"
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
-#include "platform/commandline.h"
-#include "platform/singleinstance.h"
-#include "platform/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace outside {
 
@@ -29,6 +33,51 @@ QString said(const QString &text)
 AddOutcome refused(const QString &text)
 {
     return {1, said(text)};
+}
+
+/**
+ * What a file that is only ever shown is, for "cannot write": a link or a FIFO planted where a
+ * list was is named as what it is. translate gives the text in the language shown.
+ */
+QString shownOnlyReason(const QString &path, lists::Unwritable why,
+                        const std::function<QString(const char *)> &translate)
+{
+    if (why == lists::Unwritable::HoldsNul)
+        //: pt_BR: ele contém caracteres NUL, e por isso só é mostrado
+        return translate(
+            QT_TRANSLATE_NOOP("commandline", "it holds NUL characters, so it is only shown"));
+    if (why == lists::Unwritable::LinkOfAnother)
+        //: pt_BR: é um link feito por outro usuário numa pasta em que outros podem gravar, e não
+        //: é seguido
+        return translate(QT_TRANSLATE_NOOP("commandline",
+                                           "it is a link another user made in a folder others "
+                                           "may write, which is not followed"));
+    const QByteArray native = QFile::encodeName(path);
+    struct stat name = {};
+    struct stat target = {};
+    const bool isLink = ::lstat(native.constData(), &name) == 0 && S_ISLNK(name.st_mode);
+    QString kind;
+    if (::stat(native.constData(), &target) != 0)
+        //: pt_BR: algo que não é um arquivo
+        kind = translate(QT_TRANSLATE_NOOP("commandline", "something that is not a file"));
+    else if (S_ISFIFO(target.st_mode))
+        //: pt_BR: um FIFO (pipe com nome)
+        kind = translate(QT_TRANSLATE_NOOP("commandline", "a FIFO (a named pipe)"));
+    else if (S_ISDIR(target.st_mode))
+        //: pt_BR: uma pasta
+        kind = translate(QT_TRANSLATE_NOOP("commandline", "a folder"));
+    else if (S_ISSOCK(target.st_mode))
+        //: pt_BR: um socket
+        kind = translate(QT_TRANSLATE_NOOP("commandline", "a socket"));
+    else
+        //: pt_BR: um dispositivo
+        kind = translate(QT_TRANSLATE_NOOP("commandline", "a device"));
+    if (isLink)
+        //: pt_BR: é um link para %1, não um arquivo de lista
+        return translate(QT_TRANSLATE_NOOP("commandline", "it is a link to %1, not a list file"))
+            .arg(kind);
+    //: pt_BR: é %1, não um arquivo de lista
+    return translate(QT_TRANSLATE_NOOP("commandline", "it is %1, not a list file")).arg(kind);
 }
 
 AddOutcome appendHere(const QString &path, const QString &listName, const QStringList &items,
@@ -60,7 +109,10 @@ AddOutcome appendHere(const QString &path, const QString &listName, const QStrin
             //: pt_BR: não foi possível gravar "%1": %2.
             return refused(
                 platform::terminalText(QT_TRANSLATE_NOOP("commandline", "cannot write \"%1\": %2."))
-                    .arg(QDir::toNativeSeparators(path), result.write.error));
+                    .arg(QDir::toNativeSeparators(path),
+                         result.unwritable == lists::Unwritable::No
+                             ? result.write.error
+                             : shownOnlyReason(path, result.unwritable, &platform::terminalText)));
         }
     }
     return {};
@@ -104,6 +156,15 @@ platform::OutsideAdd appendToUnshownList(const QString &path, const QString &ite
         return {platform::OutsideAdd::Added, {}};
     if (result.status == lists::AppendResult::ListFull)
         return {platform::OutsideAdd::Refused, fullMessage};
+    if (result.unwritable != lists::Unwritable::No) {
+        // In the window's language, as the window answers.
+        const QString why = shownOnlyReason(path, result.unwritable, [](const char *text) {
+            return QCoreApplication::translate("commandline", text);
+        });
+        return {platform::OutsideAdd::Refused,
+                QCoreApplication::translate("commandline", "cannot write \"%1\": %2.")
+                    .arg(QDir::toNativeSeparators(path), why)};
+    }
     return {platform::OutsideAdd::Refused, result.write.error};
 }
 

@@ -1,8 +1,8 @@
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
-#include "platform/appinfo.h"
-#include "platform/commandline.h"
-#include "platform/statedirectory.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
+#include "app/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,7 +17,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,8 +85,12 @@ QString lockDirectory()
     return isOwnPrivateFolder(locks) ? QFile::decodeName(locks) : QString();
 }
 
+/**
+ * Calls the first copy's window, waiting while it is still starting for as long as holding
+ * tells that the copy which holds the lock is there: one that has ended is not waited for.
+ */
 QDBusMessage callFirst(const QString &busName, const QString &method, const QVariantList &arguments,
-                       int timeoutMs)
+                       int timeoutMs, const std::function<bool()> &holding)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(busName, SingleInstance::objectPath(),
@@ -101,8 +108,9 @@ QDBusMessage callFirst(const QString &busName, const QString &method, const QVar
             return reply;
         // The first copy may still be building its window; it takes the name after that.
         const QString error = reply.errorName();
-        if (error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
-            && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
+        if ((error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
+             && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
+            || !holding())
             return reply;
         QThread::msleep(50);
     }
@@ -135,6 +143,22 @@ SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0))
         m_first = m_lock->error() != QLockFile::LockFailedError;
+    QString host;
+    QString application;
+    if (!m_first)
+        m_lock->getLockInfo(&m_holder, &host, &application);
+}
+
+bool SingleInstance::holderRunning() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_first || !m_lock || !m_lock->getLockInfo(&pid, &host, &application))
+        return false;
+    // A copy of another machine is taken for running, as it cannot be asked.
+    return pid == m_holder
+           && (host != QSysInfo::machineHostName() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool SingleInstance::heldByWindow() const
@@ -206,14 +230,15 @@ QString SingleInstance::alreadyOpenMessage()
 
 bool SingleInstance::askFirstToShow(int timeoutMs) const
 {
-    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("Raise"), {}, timeoutMs);
+    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("Raise"), {}, timeoutMs,
+                                         [this] { return holderRunning(); });
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 bool SingleInstance::askFirstToShowList(const QString &fileName, int timeoutMs) const
 {
-    const QDBusMessage reply
-        = callFirst(m_busName, QStringLiteral("ShowList"), {fileName}, timeoutMs);
+    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("ShowList"), {fileName},
+                                         timeoutMs, [this] { return holderRunning(); });
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
@@ -221,8 +246,8 @@ OutsideAdd SingleInstance::askFirstToAdd(const QString &listName, const QString 
                                          int timeoutMs) const
 {
     OutsideAdd answer;
-    const QDBusMessage reply
-        = callFirst(m_busName, QStringLiteral("AddItem"), {listName, item}, timeoutMs);
+    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("AddItem"), {listName, item},
+                                         timeoutMs, [this] { return holderRunning(); });
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
         return answer;
     const int status = reply.arguments().at(0).toInt();

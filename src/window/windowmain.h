@@ -10,6 +10,14 @@ struct CommandLine;
  * main() loads only then.
  */
 extern "C" int molvane_window_main(int argc, char **argv, const platform::CommandLine *commandLine);
+using WindowEntry = decltype(&molvane_window_main);
 
-/** The name main() looks the entry up by. */
+/**
+ * The id of the build the module comes from: the program calls the entry only where it is
+ * its own, as the two halves share the CommandLine they pass.
+ */
+extern "C" const char molvane_window_build_id[];
+
+/** The names main() looks them up by. */
 #define MOLVANE_WINDOW_ENTRY "molvane_window_main"
+#define MOLVANE_WINDOW_BUILD_ID "molvane_window_build_id"

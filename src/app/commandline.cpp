@@ -1,6 +1,6 @@
-#include "platform/commandline.h"
+#include "app/commandline.h"
 
-#include "platform/listdirectory.h"
+#include "app/listdirectory.h"
 
 #include "buildinfo.h"
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTranslator>
 #include <QUrl>
 
@@ -408,9 +409,30 @@ CommandLine readCommandLine(int argc, char **argv)
     setTerminalLanguage(terminalLanguage(QProcessEnvironment::systemEnvironment()));
     QStringList arguments;
     arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QStringList undecodable; // as decoded, with U+FFFD in place of what is not UTF-8
+    for (int i = 0; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        arguments.append(utf8(QByteArrayView(argv[i])));
+        if (utf8.hasError())
+            undecodable.append(arguments.back());
+    }
     CommandLine result = parseCommandLine(arguments);
+    // An item of bytes that are no UTF-8 would be written changed: the terminal's encoding is
+    // not one that round-trips.
+    for (const QString &item : std::as_const(result.items)) {
+        const bool fromUndecodable
+            = std::any_of(undecodable.cbegin(), undecodable.cend(), [&](const QString &given) {
+                  return given == item || given.endsWith(u'=' + item);
+              });
+        if (result.mode == CommandLine::Mode::Add && fromUndecodable) {
+            //: pt_BR: Um item é texto em UTF-8; "%1" não é.
+            result = usageError(
+                terminalText(
+                    QT_TRANSLATE_NOOP("commandline", "An item is text in UTF-8; \"%1\" is not."))
+                    .arg(item));
+            break;
+        }
+    }
     if (!result.output.isEmpty())
         std::fputs(result.output.toLocal8Bit().constData(), stdout);
     if (!result.errors.isEmpty())

@@ -1,20 +1,20 @@
-#include "windowmain.h"
+#include "window/windowmain.h"
+#include "app/appinfo.h"
+#include "app/commandline.h"
+#include "app/listdirectory.h"
+#include "app/outsideadd.h"
+#include "app/settings.h"
+#include "app/singleinstance.h"
 #include "main_window/form1.h"
 #include "main_window/language.h"
-#include "main_window/outsideadd.h"
 #include "main_window/quickadd.h"
-#include "platform/appinfo.h"
 #include "platform/caretblink.h"
 #include "platform/clock.h"
-#include "platform/commandline.h"
 #include "platform/dialogs.h"
-#include "platform/listdirectory.h"
 #include "platform/printer.h"
 #include "platform/sessionend.h"
-#include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/signals.h"
-#include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -74,6 +74,8 @@ int quickAdd(const QString &listDirectory, const platform::CommandLine &commandL
 
 } // namespace
 
+extern "C" const char molvane_window_build_id[] = MOLVANE_BUILD_ID;
+
 extern "C" int molvane_window_main(int argc, char **argv, const platform::CommandLine *given)
 {
     const platform::CommandLine &commandLine = *given;
@@ -125,12 +127,10 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
         terminationSignals.reset();
         const bool shown = shownFile.isEmpty() ? instance->askFirstToShow()
                                                : instance->askFirstToShowList(shownFile);
-        if (!shown) {
-            // Said on the terminal too, for whoever started it from one.
+        // Said where it was started, and ended at once: a box would wait for someone to
+        // answer it, and the window open on the folder is on the screen already.
+        if (!shown)
             printLine(platform::SingleInstance::alreadyOpenMessage());
-            desktopDialogs.message(nullptr, platform::SingleInstance::alreadyOpenMessage(),
-                                   platform::Dialogs::Style::Exclamation);
-        }
         return 0;
     }
 

@@ -1,4 +1,4 @@
-#include "platform/listdirectory.h"
+#include "app/listdirectory.h"
 
 #include "buildinfo.h"
 

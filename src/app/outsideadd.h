@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/singleinstance.h"
+#include "app/singleinstance.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/statedirectory.h"
+#include "app/statedirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -92,10 +92,14 @@ public:
     static void preventBusAutolaunch();
 
 private:
+    /** In a later copy: whether the copy that held the lock when this one looked still does. */
+    bool holderRunning() const;
+
     QString m_busName;
     std::unique_ptr<QLockFile> m_lock;
     QObject *m_server = nullptr;
     bool m_first = true;
+    qint64 m_holder = 0; // in a later copy: the process that held the lock
 };
 
 } // namespace platform
