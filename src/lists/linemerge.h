@@ -20,7 +20,10 @@ struct LineMerge
  *   removed, and every line either side wrote is kept, ours first (a line both wrote there
  *   appears once), so nothing typed is dropped;
  * - each line is an item as the user sees it: the same text twice is two items, and blank
- *   or `#  ` items are lines like any other.
+ *   or `#  ` items are lines like any other;
+ * - a done mark (lists/donemark.h) is a change of its own: an item one side ticked or
+ *   unticked and the other edited is one line, with the new text and the new mark; an item
+ *   ticked on one side and removed on the other is removed.
  *
  * Line ends are the caller's: split the texts into lines without their ends (CR LF and LF
  * alike) before, and join the result with the file's own ends after.
