@@ -24,4 +24,13 @@ QString withDone(const QString &line, bool done)
     return marked;
 }
 
+QStringList withDoneItemsBlanked(QStringList lines)
+{
+    for (QString &line : lines) {
+        if (isDoneItem(line))
+            line = QString(line.size(), QChar(u'\uFFFF')); // a noncharacter, never typed
+    }
+    return lines;
+}
+
 } // namespace lists

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace lists {
@@ -15,5 +16,10 @@ bool isItem(QStringView line);
 bool isDoneItem(QStringView line);
 /** The line with the done mark put in or taken out; a line that is no item stays as it is. */
 QString withDone(const QString &line, bool done);
+/**
+ * The lines with each done item made as many characters that no search matches, so that a
+ * search through the lines shown finds the same places as one through all of them.
+ */
+QStringList withDoneItemsBlanked(QStringList lines);
 
 } // namespace lists

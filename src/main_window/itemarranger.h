@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DoneItems;
 class Finder;
 class ItemCommands;
 class Notice;
@@ -15,7 +16,8 @@ class QPushButton;
 class QWidget;
 namespace platform {
 class Dialogs;
-}
+class Settings;
+} // namespace platform
 
 /**
  * The list box's own keys and menu: Alt+Up and Alt+Down move the lines of the selection,
@@ -39,6 +41,8 @@ public:
     /** `listMayStep`: a list is current, uncovered and not being loaded. */
     ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
                  platform::Dialogs &dialogs, Notice &notice, std::function<bool()> listMayStep);
+    /** Adds the done items' keys and entries, their choice kept in `settings`. */
+    void addDoneItems(platform::Settings &settings, std::function<void()> keepShownVersion);
     ~ItemArranger() override;
 
     /** Opens the list box's menu at a point of its viewport. */
@@ -61,6 +65,7 @@ private:
     std::function<bool()> m_listMayStep;
     Notice &m_notice;
     Finder *m_finder;
+    DoneItems *m_doneItems = nullptr;
     QWidget *m_viewport; // the list box's, compared even while the box is being destroyed
     QAction *m_edit;
     QAction *m_moveUp;

@@ -1,5 +1,7 @@
 #include "main_window/listdocument.h"
 
+#include "lists/donemark.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -589,6 +591,49 @@ void splitAtViewEnd(QTextDocument *document, int topLine, int rows)
         block.next().setUserState(line + lines);
         return;
     }
+}
+
+void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, bool hidden)
+{
+    QTextBlock block = lineStartBlock(document->findBlock(positionOf(document, {first, 0})));
+    const int from = block.position();
+    const auto startsDone = [](const QString &paragraph) {
+        return lists::isDoneItem(QStringView(paragraph).first(std::min<qsizetype>(
+            paragraph.size(), lists::itemPrefix.size() + lists::doneMark.size())));
+    };
+    static const QString doneLineStart
+        = lineSeparator + lists::itemPrefix.toString() + lists::doneMark.toString();
+    bool lineDone = false; // of the line a paragraph that goes on a line belongs to
+    for (; block.isValid() && block.userState() <= last; block = block.next()) {
+        const QString text = block.text();
+        const bool goesOnALine = block.previous().isValid() && goesOnAfter(block.previous().text());
+        if (hidden && text.contains(lineSeparator)
+            && (startsDone(text) || text.contains(doneLineStart))) {
+            const int position = block.position();
+            const int line = block.userState();
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            for (qsizetype at = text.indexOf(lineSeparator); at >= 0;
+                 at = text.indexOf(lineSeparator, at + 1)) {
+                cursor.setPosition(position + int(at));
+                cursor.setPosition(position + int(at) + 1, QTextCursor::KeepAnchor);
+                cursor.insertText(QStringLiteral("\n"));
+            }
+            cursor.endEditBlock();
+            block = document->findBlock(position);
+            QTextBlock each = block;
+            for (int number = line, lines = int(text.count(lineSeparator)); lines >= 0;
+                 --lines, each = each.next()) {
+                each.setUserState(number);
+                number = lineAfter(each.text(), number);
+            }
+        }
+        if (!goesOnALine)
+            lineDone = startsDone(block.text());
+        block.setVisible(!(hidden && lineDone));
+    }
+    const int to = block.isValid() ? block.position() : document->characterCount() - 1;
+    document->markContentsDirty(from, to - from);
 }
 
 void numberBlocks(QTextDocument *document)
