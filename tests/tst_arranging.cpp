@@ -3,6 +3,7 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "lists/donemark.h"
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
 #include "main_window/language.h"
@@ -123,6 +124,7 @@ private slots:
     void clickOnAnItemsMarkTicksIt();
     void hideDoneItems();
     void removeDoneItems();
+    void hideDoneItemsOfALargeList();
 };
 
 void TestArranging::moves_data()
@@ -768,6 +770,52 @@ void TestArranging::removeDoneItems()
     QCOMPARE(form.listText(), before);
     undo(form);
     QCOMPARE(form.listText(), u"#  [x] a\r\n#  b\r\n#  c"_s);
+}
+
+void TestArranging::hideDoneItemsOfALargeList()
+{
+    // A large list's paragraphs hold many lines each: one with a done item is cut up, so that
+    // only the done lines go, and places in the list stay where they were.
+    Harness h;
+    QStringList lines;
+    for (int i = 0; i < 12000; ++i)
+        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
+    const QString file = lines.join(u"\r\n"_s);
+    QVERIFY(file.size() > listdocument::groupedFrom);
+    h.writeFile(defaultFile, file.toUtf8());
+    Form1 &form = h.show();
+    QTextDocument *document = listBox(form)->document();
+    QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
+    const auto check = [&](qsizetype hiddenLines) {
+        qsizetype hidden = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            const QStringList blockLines = block.text().split(QChar(u'\u2028'));
+            if (block.isVisible()) {
+                for (const QString &line : blockLines)
+                    QVERIFY2(hiddenLines == 0 || !lists::isDoneItem(line), qPrintable(line));
+            } else {
+                QCOMPARE(blockLines.size(), 1);
+                QVERIFY(lists::isDoneItem(blockLines.front()));
+                ++hidden;
+            }
+        }
+        QCOMPARE(hidden, hiddenLines);
+        QVERIFY(listdocument::blocksNumbered(document));
+        QCOMPARE(listdocument::text(document), form.listText());
+    };
+    chooseFromMenu(form, "HideDone");
+    check(4000);
+    QCOMPARE(form.listText(), file);
+    // Ctrl+D on a line in the middle of a paragraph hides it alone.
+    select(form, {6001, 4}, {6001, 4});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(lists::isDoneItem(form.listText().split(u"\r\n"_s).at(6001)));
+    check(4001);
+    undo(form);
+    QCOMPARE(form.listText(), file);
+    check(4000);
+    chooseFromMenu(form, "HideDone");
+    check(0);
 }
 
 QTEST_MAIN(TestArranging)
