@@ -734,6 +734,12 @@ void TestArranging::hideDoneItems()
     QCOMPARE(form.listText(), u"#  [x] a\r\n#  [x] b\r\n#  [x] c\r\n#  [x] d\r\n#  [x] e"_s);
     QCOMPARE(shownLines(form), QStringList());
     undo(form);
+    // The caret goes on from a line that went out of view.
+    select(form, {1, 1}, {1, 1});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{3, 0}));
+    QVERIFY(!listBox(form)->textCursor().hasSelection());
+    undo(form);
     QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  e"_s}));
     QCOMPARE(counterText(form), QString::number(counter.toInt() + 1));
 

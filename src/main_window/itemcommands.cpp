@@ -556,6 +556,15 @@ bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
     QTextCursor kept(document);
     kept.setPosition(listdocument::positionOf(document, anchor));
     kept.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
+    if (m_doneHidden && !kept.block().isVisible()) {
+        // Gone from view with its tick: the caret goes on to the next line shown.
+        QTextBlock shown = kept.block();
+        while (shown.isValid() && !shown.isVisible())
+            shown = shown.next();
+        for (shown = shown.isValid() ? shown : kept.block(); shown.isValid() && !shown.isVisible();)
+            shown = shown.previous();
+        kept = QTextCursor(shown.isValid() ? shown : document->firstBlock());
+    }
     m_listText->setTextCursor(kept);
     m_listText->verticalScrollBar()->setValue(scroll);
     return true;

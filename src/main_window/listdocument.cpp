@@ -603,12 +603,15 @@ void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, boo
     };
     static const QString doneLineStart
         = lineSeparator + lists::itemPrefix.toString() + lists::doneMark.toString();
-    bool lineDone = false; // of the line a paragraph that goes on a line belongs to
+    bool lineDone = false;    // of the line a paragraph that goes on a line belongs to
+    bool goesOnALine = false; // the paragraph before this one goes on into it
     for (; block.isValid() && block.userState() <= last; block = block.next()) {
-        const QString text = block.text();
-        const bool goesOnALine = block.previous().isValid() && goesOnAfter(block.previous().text());
-        if (hidden && text.contains(lineSeparator)
-            && (startsDone(text) || text.contains(doneLineStart))) {
+        if (!hidden) {
+            block.setVisible(true);
+            continue;
+        }
+        QString text = block.text();
+        if (text.contains(lineSeparator) && (startsDone(text) || text.contains(doneLineStart))) {
             const int position = block.position();
             const int line = block.userState();
             QTextCursor cursor(document);
@@ -627,10 +630,12 @@ void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, boo
                 each.setUserState(number);
                 number = lineAfter(each.text(), number);
             }
+            text = block.text();
         }
         if (!goesOnALine)
-            lineDone = startsDone(block.text());
-        block.setVisible(!(hidden && lineDone));
+            lineDone = startsDone(text);
+        block.setVisible(!lineDone);
+        goesOnALine = goesOnAfter(text);
     }
     const int to = block.isValid() ? block.position() : document->characterCount() - 1;
     document->markContentsDirty(from, to - from);
