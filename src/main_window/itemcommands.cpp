@@ -363,19 +363,13 @@ bool ItemCommands::moveLines(int by)
     if (filling())
         return false;
     QTextDocument *document = m_listText->document();
-    const QTextCursor cursor = m_listText->textCursor();
-    lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
-    lists::ListPlace position = listdocument::placeAt(document, cursor.position());
-    const lists::ListPlace start = std::min(anchor, position);
-    const lists::ListPlace end = std::max(anchor, position);
-    // A selection that ends where a line begins does not take that line along.
-    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
-    const qsizetype count = last - start.line + 1;
-    const qsizetype to = start.line + by;
+    auto [anchor, position, first, last] = selection();
+    const qsizetype count = last - first + 1;
+    const qsizetype to = first + by;
     if (to < 0 || to + count > m_model.lineCount())
         return false;
     m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.moveLines(start.line, count, to);
+    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
     if (!step)
         return false;
     const int scroll = m_listText->verticalScrollBar()->value();
@@ -512,17 +506,22 @@ void ItemCommands::setDoneHidden(bool hidden)
     checkShown();
 }
 
-bool ItemCommands::toggleDone()
+ItemCommands::Selection ItemCommands::selection() const
 {
-    QTextDocument *document = m_listText->document();
+    const QTextDocument *document = m_listText->document();
     const QTextCursor cursor = m_listText->textCursor();
     const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
     const lists::ListPlace position = listdocument::placeAt(document, cursor.position());
     const lists::ListPlace start = std::min(anchor, position);
     const lists::ListPlace end = std::max(anchor, position);
-    // A selection that ends where a line begins does not touch that line.
     const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
-    return toggleDone(start.line, last);
+    return {anchor, position, start.line, last};
+}
+
+bool ItemCommands::toggleDone()
+{
+    const Selection selected = selection();
+    return toggleDone(selected.first, selected.last);
 }
 
 bool ItemCommands::toggleDone(qsizetype line)
@@ -535,9 +534,9 @@ bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
     if (filling())
         return false;
     QTextDocument *document = m_listText->document();
-    const QTextCursor cursor = m_listText->textCursor();
-    lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
-    lists::ListPlace position = listdocument::placeAt(document, cursor.position());
+    const Selection selected = selection();
+    lists::ListPlace anchor = selected.anchor;
+    lists::ListPlace position = selected.position;
     m_model.setCounter(m_counter);
     const std::optional<lists::ListStep> step = m_model.toggleDone(first, last, m_doneHidden);
     if (!step)

@@ -158,6 +158,15 @@ private:
     std::function<void()> m_shown;
     bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
     bool m_doneHidden = false;
+    /** The list box's selection (or caret) as places of the list, and the lines it touches. */
+    struct Selection
+    {
+        lists::ListPlace anchor;
+        lists::ListPlace position;
+        qsizetype first = 0;
+        qsizetype last = 0; // a selection that ends where a line begins does not touch it
+    };
+    Selection selection() const;
     /** Hides the done items among the lines a step wrote, or all, while they are hidden. */
     void hideDoneOf(const lists::ListStep *step);
     bool toggleDone(qsizetype first, qsizetype last);
