@@ -169,13 +169,13 @@
     <name>DoneItems</name>
     <message>
         <source>D&amp;one</source>
-        <extracomment>Marks the selected items done, or open again. pt_BR: &amp;Feito</extracomment>
-        <translation>&amp;Feito</translation>
+        <extracomment>Marks the selected items done, or open again. pt_BR: Feit&amp;o</extracomment>
+        <translation>Feit&amp;o</translation>
     </message>
     <message>
         <source>&amp;Hide done items</source>
-        <extracomment>pt_BR: &amp;Ocultar itens feitos</extracomment>
-        <translation>&amp;Ocultar itens feitos</translation>
+        <extracomment>pt_BR: Oc&amp;ultar itens feitos</extracomment>
+        <translation>Oc&amp;ultar itens feitos</translation>
     </message>
     <message>
         <source>Re&amp;move done items</source>

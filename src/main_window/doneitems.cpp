@@ -99,11 +99,11 @@ DoneItems::~DoneItems() = default;
 void DoneItems::retranslate()
 {
     //: Marks the selected items done, or open again.
-    //: pt_BR: &Feito
+    //: pt_BR: Feit&o
     m_done->setText(tr("D&one"));
     m_done->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     m_done->setShortcutContext(Qt::WidgetShortcut);
-    //: pt_BR: &Ocultar itens feitos
+    //: pt_BR: Oc&ultar itens feitos
     m_hide->setText(tr("&Hide done items"));
     //: pt_BR: Re&mover itens feitos
     m_remove->setText(tr("Re&move done items"));
