@@ -192,6 +192,8 @@ void TestLineMerge::addMissing_data()
         << items("a|b") << items("a|b|b") << items("a|b|b");
     QTest::newRow("empty list takes the copy") << items("") << items("a||b") << items("a||b");
     QTest::newRow("empty copy adds nothing") << items("a|b") << items("") << items("a|b");
+    QTest::newRow("an item marked otherwise in the copy is not missing")
+        << items("#  a|#  [x] b") << items("#  [x] a|#  b|#  c") << items("#  a|#  [x] b|#  c");
 }
 
 void TestLineMerge::addMissing()

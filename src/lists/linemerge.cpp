@@ -531,19 +531,23 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
 
 QStringList addMissingLines(const QStringList &list, const QStringList &copy)
 {
+    // Lines are compared without their done marks: an item the list holds, ticked or not, is
+    // not missing however the copy marks it.
+    const QStringList listLines = Unmarked(list).lines;
+    const QStringList copyLines = Unmarked(copy).lines;
     // A line the list holds elsewhere (moved, say) is not missing: only the copies beyond the
     // list's own count are.
     QHash<QString, int> missing;
-    for (const QString &line : copy)
+    for (const QString &line : copyLines)
         ++missing[line];
-    for (const QString &line : list)
+    for (const QString &line : listLines)
         --missing[line];
 
     QStringList merged;
     merged.reserve(list.size());
     qsizetype l = 0;
     qsizetype c = 0;
-    diffLines(chunks(list), chunks(copy), [&](Step step, qsizetype lines) {
+    diffLines(chunks(listLines), chunks(copyLines), [&](Step step, qsizetype lines) {
         if (step != Step::Added) {
             merged.append(list.mid(l, lines));
             l += lines;
@@ -552,7 +556,7 @@ QStringList addMissingLines(const QStringList &list, const QStringList &copy)
             return;
         }
         for (; lines > 0; --lines, ++c) {
-            int &left = missing[copy.at(c)];
+            int &left = missing[copyLines.at(c)];
             if (left > 0) {
                 --left;
                 merged.append(copy.at(c));

@@ -35,7 +35,8 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
 /**
  * For a copy of a list with no known base: the list with the copy's lines that it lacks
  * added at their places in the copy. The list's own lines all stay, in their order; a line
- * the copy holds more often than the list is added as many times as it is missing.
+ * the copy holds more often than the list is added as many times as it is missing. An item
+ * that differs only by its done mark is the same line.
  * Line ends as for mergeLines.
  */
 QStringList addMissingLines(const QStringList &list, const QStringList &copy);
