@@ -23,7 +23,8 @@ class Settings;
  * The list box's own keys and menu: Alt+Up and Alt+Down move the lines of the selection,
  * F2 or a double-click edits the line in the item box (Enter replaces it, Escape leaves it),
  * Ctrl+F, F3 and Shift+F3 find, and the context menu (also Shift+F10 and the Menu key) holds
- * them with undo, redo, copy and select all. The box stays locked to typing.
+ * them with undo, redo, copy and select all, then the done items' block (DoneItems). The box
+ * stays locked to typing.
  */
 class ItemArranger : public QObject
 {
