@@ -652,6 +652,16 @@ void TestArranging::ctrlDTicksWhatTheSelectionTouches()
     QVERIFY(listBox(form)->document()->findBlockByNumber(1).layout()->formats().size() == 1);
     QVERIFY(listBox(form)->document()->findBlockByNumber(2).layout()->formats().isEmpty());
 
+    // Another theme sets the format anew, which leaves the list and its history as they are.
+    QPalette dark = palette;
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Text, Qt::white);
+    listBox(form)->setPalette(dark);
+    QVERIFY(platform::contrastRatio(first.layout()->formats().front().format.foreground().color(),
+                                    Qt::black)
+            >= platform::readableContrast);
+    listBox(form)->setPalette(palette);
+    QCOMPARE(form.listText(), ticked);
     // All of them done: the next press, from the item box too, marks them open.
     QTest::keyClick(itemBox(form), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form.listText(), u"#  a\r\n#  b\r\nnote\r\n#  c\r\n#  d"_s);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,13 +26,20 @@ public:
         : QSyntaxHighlighter(listBox->document())
         , m_listBox(listBox)
     {
-        takeColours();
+        refresh();
     }
 
-    void takeColours()
+    /**
+     * Takes the box's colours and sets the format on every paragraph at once (so the toolkit's
+     * own later pass finds nothing to do), unheard by the document's watchers: the text did
+     * not change, and the list box would read it back as a change made by other hands.
+     */
+    void refresh()
     {
         m_format.setFontStrikeOut(true);
         m_format.setForeground(themecolours::doneText(m_listBox));
+        const QSignalBlocker unheard(document());
+        rehighlight();
     }
 
 protected:
@@ -166,8 +174,7 @@ std::optional<qsizetype> DoneItems::markAt(QPoint at) const
 bool DoneItems::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_listBox && event->type() == QEvent::PaletteChange) {
-        static_cast<DoneItemFormat *>(m_format)->takeColours();
-        m_format->rehighlight();
+        static_cast<DoneItemFormat *>(m_format)->refresh();
         return false;
     }
     if (watched != m_viewport || event->type() != QEvent::MouseButtonPress)
