@@ -752,6 +752,13 @@ void TestArranging::hideDoneItems()
     undo(form);
     QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  e"_s}));
     QCOMPARE(counterText(form), QString::number(counter.toInt() + 1));
+    // An item added after a hidden last line is shown, the line before it stays hidden.
+    select(form, {4, 0}, {4, 0});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    typeItem(form, u"f"_s);
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  f"_s}));
+    undo(form);
+    undo(form);
 
     // Shown again, and so at the next start.
     chooseFromMenu(form, "HideDone");
