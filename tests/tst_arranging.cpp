@@ -11,6 +11,7 @@
 #include "platform/contrast.h"
 #include "platform/statedirectory.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -715,6 +716,8 @@ void TestArranging::hideDoneItems()
     const QString counter = counterText(form);
     // Hidden from the start, as chosen the last time; the list itself unchanged.
     QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s}));
+    // Laid out as two lines.
+    QCOMPARE(listBox(form)->document()->documentLayout()->documentSize().height(), 2);
     QCOMPARE(form.listText(), file);
     QStringList captions;
     openMenu(listBox(form), Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
@@ -763,6 +766,7 @@ void TestArranging::hideDoneItems()
     // Shown again, and so at the next start.
     chooseFromMenu(form, "HideDone");
     QCOMPARE(shownLines(form).size(), 5);
+    QCOMPARE(listBox(form)->document()->documentLayout()->documentSize().height(), 5);
     QCOMPARE(h.storedSetting(u"HideDone"_s), u"0"_s);
     chooseFromMenu(form, "HideDone");
     QCOMPARE(h.storedSetting(u"HideDone"_s), u"1"_s);
@@ -826,9 +830,13 @@ void TestArranging::hideDoneItemsOfALargeList()
         QVERIFY(listdocument::blocksNumbered(document));
         QCOMPARE(listdocument::text(document), form.listText());
     };
+    select(form, {5000, 4}, {5002, 2});
     chooseFromMenu(form, "HideDone");
     check(4000);
     QCOMPARE(form.listText(), file);
+    // The selection stays on its characters.
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().anchor()), (lists::ListPlace{5000, 4}));
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{5002, 2}));
     // Ctrl+D on a line in the middle of a paragraph hides it alone.
     select(form, {6001, 4}, {6001, 4});
     QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);

@@ -489,7 +489,23 @@ void ItemCommands::hideDoneOf(const lists::ListStep *step)
         }
         last = std::min(last, written);
     }
-    listdocument::hideDoneItems(m_listText->document(), first, last, true);
+    hideDoneItems(first, last, true);
+}
+
+void ItemCommands::hideDoneItems(qsizetype first, qsizetype last, bool hidden)
+{
+    // The positions stay the same as the paragraphs are cut up, so the caret is put back.
+    const QTextCursor before = m_listText->textCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
+    listdocument::hideDoneItems(m_listText->document(), first, last, hidden);
+    if (m_listText->textCursor().anchor() != anchor
+        || m_listText->textCursor().position() != position) {
+        QTextCursor kept(m_listText->document());
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        m_listText->setTextCursor(kept);
+    }
 }
 
 void ItemCommands::setDoneHidden(bool hidden)
@@ -501,7 +517,7 @@ void ItemCommands::setDoneHidden(bool hidden)
         return; // the box hides them once the whole list is in
     const QScopedValueRollback showing(m_editing, true);
     const int scroll = m_listText->verticalScrollBar()->value();
-    listdocument::hideDoneItems(m_listText->document(), 0, m_model.lineCount() - 1, hidden);
+    hideDoneItems(0, m_model.lineCount() - 1, hidden);
     m_listText->verticalScrollBar()->setValue(scroll);
     checkShown();
 }

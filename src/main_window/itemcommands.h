@@ -169,6 +169,7 @@ private:
     Selection selection() const;
     /** Hides the done items among the lines a step wrote, or all, while they are hidden. */
     void hideDoneOf(const lists::ListStep *step);
+    void hideDoneItems(qsizetype first, qsizetype last, bool hidden);
     bool toggleDone(qsizetype first, qsizetype last);
 
     struct Edit

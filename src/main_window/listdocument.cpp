@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -614,14 +615,12 @@ void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, boo
         if (text.contains(lineSeparator) && (startsDone(text) || text.contains(doneLineStart))) {
             const int position = block.position();
             const int line = block.userState();
+            // In one edit of the paragraph: the positions stay, each separator becoming a break.
             QTextCursor cursor(document);
             cursor.beginEditBlock();
-            for (qsizetype at = text.indexOf(lineSeparator); at >= 0;
-                 at = text.indexOf(lineSeparator, at + 1)) {
-                cursor.setPosition(position + int(at));
-                cursor.setPosition(position + int(at) + 1, QTextCursor::KeepAnchor);
-                cursor.insertText(QStringLiteral("\n"));
-            }
+            cursor.setPosition(position);
+            cursor.setPosition(position + int(text.size()), QTextCursor::KeepAnchor);
+            cursor.insertText(QString(text).replace(lineSeparator, u'\n'));
             cursor.endEditBlock();
             block = document->findBlock(position);
             QTextBlock each = block;
@@ -638,6 +637,9 @@ void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, boo
         goesOnALine = goesOnAfter(text);
     }
     const int to = block.isValid() ? block.position() : document->characterCount() - 1;
+    // Laid out again, unheard by the document's watchers: no text changed, and the done items'
+    // format would be set anew on every paragraph.
+    const QSignalBlocker unheard(document);
     document->markContentsDirty(from, to - from);
 }
 
