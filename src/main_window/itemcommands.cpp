@@ -363,7 +363,11 @@ bool ItemCommands::moveLines(int by)
     if (filling())
         return false;
     QTextDocument *document = m_listText->document();
-    auto [anchor, position, first, last] = selection();
+    const Selection selected = selection();
+    lists::ListPlace anchor = selected.anchor;
+    lists::ListPlace position = selected.position;
+    const qsizetype first = selected.first;
+    const qsizetype last = selected.last;
     const qsizetype count = last - first + 1;
     const qsizetype to = first + by;
     if (to < 0 || to + count > m_model.lineCount())
