@@ -40,6 +40,8 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 QList<Row> editingFigures(const Runs &runs);
 /** Memory after ten such removals, each in a fresh process, against the goal and bare Qt. */
 QList<Row> editingMemoryFigures(const Runs &runs);
+/** Ctrl+D, hiding, showing and removing done items on a 10 MB list, against bare Qt. */
+QList<Row> doneItemFigures(const Runs &runs);
 /** How long a key typed in the item box waits for its echo while a 100 MB list loads. */
 QList<Row> echoFigures(const Runs &runs);
 

@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     section("editing", [&] { return bench::editingFigures(runs); });
     section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
     section("echo", [&] { return bench::echoFigures(runs); });
+    section("done items", [&] { return bench::doneItemFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

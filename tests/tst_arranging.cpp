@@ -3,10 +3,15 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "lists/donemark.h"
 #include "lists/listname.h"
+#include "lists/versionhistory.h"
 #include "main_window/language.h"
 #include "main_window/listdocument.h"
+#include "platform/contrast.h"
+#include "platform/statedirectory.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -115,6 +121,11 @@ private slots:
     void renameInAReadOnlyFolder();
     void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
+    void ctrlDTicksWhatTheSelectionTouches();
+    void clickOnAnItemsMarkTicksIt();
+    void hideDoneItems();
+    void removeDoneItems();
+    void hideDoneItemsOfALargeList();
 };
 
 void TestArranging::moves_data()
@@ -401,8 +412,9 @@ void TestArranging::listBoxMenu()
     Form1 &form = h.show();
     listBox(form)->setFocus();
     select(form, {0, 1}, {0, 1});
-    const QStringList all{u"EditItem"_s, u"MoveUp"_s, u"MoveDown"_s, u"Find"_s,
-                          u"Undo"_s,     u"Redo"_s,   u"Copy"_s,     u"SelectAll"_s};
+    const QStringList all{u"EditItem"_s, u"MoveUp"_s,   u"MoveDown"_s,  u"Find"_s,
+                          u"Undo"_s,     u"Redo"_s,     u"Copy"_s,      u"SelectAll"_s,
+                          u"MarkDone"_s, u"HideDone"_s, u"RemoveDone"_s};
     QStringList captions;
     // Shift+F10, as the Menu key: the entries, then Move down from the menu.
     const QStringList offered
@@ -573,6 +585,268 @@ void TestArranging::renameReachesAnotherWindowAsDeleteAndAdd()
     QCOMPARE(here.readFile(u"Market.mv3"_s),
              changedThere ? QByteArray("#  milk\r\n#  bread\r\n") : QByteArray("#  milk\r\n"));
     QCOMPARE(there.dialogs.asked.size(), 0);
+}
+
+namespace {
+
+void chooseFromMenu(Form1 &form, const char *entry)
+{
+    openMenu(listBox(form), Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String(entry))
+                action->trigger();
+        }
+    });
+}
+
+QString counterText(const Form1 &form)
+{
+    return named<QLabel>(form, "Label4")->text();
+}
+
+void undo(Form1 &form)
+{
+    QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier);
+}
+
+// The lines the list box shows, done items hidden or not.
+QStringList shownLines(const Form1 &form)
+{
+    QStringList lines;
+    for (QTextBlock block = listBox(form)->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        if (block.isVisible())
+            lines.append(block.text());
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestArranging::ctrlDTicksWhatTheSelectionTouches()
+{
+    Harness h;
+    const QString file = u"#  a\r\n#  b\r\nnote\r\n#  [x] c\r\n#  d"_s;
+    h.writeFile(defaultFile, file.toUtf8());
+    Form1 &form = h.show();
+    const QString counter = counterText(form);
+    listBox(form)->setFocus();
+    // To where the last line begins: that line is not touched, nor the line that is no item.
+    select(form, {0, 1}, {4, 0});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    const QString ticked = u"#  [x] a\r\n#  [x] b\r\nnote\r\n#  [x] c\r\n#  d"_s;
+    QCOMPARE(form.listText(), ticked);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().anchor()), (lists::ListPlace{0, 1}));
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{4, 0}));
+    QCOMPARE(counterText(form), counter);
+    // Struck through and dimmed in the view, still readable.
+    const QTextBlock first = listBox(form)->document()->firstBlock();
+    const QList<QTextLayout::FormatRange> formats = first.layout()->formats();
+    QCOMPARE(formats.size(), 1);
+    QVERIFY(formats.front().format.fontStrikeOut());
+    QCOMPARE(formats.front().length, first.length() - 1);
+    const QPalette palette = listBox(form)->palette();
+    QVERIFY(formats.front().format.foreground().color() != palette.color(QPalette::Text));
+    QVERIFY(platform::contrastRatio(formats.front().format.foreground().color(),
+                                    palette.color(QPalette::Base))
+            >= platform::readableContrast);
+    QVERIFY(listBox(form)->document()->findBlockByNumber(1).layout()->formats().size() == 1);
+    QVERIFY(listBox(form)->document()->findBlockByNumber(2).layout()->formats().isEmpty());
+
+    // Another theme sets the format anew, which leaves the list and its history as they are.
+    QPalette dark = palette;
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Text, Qt::white);
+    listBox(form)->setPalette(dark);
+    QVERIFY(platform::contrastRatio(first.layout()->formats().front().format.foreground().color(),
+                                    Qt::black)
+            >= platform::readableContrast);
+    listBox(form)->setPalette(palette);
+    QCOMPARE(form.listText(), ticked);
+    // All of them done: the next press, from the item box too, marks them open.
+    QTest::keyClick(itemBox(form), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\nnote\r\n#  c\r\n#  d"_s);
+    QVERIFY(first.layout()->formats().isEmpty());
+    undo(form);
+    QCOMPARE(form.listText(), ticked);
+    undo(form);
+    QCOMPARE(form.listText(), file);
+    // The caret's line alone, and the mark reaches the file as it is.
+    select(form, {4, 4}, {4, 4});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{4, 8}));
+    QVERIFY(form.GravarLista());
+    QCOMPARE(h.readFile(defaultFile),
+             QString(file + u"\r\n"_s).replace(u"#  d"_s, u"#  [x] d"_s).toUtf8());
+    QCOMPARE(counterText(form), counter);
+}
+
+void TestArranging::clickOnAnItemsMarkTicksIt()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b\r\nnote");
+    Form1 &form = h.show();
+    QPlainTextEdit *box = listBox(form);
+    const auto pointOf = [&](lists::ListPlace place) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(listdocument::positionOf(box->document(), place));
+        return box->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({1, 0}));
+    QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
+    // On the item's text, or on a line that is no item: nothing.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({0, 3}));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({2, 0}));
+    QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({1, 0}));
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\nnote"_s);
+    undo(form);
+    QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
+    undo(form);
+    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\nnote"_s);
+}
+
+void TestArranging::hideDoneItems()
+{
+    Harness h;
+    const QString file = u"#  [x] a\r\n#  b\r\n#  [x] c\r\n#  d"_s;
+    h.writeFile(defaultFile, file.toUtf8());
+    h.storeSetting(u"HideDone"_s, u"1"_s);
+    Form1 &form = h.show();
+    const QString counter = counterText(form);
+    // Hidden from the start, as chosen the last time; the list itself unchanged.
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s}));
+    // Laid out as two lines.
+    QCOMPARE(listBox(form)->document()->documentLayout()->documentSize().height(), 2);
+    QCOMPARE(form.listText(), file);
+    QStringList captions;
+    openMenu(listBox(form), Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
+        for (QAction *action : menu->actions())
+            captions.append(action->text());
+    });
+    QVERIFY2(captions.contains(u"Done items hidden: 2"_s), qPrintable(captions.join(u'|')));
+
+    // Find goes through the lines shown.
+    h.dialogs.answerInput(u"a"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(noticeText(form), u"\"a\" not found."_s);
+    // Remove over every line leaves the hidden ones.
+    select(form, {0, 0}, {3, 4});
+    QTest::keyClick(listBox(form), Qt::Key_Delete);
+    QCOMPARE(form.listText(), u"#  [x] a\r\n#  [x] c\r\n"_s);
+    QCOMPARE(shownLines(form), QStringList{QString()});
+    undo(form);
+    QCOMPARE(form.listText(), file);
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s}));
+    // Add appends at the end; Ctrl+D on the new item hides it, and only it.
+    typeItem(form, u"e"_s);
+    QCOMPARE(form.listText(), file + u"\r\n#  e"_s);
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  e"_s}));
+    select(form, {0, 0}, {4, 1});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.listText(), u"#  [x] a\r\n#  [x] b\r\n#  [x] c\r\n#  [x] d\r\n#  [x] e"_s);
+    QCOMPARE(shownLines(form), QStringList());
+    undo(form);
+    // The caret goes on from a line that went out of view.
+    select(form, {1, 1}, {1, 1});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{3, 0}));
+    QVERIFY(!listBox(form)->textCursor().hasSelection());
+    undo(form);
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  e"_s}));
+    QCOMPARE(counterText(form), QString::number(counter.toInt() + 1));
+    // An item added after a hidden last line is shown, the line before it stays hidden.
+    select(form, {4, 0}, {4, 0});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    typeItem(form, u"f"_s);
+    QCOMPARE(shownLines(form), (QStringList{u"#  b"_s, u"#  d"_s, u"#  f"_s}));
+    undo(form);
+    undo(form);
+
+    // Shown again, and so at the next start.
+    chooseFromMenu(form, "HideDone");
+    QCOMPARE(shownLines(form).size(), 5);
+    QCOMPARE(listBox(form)->document()->documentLayout()->documentSize().height(), 5);
+    QCOMPARE(h.storedSetting(u"HideDone"_s), u"0"_s);
+    chooseFromMenu(form, "HideDone");
+    QCOMPARE(h.storedSetting(u"HideDone"_s), u"1"_s);
+}
+
+void TestArranging::removeDoneItems()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  [x] a\r\n#  b\r\n#  c");
+    Form1 &form = h.show();
+    const QString counter = counterText(form);
+    select(form, {2, 0}, {2, 0});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    const QString before = u"#  [x] a\r\n#  b\r\n#  [x] c"_s;
+    QCOMPARE(form.listText(), before);
+    // Asking nothing (the scripted dialogs fail on any question), one step.
+    chooseFromMenu(form, "RemoveDone");
+    QCOMPARE(form.listText(), u"#  b"_s);
+    QCOMPARE(counterText(form), counter);
+    // The list as it was is among the earlier versions, though never written.
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QStringList kept;
+    for (const lists::ListVersion &version : history.versions(h.path(defaultFile)))
+        kept.append(history.read(h.path(defaultFile), version.id).value_or(QString()));
+    QVERIFY2(kept.contains(before), qPrintable(kept.join(u'|')));
+    undo(form);
+    QCOMPARE(form.listText(), before);
+    undo(form);
+    QCOMPARE(form.listText(), u"#  [x] a\r\n#  b\r\n#  c"_s);
+}
+
+void TestArranging::hideDoneItemsOfALargeList()
+{
+    // A large list's paragraphs hold many lines each: one with a done item is cut up, so that
+    // only the done lines go, and places in the list stay where they were.
+    Harness h;
+    QStringList lines;
+    for (int i = 0; i < 12000; ++i)
+        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
+    const QString file = lines.join(u"\r\n"_s);
+    QVERIFY(file.size() > listdocument::groupedFrom);
+    h.writeFile(defaultFile, file.toUtf8());
+    Form1 &form = h.show();
+    QTextDocument *document = listBox(form)->document();
+    QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
+    const auto check = [&](qsizetype hiddenLines) {
+        qsizetype hidden = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            const QStringList blockLines = block.text().split(QChar(u'\u2028'));
+            if (block.isVisible()) {
+                for (const QString &line : blockLines)
+                    QVERIFY2(hiddenLines == 0 || !lists::isDoneItem(line), qPrintable(line));
+            } else {
+                QCOMPARE(blockLines.size(), 1);
+                QVERIFY(lists::isDoneItem(blockLines.front()));
+                ++hidden;
+            }
+        }
+        QCOMPARE(hidden, hiddenLines);
+        QVERIFY(listdocument::blocksNumbered(document));
+        QCOMPARE(listdocument::text(document), form.listText());
+    };
+    select(form, {5000, 4}, {5002, 2});
+    chooseFromMenu(form, "HideDone");
+    check(4000);
+    QCOMPARE(form.listText(), file);
+    // The selection stays on its characters.
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().anchor()), (lists::ListPlace{5000, 4}));
+    QCOMPARE(placeOf(form, listBox(form)->textCursor().position()), (lists::ListPlace{5002, 2}));
+    // Ctrl+D on a line in the middle of a paragraph hides it alone.
+    select(form, {6001, 4}, {6001, 4});
+    QTest::keyClick(listBox(form), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(lists::isDoneItem(form.listText().split(u"\r\n"_s).at(6001)));
+    check(4001);
+    undo(form);
+    QCOMPARE(form.listText(), file);
+    check(4000);
+    chooseFromMenu(form, "HideDone");
+    check(0);
 }
 
 QTEST_MAIN(TestArranging)

@@ -5,6 +5,7 @@
 #include "main_window/clocktext.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -124,6 +125,7 @@ private slots:
     void header_data();
     void header();
     void listLines();
+    void doneItemsStruckThrough();
     void longLineWraps_data();
     void longLineWraps();
     void threePages();
@@ -298,6 +300,39 @@ void TestClockPrint::listLines()
     const double step = printed[2].top - printed[1].top;
     QVERIFY(step > 0);
     QVERIFY(qAbs((printed[1].top - printed[0].top) - 2 * step) < 0.1);
+}
+
+void TestClockPrint::doneItemsStruckThrough()
+{
+    Harness h;
+    const Pdf pdf = print(h, QStringLiteral("#  [x] milk and honey\r\n#  eggs and ham"));
+    QCOMPARE(pdf.texts(),
+             (QStringList{u"MOLVANE 3"_s, u"# [x] milk and honey"_s, u"# eggs and ham"_s}));
+    // Drawn at 4 pixels a point: a line struck through has a row dark from end to end.
+    constexpr double scale = 4;
+    QProcess tool;
+    const QString image = h.path(QStringLiteral("page"));
+    tool.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(72 * scale), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), h.printer.outputFile, image});
+    QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+    const QImage page(image + QStringLiteral(".pgm"));
+    QVERIFY(!page.isNull());
+    const auto darkestRow = [&](const Line &line) {
+        double most = 0;
+        const int left = int(line.left * scale);
+        const int right = int(line.right * scale);
+        for (int y = int(line.top * scale); y <= int(line.bottom * scale); ++y) {
+            int dark = 0;
+            for (int x = left; x < right; ++x)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            most = std::max(most, double(dark) / (right - left));
+        }
+        return most;
+    };
+    QVERIFY2(darkestRow(pdf.lines[1]) > 0.95,
+             qPrintable(QString::number(darkestRow(pdf.lines[1]))));
+    QVERIFY2(darkestRow(pdf.lines[2]) < 0.8, qPrintable(QString::number(darkestRow(pdf.lines[2]))));
 }
 
 void TestClockPrint::longLineWraps_data()

@@ -127,6 +127,9 @@ void TestConflictCopies::base_data()
     QTest::newRow("else the fewest lines changed by both")
         << QStringList{QStringLiteral("z1|z2|z3"), QStringLiteral("a|b2|c")} << items("a|b|c")
         << items("a|b1|c") << items("a|b|b1|c") << true;
+    QTest::newRow("a tick in the list and an edit in the copy give one ticked line")
+        << QStringList{QStringLiteral("#  a|#  b")} << items("#  [x] a|#  b")
+        << items("#  a (2 l)|#  b") << items("#  [x] a (2 l)|#  b") << true;
     QTest::newRow("no version: no base")
         << QStringList() << items("a|b") << items("a|c") << QStringList() << false;
     QTest::newRow("only the sides' own texts: no base")

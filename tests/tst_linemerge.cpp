@@ -88,6 +88,34 @@ void TestLineMerge::merge_data()
         << items("a|b") << items("a|b") << items("a|x|b") << items("a|x|b") << 0;
     QTest::newRow("only ours changed")
         << items("a|b") << items("b") << items("a|b") << items("b") << 0;
+
+    // A done mark merges as a change of its own.
+    QTest::newRow("a tick against a text change, one ticked line with the new text")
+        << items("#  milk|#  eggs") << items("#  [x] milk|#  eggs")
+        << items("#  milk (2 l)|#  eggs") << items("#  [x] milk (2 l)|#  eggs") << 0;
+    QTest::newRow("a text change against a tick, the same")
+        << items("#  milk|#  eggs") << items("#  milk (2 l)|#  eggs")
+        << items("#  [x] milk|#  eggs") << items("#  [x] milk (2 l)|#  eggs") << 0;
+    QTest::newRow("an untick against a text change")
+        << items("#  [x] a|#  b") << items("#  a|#  b") << items("#  [x] a2|#  b")
+        << items("#  a2|#  b") << 0;
+    QTest::newRow("both ticked, one line, beside an add")
+        << items("#  a|#  b") << items("#  [x] a|#  b") << items("#  [x] a|#  b|#  c")
+        << items("#  [x] a|#  b|#  c") << 0;
+    QTest::newRow("a tick against a removal leaves it removed")
+        << items("#  a|#  b") << items("#  [x] a|#  b") << items("#  b") << items("#  b") << 0;
+    QTest::newRow("a removal against a tick leaves it removed")
+        << items("#  a|#  b") << items("#  b") << items("#  [x] a|#  b") << items("#  b") << 0;
+    QTest::newRow("an item added at the end beside a tick")
+        << items("#  a|#  b") << items("#  a|#  [x] b") << items("#  a|#  b|#  c")
+        << items("#  a|#  [x] b|#  c") << 0;
+    QTest::newRow("ticks of two items, one on each side")
+        << items("#  a|#  b") << items("#  [x] a|#  b") << items("#  a|#  [x] b")
+        << items("#  [x] a|#  [x] b") << 0;
+    QTest::newRow("two texts of one item, one ticked, both kept")
+        << items("#  a") << items("#  [x] a1") << items("#  a2") << items("#  [x] a1|#  a2") << 1;
+    QTest::newRow("a mark on a line that is no item is its text")
+        << items("[x] a|#  b") << items("[x] a|#  B") << items("a|#  b") << items("a|#  B") << 0;
 }
 
 void TestLineMerge::merge()
@@ -164,6 +192,8 @@ void TestLineMerge::addMissing_data()
         << items("a|b") << items("a|b|b") << items("a|b|b");
     QTest::newRow("empty list takes the copy") << items("") << items("a||b") << items("a||b");
     QTest::newRow("empty copy adds nothing") << items("a|b") << items("") << items("a|b");
+    QTest::newRow("an item marked otherwise in the copy is not missing")
+        << items("#  a|#  [x] b") << items("#  [x] a|#  b|#  c") << items("#  a|#  [x] b|#  c");
 }
 
 void TestLineMerge::addMissing()

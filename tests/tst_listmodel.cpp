@@ -17,7 +17,8 @@ namespace {
 struct Step
 {
     QString command; // add:ITEM, remove:FROM:LENGTH, clear, recover:FILE TEXT, move:FIRST:COUNT:TO,
-                     // line:N:TEXT, undo, redo, undo-none, redo-none
+                     // line:N:TEXT, done:FIRST:LAST, donehidden:FIRST:LAST, removedone,
+                     // removeshown:FROM:LENGTH, undo, redo, undo-none, redo-none
     QString text;
     int counter = 0;
 };
@@ -89,6 +90,15 @@ std::optional<ListStep> run(ListModel &model, const QString &command)
         return model.moveLines(parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt());
     if (name == QLatin1String("line"))
         return model.replaceLine(parts.at(1).toInt(), command.section(QLatin1Char(':'), 2));
+    if (name == QLatin1String("done") || name == QLatin1String("donehidden"))
+        return model.toggleDone(parts.at(1).toInt(), parts.at(2).toInt(),
+                                name == QLatin1String("donehidden"));
+    if (name == QLatin1String("removedone"))
+        return model.removeDone();
+    if (name == QLatin1String("removeshown")) {
+        const qsizetype from = parts.at(1).toInt();
+        return model.removeShown(model.placeAt(from), model.placeAt(from + parts.at(2).toInt()));
+    }
     if (name.startsWith(QLatin1String("undo")))
         return model.undo();
     if (name.startsWith(QLatin1String("redo")))
@@ -108,6 +118,7 @@ private slots:
     void aStepSharesTheLinesItKeeps();
     void editsOfALongList_data();
     void editsOfALongList();
+    void doneItemsRemovedFromManyPlaces();
 };
 
 void TestListModel::commands_data()
@@ -211,6 +222,48 @@ void TestListModel::commands_data()
           shows("redo", "#  a|#  b", 2), shows("redo", "", 0), shows("redo", "#  c", 1),
           shows("redo", "#  a|#  longer", 2), shows("redo", "#  longer", 2),
           shows("redo-none", "#  longer", 2)}},
+        {"an item ticked and unticked, each a step that keeps the counter",
+         "#  a|#  b",
+         2,
+         {shows("done:0:0", "#  [x] a|#  b", 2), shows("done:0:0", "#  a|#  b", 2),
+          shows("undo", "#  [x] a|#  b", 2), shows("undo", "#  a|#  b", 2),
+          shows("undo-none", "#  a|#  b", 2), shows("redo", "#  [x] a|#  b", 2)}},
+        {"a mixed selection is ticked whole, then unticked whole",
+         "#  [x] a|#  b|#  c",
+         3,
+         {shows("done:0:2", "#  [x] a|#  [x] b|#  [x] c", 3),
+          shows("done:0:2", "#  a|#  b|#  c", 3), shows("undo", "#  [x] a|#  [x] b|#  [x] c", 3),
+          shows("undo", "#  [x] a|#  b|#  c", 3)}},
+        {"lines that are no items are left, a mark without its blank is text",
+         "x|#  a||#  [x]",
+         3,
+         {shows("done:0:0", "x|#  a||#  [x]", 3), shows("undo-none", "x|#  a||#  [x]", 3),
+          shows("done:0:3", "x|#  [x] a||#  [x] [x]", 3), shows("undo", "x|#  a||#  [x]", 3)}},
+        {"with done items hidden, only the shown ones are ticked",
+         "#  a|#  [x] b|#  c",
+         3,
+         {shows("donehidden:0:2", "#  [x] a|#  [x] b|#  [x] c", 3),
+          shows("donehidden:1:1", "#  [x] a|#  [x] b|#  [x] c", 3),
+          shows("undo", "#  a|#  [x] b|#  c", 3)}},
+        {"done items removed as one step, at the start, middle and end",
+         "#  [x] a|#  b|#  [x] c|#  [x] d|#  e|#  [x] f",
+         6,
+         {shows("removedone", "#  b|#  e", 6), shows("removedone", "#  b|#  e", 6),
+          shows("undo", "#  [x] a|#  b|#  [x] c|#  [x] d|#  e|#  [x] f", 6),
+          shows("undo-none", "#  [x] a|#  b|#  [x] c|#  [x] d|#  e|#  [x] f", 6),
+          shows("redo", "#  b|#  e", 6)}},
+        {"every item done and removed",
+         "#  [x] a|#  [x] b",
+         2,
+         {shows("removedone", "", 2), shows("undo", "#  [x] a|#  [x] b", 2)}},
+        {"remove over hidden lines keeps them, whole lines and parts",
+         "#  one|#  [x] b|#  three|#  four",
+         4,
+         {shows("removeshown:0:28", "#  [x] b|#  four", 4),
+          shows("undo", "#  one|#  [x] b|#  three|#  four", 4),
+          shows("removeshown:4:19", "#  o|#  [x] b|ree|#  four", 4),
+          shows("undo", "#  one|#  [x] b|#  three|#  four", 4),
+          shows("removeshown:9:3", "#  one|#  [x] b|#  three|#  four", 4)}},
     };
     for (const Case &row : cases) {
         for (const FileKind &kind : fileKinds) {
@@ -370,6 +423,30 @@ void TestListModel::editsOfALongList()
     QVERIFY(model.undo());
     QVERIFY(model.undo());
     verify(text);
+}
+
+void TestListModel::doneItemsRemovedFromManyPlaces()
+{
+    // Done items scattered over a long list are taken in one edit of the whole, which the
+    // undo gives back line for line.
+    QStringList lines;
+    QStringList open;
+    for (int i = 0; i < 3000; ++i) {
+        lines.append(i % 2 ? QStringLiteral("#  item %1").arg(i)
+                           : QStringLiteral("#  [x] item %1").arg(i));
+        if (i % 2)
+            open.append(lines.back());
+    }
+    ListModel model;
+    model.setText(lines.join(QStringLiteral("\r\n")));
+    model.setCounter(7);
+    QVERIFY(model.removeDone());
+    QCOMPARE(model.lines(), open);
+    QCOMPARE(model.length(), open.join(QStringLiteral("\r\n")).size());
+    QCOMPARE(model.counter(), 7);
+    QVERIFY(model.undo());
+    QCOMPARE(model.lines(), lines);
+    QCOMPARE(model.doneCount(), 1500);
 }
 
 QTEST_APPLESS_MAIN(TestListModel)

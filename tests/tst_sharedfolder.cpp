@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -83,6 +84,8 @@ private slots:
     void touchWithoutChange();
     void bothChanged_data();
     void bothChanged();
+    void tickMergedWithAnOutsideChange_data();
+    void tickMergedWithAnOutsideChange();
     void notMergeable_data();
     void notMergeable();
     void typingGoesOnThroughAMerge();
@@ -449,6 +452,38 @@ void TestSharedFolder::outsideChangeJustBeforeASwitch()
     QCOMPARE(h.readFile(shop), QByteArray("#  eggs\r\n#  milk\r\n#  tea\r\n#  bread\r\n"));
     QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(h.selectedEntry(), defaultEntry);
+}
+
+void TestSharedFolder::tickMergedWithAnOutsideChange_data()
+{
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QByteArray>("merged");
+    QTest::newRow("an item appended outside, as --add does")
+        << QByteArray("#  milk\r\n#  tea\r\n#  bread\r\n")
+        << QByteArray("#  [x] milk\r\n#  tea\r\n#  bread\r\n");
+    QTest::newRow("the ticked item's text changed outside: one line, ticked")
+        << QByteArray("#  milk (2 l)\r\n#  tea\r\n")
+        << QByteArray("#  [x] milk (2 l)\r\n#  tea\r\n");
+    QTest::newRow("the ticked item removed outside")
+        << QByteArray("#  tea\r\n#  jam\r\n") << QByteArray("#  tea\r\n#  jam\r\n");
+}
+
+void TestSharedFolder::tickMergedWithAnOutsideChange()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QByteArray, merged);
+    Harness h;
+    h.writeFile(shop, "#  milk\r\n#  tea\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    auto *listBox = named<QPlainTextEdit>(form, "Text3");
+    listBox->moveCursor(QTextCursor::Start);
+    QTest::keyClick(listBox, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form.listText(), u"#  [x] milk\r\n#  tea"_s);
+    replaceByRename(h.path(shop), outside);
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(merged).chopped(2), settledMs);
+    QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), merged, settledMs);
+    QVERIFY(h.dialogs.asked.isEmpty());
 }
 
 void TestSharedFolder::versionsKept()

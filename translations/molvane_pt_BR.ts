@@ -166,6 +166,29 @@
     </message>
 </context>
 <context>
+    <name>DoneItems</name>
+    <message>
+        <source>D&amp;one</source>
+        <extracomment>Marks the selected items done, or open again. pt_BR: Feit&amp;o</extracomment>
+        <translation>Feit&amp;o</translation>
+    </message>
+    <message>
+        <source>&amp;Hide done items</source>
+        <extracomment>pt_BR: Oc&amp;ultar itens feitos</extracomment>
+        <translation>Oc&amp;ultar itens feitos</translation>
+    </message>
+    <message>
+        <source>Re&amp;move done items</source>
+        <extracomment>pt_BR: Re&amp;mover itens feitos</extracomment>
+        <translation>Re&amp;mover itens feitos</translation>
+    </message>
+    <message>
+        <source>Done items hidden: %1</source>
+        <extracomment>pt_BR: Itens feitos ocultos: %1</extracomment>
+        <translation>Itens feitos ocultos: %1</translation>
+    </message>
+</context>
+<context>
     <name>Finder</name>
     <message>
         <source>Find in the list:</source>

@@ -87,6 +87,16 @@ void Settings::setFolder(const QString &folder)
     setText("Folder", folder);
 }
 
+bool Settings::hidesDone() const
+{
+    return text("HideDone") == u"1";
+}
+
+void Settings::setHidesDone(bool hides)
+{
+    setText("HideDone", hides ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void Settings::setPlace(int topTwips, int leftTwips)
 {
     setText("Top", QString::number(topTwips));

@@ -40,6 +40,9 @@ public:
     /** 0 stands for the empty language and is written as an empty text. */
     void setLanguage(int language);
     void setFolder(const QString &folder);
+    /** Whether the list box hides done items ("HideDone", `1`); missing, it shows them. */
+    bool hidesDone() const;
+    void setHidesDone(bool hides);
     void sync();
 
 private:

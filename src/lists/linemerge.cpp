@@ -1,5 +1,7 @@
 #include "lists/linemerge.h"
 
+#include "lists/donemark.h"
+
 #include <QHash>
 
 #include <dtl/dtl.hpp>
@@ -255,6 +257,15 @@ bool overlaps(qsizetype start, qsizetype end, const Hunk &h)
     return h.start < end && start < h.end;
 }
 
+enum class Side { Base, Ours, Theirs };
+
+// Where a line of the result came from.
+struct Origin
+{
+    Side side;
+    qsizetype index;
+};
+
 class Merger
 {
 public:
@@ -268,8 +279,10 @@ public:
     LineMerge merge()
     {
         const std::vector<Chunk> baseChunks = chunks(m_base);
-        const std::vector<Hunk> ourHunks = changes(baseChunks, m_ours, true);
-        const std::vector<Hunk> theirHunks = changes(baseChunks, m_theirs, false);
+        m_ourHunks = changes(baseChunks, m_ours, true);
+        m_theirHunks = changes(baseChunks, m_theirs, false);
+        const std::vector<Hunk> &ourHunks = m_ourHunks;
+        const std::vector<Hunk> &theirHunks = m_theirHunks;
         std::vector<Hunk> all;
         all.reserve(ourHunks.size() + theirHunks.size());
         std::merge(ourHunks.begin(), ourHunks.end(), theirHunks.begin(), theirHunks.end(),
@@ -288,17 +301,31 @@ public:
                 ++last;
             }
             for (; copied < start; ++copied)
-                m_result.lines.append(m_base.at(copied));
+                take(Side::Base, copied);
             resolve({all.begin() + qsizetype(i), all.begin() + qsizetype(last)}, start, end);
             copied = end;
             i = last;
         }
         for (; copied < m_base.size(); ++copied)
-            m_result.lines.append(m_base.at(copied));
+            take(Side::Base, copied);
         return std::move(m_result);
     }
 
+    /** Where each line of the result came from. */
+    const std::vector<Origin> &origins() const { return m_origins; }
+    /** The changes of one side against the base, in their order. */
+    const std::vector<Hunk> &hunks(bool ours) const { return ours ? m_ourHunks : m_theirHunks; }
+
 private:
+    void take(Side side, qsizetype index)
+    {
+        const QStringList &from = side == Side::Base   ? m_base
+                                  : side == Side::Ours ? m_ours
+                                                       : m_theirs;
+        m_result.lines.append(from.at(index));
+        m_origins.push_back({side, index});
+    }
+
     // One side's lines for base [start, end), given its hunks there.
     QStringList version(const std::vector<Hunk> &group, bool ours, qsizetype start,
                         qsizetype end) const
@@ -323,9 +350,8 @@ private:
     void resolve(const std::vector<Hunk> &group, qsizetype start, qsizetype end)
     {
         const auto appendSide = [this](const Hunk &h) {
-            const QStringList &side = h.ours ? m_ours : m_theirs;
             for (qsizetype s = h.from; s < h.to; ++s)
-                m_result.lines.append(side.at(s));
+                take(h.ours ? Side::Ours : Side::Theirs, s);
         };
         const bool both
             = std::any_of(group.begin(), group.end(), [](const Hunk &h) { return h.ours; })
@@ -350,7 +376,7 @@ private:
         const auto keepBaseUntil = [&](qsizetype until) {
             for (; b < until; ++b) {
                 if (!removedByTheirs[size_t(b - start)])
-                    m_result.lines.append(m_base.at(b));
+                    take(Side::Base, b);
             }
         };
         for (const Hunk &h : group) {
@@ -373,7 +399,7 @@ private:
                 if (already > 0)
                     --already;
                 else
-                    m_result.lines.append(m_theirs.at(s));
+                    take(Side::Theirs, s);
             }
         }
         ++m_result.conflicts;
@@ -384,7 +410,106 @@ private:
     const QStringList &m_ours;
     const QStringList &m_theirs;
     LineMerge m_result;
+    std::vector<Origin> m_origins;
+    std::vector<Hunk> m_ourHunks;
+    std::vector<Hunk> m_theirHunks;
 };
+
+// A version's lines with their done marks taken off, and the marks.
+struct Unmarked
+{
+    explicit Unmarked(const QStringList &marked)
+        : original(marked)
+    {
+        lines.reserve(marked.size());
+        done.reserve(size_t(marked.size()));
+        for (const QString &line : marked) {
+            const bool isDone = isDoneItem(line);
+            lines.append(isDone ? withDone(line, false) : line);
+            done.push_back(isDone);
+            any = any || isDone;
+        }
+    }
+
+    const QStringList &original;
+    QStringList lines;
+    std::vector<bool> done;
+    bool any = false;
+};
+
+// For each base line a side kept as it was (marks aside), the side's line; else -1.
+std::vector<qsizetype> keptLines(const std::vector<Hunk> &hunks, qsizetype baseSize)
+{
+    std::vector<qsizetype> kept(size_t(baseSize), -1);
+    qsizetype b = 0;
+    qsizetype s = 0;
+    for (const Hunk &h : hunks) {
+        for (; b < h.start; ++b, ++s)
+            kept[size_t(b)] = s;
+        b = h.end;
+        s = h.to;
+    }
+    for (; b < baseSize; ++b, ++s)
+        kept[size_t(b)] = s;
+    return kept;
+}
+
+// For each line of a side, the base line it stands for: the one it kept, or the one it took
+// the place of where a change replaced as many lines as it wrote (an edited item); else -1.
+std::vector<qsizetype> baseLines(const std::vector<Hunk> &hunks, qsizetype baseSize,
+                                 qsizetype sideSize)
+{
+    std::vector<qsizetype> base(size_t(sideSize), -1);
+    const std::vector<qsizetype> kept = keptLines(hunks, baseSize);
+    for (qsizetype b = 0; b < baseSize; ++b) {
+        if (kept[size_t(b)] >= 0)
+            base[size_t(kept[size_t(b)])] = b;
+    }
+    for (const Hunk &h : hunks) {
+        if (h.end - h.start == h.to - h.from) {
+            for (qsizetype k = 0; k < h.to - h.from; ++k)
+                base[size_t(h.from + k)] = h.start + k;
+        }
+    }
+    return base;
+}
+
+// A mark is a change of its own: the lines are merged without their marks, then each line of
+// the result keeps the mark of the line it came from, unless the other side (or either, for a
+// line of the base) ticked or unticked the line it stands for while leaving its text be.
+LineMerge mergeMarked(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+{
+    const Unmarked versions[] = {Unmarked(base), Unmarked(ours), Unmarked(theirs)};
+    Merger merger(versions[0].lines, versions[1].lines, versions[2].lines);
+    LineMerge merged = merger.merge();
+    const qsizetype baseSize = base.size();
+    const std::vector<qsizetype> kept[]
+        = {{}, keptLines(merger.hunks(true), baseSize), keptLines(merger.hunks(false), baseSize)};
+    const std::vector<qsizetype> standsFor[]
+        = {{},
+           baseLines(merger.hunks(true), baseSize, ours.size()),
+           baseLines(merger.hunks(false), baseSize, theirs.size())};
+    const std::vector<bool> &baseDone = versions[0].done;
+    for (qsizetype i = 0; i < merged.lines.size(); ++i) {
+        const Origin origin = merger.origins()[size_t(i)];
+        const int side = int(origin.side);
+        const Unmarked &from = versions[side];
+        const bool own = from.done[size_t(origin.index)];
+        bool done = own;
+        const qsizetype b = side == 0 ? origin.index : standsFor[side][size_t(origin.index)];
+        for (int other = 1; b >= 0 && other <= 2; ++other) {
+            if (other == side)
+                continue;
+            const qsizetype line = kept[other][size_t(b)];
+            if (line >= 0 && versions[other].done[size_t(line)] != baseDone[size_t(b)]
+                && own == baseDone[size_t(b)])
+                done = versions[other].done[size_t(line)];
+        }
+        const QString &original = from.original.at(origin.index);
+        merged.lines[i] = done == own ? original : withDone(original, done);
+    }
+    return merged;
+}
 
 } // namespace
 
@@ -395,24 +520,34 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
         return {theirs, 0, 0};
     if (theirs == base)
         return {ours, 0, 0};
+    const auto marked = [](const QStringList &lines) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [](const QString &line) { return isDoneItem(line); });
+    };
+    if (marked(base) || marked(ours) || marked(theirs))
+        return mergeMarked(base, ours, theirs);
     return Merger(base, ours, theirs).merge();
 }
 
 QStringList addMissingLines(const QStringList &list, const QStringList &copy)
 {
+    // Lines are compared without their done marks: an item the list holds, ticked or not, is
+    // not missing however the copy marks it.
+    const QStringList listLines = Unmarked(list).lines;
+    const QStringList copyLines = Unmarked(copy).lines;
     // A line the list holds elsewhere (moved, say) is not missing: only the copies beyond the
     // list's own count are.
     QHash<QString, int> missing;
-    for (const QString &line : copy)
+    for (const QString &line : copyLines)
         ++missing[line];
-    for (const QString &line : list)
+    for (const QString &line : listLines)
         --missing[line];
 
     QStringList merged;
     merged.reserve(list.size());
     qsizetype l = 0;
     qsizetype c = 0;
-    diffLines(chunks(list), chunks(copy), [&](Step step, qsizetype lines) {
+    diffLines(chunks(listLines), chunks(copyLines), [&](Step step, qsizetype lines) {
         if (step != Step::Added) {
             merged.append(list.mid(l, lines));
             l += lines;
@@ -421,7 +556,7 @@ QStringList addMissingLines(const QStringList &list, const QStringList &copy)
             return;
         }
         for (; lines > 0; --lines, ++c) {
-            int &left = missing[copy.at(c)];
+            int &left = missing[copyLines.at(c)];
             if (left > 0) {
                 --left;
                 merged.append(copy.at(c));

@@ -20,7 +20,10 @@ struct LineMerge
  *   removed, and every line either side wrote is kept, ours first (a line both wrote there
  *   appears once), so nothing typed is dropped;
  * - each line is an item as the user sees it: the same text twice is two items, and blank
- *   or `#  ` items are lines like any other.
+ *   or `#  ` items are lines like any other;
+ * - a done mark (lists/donemark.h) is a change of its own: an item one side ticked or
+ *   unticked and the other edited is one line, with the new text and the new mark; an item
+ *   ticked on one side and removed on the other is removed.
  *
  * Line ends are the caller's: split the texts into lines without their ends (CR LF and LF
  * alike) before, and join the result with the file's own ends after.
@@ -32,7 +35,8 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
 /**
  * For a copy of a list with no known base: the list with the copy's lines that it lacks
  * added at their places in the copy. The list's own lines all stay, in their order; a line
- * the copy holds more often than the list is added as many times as it is missing.
+ * the copy holds more often than the list is added as many times as it is missing. An item
+ * that differs only by its done mark is the same line.
  * Line ends as for mergeLines.
  */
 QStringList addMissingLines(const QStringList &list, const QStringList &copy);

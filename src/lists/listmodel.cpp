@@ -1,5 +1,7 @@
 #include "lists/listmodel.h"
 
+#include "lists/donemark.h"
+
 #include <algorithm>
 
 namespace lists {
@@ -288,6 +290,116 @@ std::optional<ListStep> ListModel::redo()
     if (step)
         apply(*step);
     return step;
+}
+
+std::optional<ListStep> ListModel::toggleDone(qsizetype first, qsizetype last, bool doneHidden)
+{
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, m_lines.size() - 1);
+    std::vector<qsizetype> items;
+    bool allDone = true;
+    for (qsizetype line = first; line <= last; ++line) {
+        const QString &text = m_lines.at(line);
+        if (!isItem(text) || (doneHidden && isDoneItem(text)))
+            continue;
+        items.push_back(line);
+        allDone = allDone && isDoneItem(text);
+    }
+    ListStep step{{}, m_counter, m_counter};
+    const Stretch none{QString()};
+    const Stretch mark{doneMark.toString()};
+    for (const qsizetype line : items) {
+        if (isDoneItem(m_lines.at(line)) == !allDone)
+            continue;
+        const ListPlace at{line, itemPrefix.size()};
+        step.edits.push_back(allDone ? ListEdit{at, mark, none} : ListEdit{at, none, mark});
+    }
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::removeDone()
+{
+    const qsizetype size = m_lines.size();
+    std::vector<std::pair<qsizetype, qsizetype>> runs; // [first, end) of done lines, last first
+    for (qsizetype line = size - 1; line >= 0; --line) {
+        if (!isDoneItem(m_lines.at(line)))
+            continue;
+        if (!runs.empty() && runs.back().first == line + 1)
+            runs.back().first = line;
+        else
+            runs.push_back({line, line + 1});
+    }
+    if (runs.empty())
+        return std::nullopt;
+    ListStep step{{}, m_counter, m_counter};
+    // Many runs are taken as one edit of the whole text, so that a view shows the rest afresh
+    // instead of making as many edits as there are runs.
+    constexpr std::size_t mostRuns = 256;
+    if (runs.size() > mostRuns) {
+        QStringList kept;
+        kept.reserve(size);
+        for (const QStringList &chunk : m_lines.chunks()) {
+            for (const QString &line : chunk) {
+                if (!isDoneItem(line))
+                    kept.append(line);
+            }
+        }
+        if (kept.isEmpty())
+            kept.append(QString());
+        step.edits.push_back({{}, m_lines.toList(), std::move(kept), true});
+        return done(std::move(step));
+    }
+    // From the last run up, so that each edit's place is still that of the list before.
+    for (const auto &[first, end] : runs) {
+        const QStringList lines = m_lines.mid(first, end - first);
+        if (end < size)
+            step.edits.push_back({{first, 0}, lines + QStringList{QString()}, {QString()}});
+        else if (first > 0)
+            step.edits.push_back({{first - 1, m_lines.at(first - 1).size()},
+                                  QStringList{QString()} + lines,
+                                  {QString()}});
+        else
+            step.edits.push_back({{}, lines, {QString()}});
+    }
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::removeShown(ListPlace from, ListPlace to)
+{
+    if (to < from)
+        std::swap(from, to);
+    // The shown stretches between the hidden lines: whole lines go with their line ends, so
+    // the hidden line takes their place; a stretch that begins inside a line ends before the
+    // line end, so nothing is joined to a hidden line.
+    std::vector<std::pair<ListPlace, ListPlace>> parts;
+    ListPlace start = from;
+    for (qsizetype line = from.line; line <= to.line; ++line) {
+        if (!isDoneItem(m_lines.at(line)))
+            continue;
+        if (start.line < line) {
+            const ListPlace end = start.column == 0
+                                      ? ListPlace{line, 0}
+                                      : ListPlace{line - 1, m_lines.at(line - 1).size()};
+            if (start < end)
+                parts.push_back({start, end});
+        }
+        start = {line + 1, 0};
+    }
+    if (start.line <= to.line && start < to)
+        parts.push_back({start, to});
+    ListStep step{{}, m_counter, m_counter};
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        step.edits.push_back({part->first, stretch(part->first, part->second), {QString()}});
+    return done(std::move(step));
+}
+
+qsizetype ListModel::doneCount() const
+{
+    qsizetype count = 0;
+    for (const QStringList &chunk : m_lines.chunks())
+        count += std::count_if(chunk.cbegin(), chunk.cend(),
+                               [](const QString &line) { return isDoneItem(line); });
+    return count;
 }
 
 } // namespace lists

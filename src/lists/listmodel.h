@@ -108,6 +108,20 @@ public:
     /** Replaces one line with a text (which may hold line ends). */
     std::optional<ListStep> replaceLine(qsizetype line, const QString &text);
 
+    // Done marks (lists/donemark.h). Where done items are hidden, the commands leave them be.
+    /**
+     * Marks the items of lines `first` to `last` done, or open again when all of them are done
+     * already; lines that are no items stay as they are. With `doneHidden`, only the open
+     * items count, and are marked done.
+     */
+    std::optional<ListStep> toggleDone(qsizetype first, qsizetype last, bool doneHidden);
+    /** Removes every done item with its line end; the counter stays. */
+    std::optional<ListStep> removeDone();
+    /** Remove while done items are hidden: the stretch, but for the done lines in it. */
+    std::optional<ListStep> removeShown(ListPlace from, ListPlace to);
+    /** How many lines are done items. */
+    qsizetype doneCount() const;
+
     std::optional<ListStep> undo();
     std::optional<ListStep> redo();
     bool canUndo() const { return m_history.canUndo(); }

@@ -1,5 +1,7 @@
 #include "main_window/finder.h"
 
+#include "lists/donemark.h"
+
 #include "main_window/itemcommands.h"
 #include "main_window/listdocument.h"
 #include "main_window/notice.h"
@@ -50,8 +52,12 @@ void Finder::find(lists::FindDirection direction)
     if (m_needle.isEmpty() || m_listBox->isHidden() || m_items.busy())
         return;
     const lists::ListModel &model = m_items.model();
-    if (!m_finder)
-        m_finder.emplace(model.lines());
+    // Through the lines shown: done items too, unless they are hidden.
+    if (!m_finder || m_finderHidesDone != m_items.doneHidden()) {
+        m_finderHidesDone = m_items.doneHidden();
+        m_finder.emplace(m_finderHidesDone ? lists::withDoneItemsBlanked(model.lines())
+                                           : model.lines());
+    }
     QTextDocument *document = m_listBox->document();
     const auto offsetOf
         = [&](int position) { return model.offsetOf(listdocument::placeAt(document, position)); };

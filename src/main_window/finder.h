@@ -44,4 +44,5 @@ private:
     Notice &m_notice;
     QString m_needle;
     std::optional<lists::TextFinder> m_finder;
+    bool m_finderHidesDone = false; // whether m_finder skips the done items
 };

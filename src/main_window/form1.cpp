@@ -305,8 +305,9 @@ void Form1::connectHistory()
     const auto listMayStep
         = [this] { return Ajuda != 1 && !arquivo().isEmpty() && carregando() != -1; };
     new UndoKeys(this, ui.Text1, *m_items, listMayStep);
-    new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
-                     m_platform.dialogs, *m_notice, listMayStep);
+    auto *arranger = new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
+                                      m_platform.dialogs, *m_notice, listMayStep);
+    arranger->addDoneItems(m_platform.settings, [this] { m_shown->folder().keepShownVersion(); });
 }
 
 // ---- Language and help ----

@@ -1,6 +1,7 @@
 #include "main_window/itemarranger.h"
 
 #include "main_window/accessibility.h"
+#include "main_window/doneitems.h"
 #include "main_window/finder.h"
 #include "main_window/itemcommands.h"
 #include "main_window/language.h"
@@ -66,6 +67,13 @@ ItemArranger::ItemArranger(QWidget *window, const Controls &controls, ItemComman
         m_controls.addButton->setText(captions.add);
         accessibility::nameControls(*m_window);
     });
+}
+
+void ItemArranger::addDoneItems(platform::Settings &settings,
+                                std::function<void()> keepShownVersion)
+{
+    m_doneItems = new DoneItems(m_window, m_controls.listBox, m_items, settings,
+                                {[this] { return mayChange(); }, std::move(keepShownVersion)});
 }
 
 // The item commands go before the window's children: nothing of theirs is called from here.
@@ -173,6 +181,8 @@ void ItemArranger::showMenu(QPoint at)
     menu.addActions({m_undo, m_redo});
     menu.addSeparator();
     menu.addActions({m_copy, m_selectAll});
+    if (m_doneItems)
+        m_doneItems->addTo(menu);
     menu.exec(m_controls.listBox->viewport()->mapToGlobal(at));
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DoneItems;
 class Finder;
 class ItemCommands;
 class Notice;
@@ -15,13 +16,15 @@ class QPushButton;
 class QWidget;
 namespace platform {
 class Dialogs;
-}
+class Settings;
+} // namespace platform
 
 /**
  * The list box's own keys and menu: Alt+Up and Alt+Down move the lines of the selection,
  * F2 or a double-click edits the line in the item box (Enter replaces it, Escape leaves it),
  * Ctrl+F, F3 and Shift+F3 find, and the context menu (also Shift+F10 and the Menu key) holds
- * them with undo, redo, copy and select all. The box stays locked to typing.
+ * them with undo, redo, copy and select all, then the done items' block (DoneItems). The box
+ * stays locked to typing.
  */
 class ItemArranger : public QObject
 {
@@ -39,6 +42,8 @@ public:
     /** `listMayStep`: a list is current, uncovered and not being loaded. */
     ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
                  platform::Dialogs &dialogs, Notice &notice, std::function<bool()> listMayStep);
+    /** Adds the done items' keys and entries, their choice kept in `settings`. */
+    void addDoneItems(platform::Settings &settings, std::function<void()> keepShownVersion);
     ~ItemArranger() override;
 
     /** Opens the list box's menu at a point of its viewport. */
@@ -61,6 +66,7 @@ private:
     std::function<bool()> m_listMayStep;
     Notice &m_notice;
     Finder *m_finder;
+    DoneItems *m_doneItems = nullptr;
     QWidget *m_viewport; // the list box's, compared even while the box is being destroyed
     QAction *m_edit;
     QAction *m_moveUp;

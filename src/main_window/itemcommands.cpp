@@ -66,6 +66,7 @@ void ItemCommands::setListText(const QString &text)
     {
         const QScopedValueRollback showing(m_editing, true);
         listdocument::setText(m_listText, text, m_progress);
+        hideDoneOf(nullptr);
     }
     checkShown();
 }
@@ -74,6 +75,7 @@ void ItemCommands::showWhole()
 {
     const QScopedValueRollback showing(m_editing, true);
     listdocument::setText(m_listText, m_model.text(), m_progress);
+    hideDoneOf(nullptr);
 }
 
 void ItemCommands::checkShown() const
@@ -108,6 +110,7 @@ void ItemCommands::showStep(const std::optional<lists::ListStep> &step)
         const QScopedValueRollback showing(m_editing, true);
         for (const lists::ListEdit &edit : step->edits)
             listdocument::applyEdit(m_listText->document(), edit);
+        hideDoneOf(&*step);
     }
     checkShown();
     m_counter = step->counterAfter;
@@ -168,6 +171,10 @@ void ItemCommands::showNextPiece()
     }
     m_filler.reset();
     m_piecesShown = true;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        hideDoneOf(nullptr);
+    }
     showCounter();
     checkShown();
     if (m_progress)
@@ -189,6 +196,7 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
         const QScopedValueRollback showing(m_editing, true);
         while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
         }
+        hideDoneOf(nullptr);
     }
     m_filler.reset();
     m_shown = {};
@@ -254,7 +262,7 @@ void ItemCommands::remove()
         const bool updating = view->updatesEnabled();
         view->setUpdatesEnabled(false);
         m_model.setCounter(m_counter);
-        showStep(m_model.remove(from, to));
+        showStep(m_doneHidden ? m_model.removeShown(from, to) : m_model.remove(from, to));
         // The edit leaves the caret where the selection began: set again, which lays out every
         // paragraph from the top of the view to it, only where it did not.
         const int caret = listdocument::positionOf(document, from);
@@ -355,19 +363,17 @@ bool ItemCommands::moveLines(int by)
     if (filling())
         return false;
     QTextDocument *document = m_listText->document();
-    const QTextCursor cursor = m_listText->textCursor();
-    lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
-    lists::ListPlace position = listdocument::placeAt(document, cursor.position());
-    const lists::ListPlace start = std::min(anchor, position);
-    const lists::ListPlace end = std::max(anchor, position);
-    // A selection that ends where a line begins does not take that line along.
-    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
-    const qsizetype count = last - start.line + 1;
-    const qsizetype to = start.line + by;
+    const Selection selected = selection();
+    lists::ListPlace anchor = selected.anchor;
+    lists::ListPlace position = selected.position;
+    const qsizetype first = selected.first;
+    const qsizetype last = selected.last;
+    const qsizetype count = last - first + 1;
+    const qsizetype to = first + by;
     if (to < 0 || to + count > m_model.lineCount())
         return false;
     m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.moveLines(start.line, count, to);
+    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
     if (!step)
         return false;
     const int scroll = m_listText->verticalScrollBar()->value();
@@ -467,4 +473,128 @@ bool ItemCommands::replaceEdited()
     if (m_editEnded)
         m_editEnded();
     return true;
+}
+
+// ---- Done marks ----
+
+void ItemCommands::hideDoneOf(const lists::ListStep *step)
+{
+    if (!m_doneHidden)
+        return;
+    qsizetype first = 0;
+    qsizetype last = m_model.lineCount() - 1;
+    if (step) {
+        // The lines the edits wrote; later edits may have moved them, so the span is wide enough.
+        first = last;
+        qsizetype written = 0;
+        for (const lists::ListEdit &edit : step->edits) {
+            first = std::min(first, edit.at.line);
+            written = std::max(written, edit.at.line + edit.inserted.size() - 1);
+        }
+        last = std::min(last, written);
+    }
+    hideDoneItems(first, last, true);
+}
+
+void ItemCommands::hideDoneItems(qsizetype first, qsizetype last, bool hidden)
+{
+    // The positions stay the same as the paragraphs are cut up, so the caret is put back.
+    const QTextCursor before = m_listText->textCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
+    listdocument::hideDoneItems(m_listText->document(), first, last, hidden);
+    if (m_listText->textCursor().anchor() != anchor
+        || m_listText->textCursor().position() != position) {
+        QTextCursor kept(m_listText->document());
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        m_listText->setTextCursor(kept);
+    }
+}
+
+void ItemCommands::setDoneHidden(bool hidden)
+{
+    if (m_doneHidden == hidden)
+        return;
+    m_doneHidden = hidden;
+    if (filling())
+        return; // the box hides them once the whole list is in
+    const QScopedValueRollback showing(m_editing, true);
+    const int scroll = m_listText->verticalScrollBar()->value();
+    hideDoneItems(0, m_model.lineCount() - 1, hidden);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    checkShown();
+}
+
+ItemCommands::Selection ItemCommands::selection() const
+{
+    const QTextDocument *document = m_listText->document();
+    const QTextCursor cursor = m_listText->textCursor();
+    const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
+    const lists::ListPlace position = listdocument::placeAt(document, cursor.position());
+    const lists::ListPlace start = std::min(anchor, position);
+    const lists::ListPlace end = std::max(anchor, position);
+    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
+    return {anchor, position, start.line, last};
+}
+
+bool ItemCommands::toggleDone()
+{
+    const Selection selected = selection();
+    return toggleDone(selected.first, selected.last);
+}
+
+bool ItemCommands::toggleDone(qsizetype line)
+{
+    return toggleDone(line, line);
+}
+
+bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
+{
+    if (filling())
+        return false;
+    QTextDocument *document = m_listText->document();
+    const Selection selected = selection();
+    lists::ListPlace anchor = selected.anchor;
+    lists::ListPlace position = selected.position;
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.toggleDone(first, last, m_doneHidden);
+    if (!step)
+        return false;
+    const int scroll = m_listText->verticalScrollBar()->value();
+    showStep(step);
+    // The caret and the selection stay on their characters, the mark put in or taken out
+    // before them.
+    for (const lists::ListEdit &edit : step->edits) {
+        const qsizetype by = edit.inserted.front().size() - edit.removed.front().size();
+        for (lists::ListPlace *place : {&anchor, &position}) {
+            if (place->line == edit.at.line && place->column > edit.at.column)
+                place->column = std::max(edit.at.column, place->column + by);
+        }
+    }
+    QTextCursor kept(document);
+    kept.setPosition(listdocument::positionOf(document, anchor));
+    kept.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
+    if (m_doneHidden && !kept.block().isVisible()) {
+        // Gone from view with its tick: the caret goes on to the next line shown.
+        QTextBlock shown = kept.block();
+        while (shown.isValid() && !shown.isVisible())
+            shown = shown.next();
+        for (shown = shown.isValid() ? shown : kept.block(); shown.isValid() && !shown.isVisible();)
+            shown = shown.previous();
+        kept = QTextCursor(shown.isValid() ? shown : document->firstBlock());
+    }
+    m_listText->setTextCursor(kept);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    return true;
+}
+
+bool ItemCommands::removeDone()
+{
+    if (filling())
+        return false;
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.removeDone();
+    showStep(step);
+    return step.has_value();
 }

@@ -118,6 +118,20 @@ public:
     /** Told when an edit ends: replaced, cancelled, or the list changed under it. */
     void setOnEditEnded(std::function<void()> ended) { m_editEnded = std::move(ended); }
 
+    // Done marks (lists/donemark.h).
+    /**
+     * Marks the items the selection touches (or the caret's line) done, or open again when all
+     * of them are done already; the caret and the selection stay. False when nothing changed.
+     */
+    bool toggleDone();
+    /** The same for the item of one line. */
+    bool toggleDone(qsizetype line);
+    /** Removes every done item, as one step; false when there was none. */
+    bool removeDone();
+    /** Hides the done items from the box, or shows them again; the list stays as it is. */
+    void setDoneHidden(bool hidden);
+    bool doneHidden() const { return m_doneHidden; }
+
 private:
     void showCounter();
     /** Shows the whole text of the model afresh. */
@@ -143,6 +157,20 @@ private:
     std::unique_ptr<listdocument::Filler> m_filler;
     std::function<void()> m_shown;
     bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
+    bool m_doneHidden = false;
+    /** The list box's selection (or caret) as places of the list, and the lines it touches. */
+    struct Selection
+    {
+        lists::ListPlace anchor;
+        lists::ListPlace position;
+        qsizetype first = 0;
+        qsizetype last = 0; // a selection that ends where a line begins does not touch it
+    };
+    Selection selection() const;
+    /** Hides the done items among the lines a step wrote, or all, while they are hidden. */
+    void hideDoneOf(const lists::ListStep *step);
+    void hideDoneItems(qsizetype first, qsizetype last, bool hidden);
+    bool toggleDone(qsizetype first, qsizetype last);
 
     struct Edit
     {

@@ -1,7 +1,10 @@
 #include "main_window/listdocument.h"
 
+#include "lists/donemark.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -589,6 +592,55 @@ void splitAtViewEnd(QTextDocument *document, int topLine, int rows)
         block.next().setUserState(line + lines);
         return;
     }
+}
+
+void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, bool hidden)
+{
+    QTextBlock block = lineStartBlock(document->findBlock(positionOf(document, {first, 0})));
+    const int from = block.position();
+    const auto startsDone = [](const QString &paragraph) {
+        return lists::isDoneItem(QStringView(paragraph).first(std::min<qsizetype>(
+            paragraph.size(), lists::itemPrefix.size() + lists::doneMark.size())));
+    };
+    static const QString doneLineStart
+        = lineSeparator + lists::itemPrefix.toString() + lists::doneMark.toString();
+    bool lineDone = false;    // of the line a paragraph that goes on a line belongs to
+    bool goesOnALine = false; // the paragraph before this one goes on into it
+    for (; block.isValid() && block.userState() <= last; block = block.next()) {
+        if (!hidden) {
+            block.setVisible(true);
+            continue;
+        }
+        QString text = block.text();
+        if (text.contains(lineSeparator) && (startsDone(text) || text.contains(doneLineStart))) {
+            const int position = block.position();
+            const int line = block.userState();
+            // In one edit of the paragraph: the positions stay, each separator becoming a break.
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            cursor.setPosition(position);
+            cursor.setPosition(position + int(text.size()), QTextCursor::KeepAnchor);
+            cursor.insertText(QString(text).replace(lineSeparator, u'\n'));
+            cursor.endEditBlock();
+            block = document->findBlock(position);
+            QTextBlock each = block;
+            for (int number = line, lines = int(text.count(lineSeparator)); lines >= 0;
+                 --lines, each = each.next()) {
+                each.setUserState(number);
+                number = lineAfter(each.text(), number);
+            }
+            text = block.text();
+        }
+        if (!goesOnALine)
+            lineDone = startsDone(text);
+        block.setVisible(!lineDone);
+        goesOnALine = goesOnAfter(text);
+    }
+    const int to = block.isValid() ? block.position() : document->characterCount() - 1;
+    // Laid out again, unheard by the document's watchers: no text changed, and the done items'
+    // format would be set anew on every paragraph.
+    const QSignalBlocker unheard(document);
+    document->markContentsDirty(from, to - from);
 }
 
 void numberBlocks(QTextDocument *document)

@@ -82,6 +82,13 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit);
  * after the last of its lines that can show there, so that only those are laid out for it.
  */
 void splitAtViewEnd(QTextDocument *document, int topLine, int rows);
+/**
+ * Hides the paragraphs of the done items among list lines `first` to `last`, or shows every
+ * paragraph there again. A paragraph of many lines that holds a done item is first made one
+ * paragraph a line, so that the lines around it stay shown; the positions stay the same, but
+ * a caret inside such a paragraph is not kept there.
+ */
+void hideDoneItems(QTextDocument *document, qsizetype first, qsizetype last, bool hidden);
 /** Numbers the paragraphs of a document filled some other way, reading its text. */
 void numberBlocks(QTextDocument *document);
 /** Whether every paragraph knows its line, as the edits keep them. */

@@ -1,5 +1,6 @@
 #include "main_window/printlayout.h"
 
+#include "lists/donemark.h"
 #include "platform/fonts.h"
 
 #include <QFontMetricsF>
@@ -110,12 +111,15 @@ bool printList(QPrinter &printer, const QString &header, const QString &listText
     bool printed = pen.printLine(header);
     pen.setY(blankLineY);
     printed = printed && pen.printLine(QStringLiteral(" "));
-    painter.setFont(platform::designFont("MS Sans Serif", 8, false));
+    const QFont font = platform::designFont("MS Sans Serif", 8, false);
+    QFont struckThrough = font;
+    struckThrough.setStrikeOut(true);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = listText.split(lineEnd);
     for (const QString &line : lines) {
         if (!printed)
             break;
+        painter.setFont(lists::isDoneItem(line) ? struckThrough : font);
         printed = pen.printLine(line);
     }
     if (!printed)

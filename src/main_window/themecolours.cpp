@@ -39,6 +39,16 @@ void setLockedBox(QWidget *box)
     setBoxColours(box, designGrey, platform::legibleOn(designBlue, designGrey));
 }
 
+QColor doneText(const QWidget *box)
+{
+    const QColor text = box->palette().color(QPalette::Text);
+    const QColor ground = box->palette().color(QPalette::Base);
+    const auto halfway = [](int a, int b) { return (a + b) / 2; };
+    const QColor dimmed(halfway(text.red(), ground.red()), halfway(text.green(), ground.green()),
+                        halfway(text.blue(), ground.blue()));
+    return platform::legibleOn(dimmed, ground);
+}
+
 void makeHighlightReadable(QAbstractItemView *view)
 {
     // The focused entry is drawn under a tint of the highlight and its text with it (Fusion),

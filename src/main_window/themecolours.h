@@ -12,6 +12,8 @@ namespace themecolours {
 void setBlueOnBox(QWidget *box);
 /** The locked item box: the design's grey, with the blue as dark as reading needs. */
 void setLockedBox(QWidget *box);
+/** A done item's text in the list box: dimmed towards the ground, as far as it still reads. */
+QColor doneText(const QWidget *box);
 /** The selected entry's highlight, darkened (or lightened) until its text reads on it. */
 void makeHighlightReadable(QAbstractItemView *view);
 
