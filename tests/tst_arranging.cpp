@@ -3,13 +3,13 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "app/statedirectory.h"
 #include "lists/donemark.h"
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
 #include "main_window/language.h"
 #include "main_window/listdocument.h"
 #include "platform/contrast.h"
-#include "platform/statedirectory.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

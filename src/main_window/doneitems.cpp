@@ -1,10 +1,10 @@
 #include "main_window/doneitems.h"
 
+#include "app/settings.h"
 #include "lists/donemark.h"
 #include "main_window/itemcommands.h"
 #include "main_window/listdocument.h"
 #include "main_window/themecolours.h"
-#include "platform/settings.h"
 
 #include <QAction>
 #include <QMenu>
