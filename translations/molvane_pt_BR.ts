@@ -361,6 +361,59 @@
     </message>
 </context>
 <context>
+    <name>ItemMover</name>
+    <message>
+        <source>There is no other list to move to.</source>
+        <extracomment>pt_BR: Não há outra lista para onde mover.</extracomment>
+        <translation>Não há outra lista para onde mover.</translation>
+    </message>
+    <message>
+        <source>Move to which list?</source>
+        <extracomment>pt_BR: Mover para qual lista?</extracomment>
+        <translation>Mover para qual lista?</translation>
+    </message>
+    <message>
+        <source>Moved to %1.</source>
+        <extracomment>pt_BR: Movido para %1.</extracomment>
+        <translation>Movido para %1.</translation>
+    </message>
+    <message>
+        <source>Not moved: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não movido: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não movido: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <extracomment>pt_BR: Mover para</extracomment>
+        <translation>Mover para</translation>
+    </message>
+    <message>
+        <source>Sort A to Z</source>
+        <extracomment>pt_BR: Ordenar de A a Z</extracomment>
+        <translation>Ordenar de A a Z</translation>
+    </message>
+    <message>
+        <source>Not undone: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não desfeito: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não desfeito: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Not redone: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não refeito: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não refeito: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Taken back out of %1.</source>
+        <extracomment>pt_BR: Retirado de volta de %1.</extracomment>
+        <translation>Retirado de volta de %1.</translation>
+    </message>
+    <message>
+        <source>Moved to %1 again.</source>
+        <extracomment>pt_BR: Movido de novo para %1.</extracomment>
+        <translation>Movido de novo para %1.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Add</source>

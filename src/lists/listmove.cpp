@@ -90,6 +90,7 @@ StepAcross undoAcross(ListModel &model)
 {
     StepAcross across;
     if (const ListStep *next = model.nextUndo(); next && next->sent) {
+        across.sent = next->sent;
         across.other = takeSentLinesBack(next->sent->path, next->sent->lines);
         if (!across.other.ok)
             return across;
@@ -102,6 +103,7 @@ StepAcross redoAcross(ListModel &model)
 {
     StepAcross across;
     if (const ListStep *next = model.nextRedo(); next && next->sent) {
+        across.sent = next->sent;
         across.other = appendLines(next->sent->path, next->sent->lines);
         if (!across.other.ok)
             return across;

@@ -42,7 +42,8 @@ WriteResult moveToList(ListModel &model, qsizetype first, qsizetype count, const
 struct StepAcross
 {
     std::optional<ListStep> step; // the step that took the model there; none where refused
-    WriteResult other;            // the other list's write, where the step reached one
+    std::optional<SentLines> sent; // the lines and the other list, where the step reached one
+    WriteResult other;             // that list's write
 };
 
 /**

@@ -10,6 +10,7 @@
 #include "main_window/help.h"
 #include "main_window/itemarranger.h"
 #include "main_window/itemcommands.h"
+#include "main_window/itemmover.h"
 #include "main_window/language.h"
 #include "main_window/listflows.h"
 #include "main_window/listsfolderaction.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -305,8 +307,11 @@ void Form1::connectHistory()
     const auto listMayStep
         = [this] { return Ajuda != 1 && !arquivo().isEmpty() && carregando() != -1; };
     new UndoKeys(this, ui.Text1, *m_items, listMayStep);
-    new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
-                     m_platform.dialogs, *m_notice, listMayStep);
+    auto *arranger = new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
+                                      m_platform.dialogs, *m_notice, listMayStep);
+    auto *mover = new ItemMover(this, *m_items, *m_catalogue, *m_shown, m_platform.dialogs,
+                                *m_notice, [arranger] { return arranger->mayChange(); });
+    connect(arranger, &ItemArranger::menuShowing, mover, &ItemMover::addToMenu);
 }
 
 // ---- Language and help ----

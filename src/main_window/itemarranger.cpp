@@ -173,6 +173,7 @@ void ItemArranger::showMenu(QPoint at)
     menu.addActions({m_undo, m_redo});
     menu.addSeparator();
     menu.addActions({m_copy, m_selectAll});
+    emit menuShowing(&menu);
     menu.exec(m_controls.listBox->viewport()->mapToGlobal(at));
 }
 

@@ -10,6 +10,7 @@ class ItemCommands;
 class Notice;
 class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -43,12 +44,17 @@ public:
 
     /** Opens the list box's menu at a point of its viewport. */
     void showMenu(QPoint at);
+    /** Whether the list shown may be changed now. */
+    bool mayChange() const;
+
+signals:
+    /** The list box's menu is about to open: others add their commands to it. */
+    void menuShowing(QMenu *menu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool mayChange() const;
     void move(int by);
     void edit(qsizetype line);
     void editCaretLine();
