@@ -401,8 +401,9 @@ void TestArranging::listBoxMenu()
     Form1 &form = h.show();
     listBox(form)->setFocus();
     select(form, {0, 1}, {0, 1});
-    const QStringList all{u"EditItem"_s, u"MoveUp"_s, u"MoveDown"_s,  u"Find"_s,   u"Undo"_s,
-                          u"Redo"_s,     u"Copy"_s,   u"SelectAll"_s, u"MoveTo"_s, u"SortAToZ"_s};
+    const QStringList all{u"EditItem"_s, u"MoveUp"_s,   u"MoveDown"_s, u"Find"_s,
+                          u"Undo"_s,     u"Redo"_s,     u"Copy"_s,     u"SelectAll"_s,
+                          u"MoveTo"_s,   u"SortAToZ"_s, u"OpenLink"_s};
     QStringList captions;
     // Shift+F10, as the Menu key: the entries, then Move down from the menu.
     const QStringList offered

@@ -4,7 +4,9 @@
 
 #include "lists/versionhistory.h"
 #include "main_window/listdocument.h"
+#include "platform/shell.h"
 #include "platform/statedirectory.h"
+#include "support/files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +16,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -90,6 +95,15 @@ struct ThreeLists
     }
 };
 
+// A point over a character of the list box: just right of the gap before it.
+QPoint pointAt(const Form1 &form, lists::ListPlace place)
+{
+    QTextCursor cursor(listBox(form)->document());
+    cursor.setPosition(listdocument::positionOf(listBox(form)->document(), place));
+    const QRect gap = listBox(form)->cursorRect(cursor);
+    return {gap.x() + 2, gap.center().y()};
+}
+
 } // namespace
 
 class TestMoving : public QObject
@@ -102,6 +116,10 @@ private slots:
     void unwritableTargetKeepsTheItem();
     void undoReachesTheTargetNotShown();
     void sortFromTheMenu();
+    void ctrlClickOpensALink_data();
+    void ctrlClickOpensALink();
+    void openLinkFromTheMenu();
+    void realShellHandsTheLinkToTheDesktop();
 };
 
 void TestMoving::ctrlMThenEnterMovesToTheFirstList()
@@ -204,6 +222,99 @@ void TestMoving::sortFromTheMenu()
              u"Groceries\r\n#  pão\r\n#  Arroz\r\n#  feijão"_s);
     QTest::keyClick(listBox(form), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(form.listText(), u"Groceries\r\n#  pão\r\n#  Arroz\r\n#  feijão"_s);
+}
+
+void TestMoving::ctrlClickOpensALink_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("caretColumn"); // where a plain click leaves the caret
+    QTest::newRow("Ctrl+click on a web address")
+        << 12 << Qt::KeyboardModifiers(Qt::ControlModifier) << u"https://example.org/x"_s << -1;
+    QTest::newRow("Ctrl+click on a mail address")
+        << 36 << Qt::KeyboardModifiers(Qt::ControlModifier) << u"mailto:ana@example.pt"_s << -1;
+    QTest::newRow("Ctrl+click beside them opens nothing")
+        << 4 << Qt::KeyboardModifiers(Qt::ControlModifier) << QString() << -1;
+    QTest::newRow("a plain click only moves the caret")
+        << 12 << Qt::KeyboardModifiers() << QString() << 12;
+}
+
+void TestMoving::ctrlClickOpensALink()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, opened);
+    QFETCH(int, caretColumn);
+    Harness h;
+    h.writeFile(defaultFile, "#  one\r\n#  read https://example.org/x, ask ana@example.pt\r\n");
+    Form1 &form = h.show();
+    QTest::mouseClick(listBox(form)->viewport(), Qt::LeftButton, modifiers,
+                      pointAt(form, {1, column}));
+    QCOMPARE(h.shell.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+    if (caretColumn >= 0) {
+        const lists::ListPlace caret = listdocument::placeAt(
+            listBox(form)->document(), listBox(form)->textCursor().position());
+        QCOMPARE(caret.line, 1);
+        QVERIFY2(std::abs(caret.column - caretColumn) <= 1,
+                 qPrintable(QString::number(caret.column)));
+    }
+    // Drawn as a link: underlined where the address is, not elsewhere.
+    const QTextBlock block = listBox(form)->document()->findBlockByNumber(1);
+    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    QCOMPARE(formats.size(), 2);
+    QCOMPARE(formats.front().start, 8);
+    QVERIFY(formats.front().format.fontUnderline());
+}
+
+void TestMoving::openLinkFromTheMenu()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  www.example.org\r\n#  nothing\r\n");
+    Form1 &form = h.show();
+    listBox(form)->setFocus();
+    select(form, {1, 3}, {1, 3});
+    withListMenu(form, [](QMenu *menu) {
+        QAction *open = actionNamed(menu, u"OpenLink"_s);
+        QVERIFY(open);
+        QCOMPARE(open->text(), u"Open link"_s);
+        QVERIFY(!open->isEnabled());
+    });
+    select(form, {0, 5}, {0, 5});
+    withListMenu(form, [](QMenu *menu) { actionNamed(menu, u"OpenLink"_s)->trigger(); });
+    QCOMPARE(h.shell.opened, QStringList{u"http://www.example.org"_s});
+}
+
+void TestMoving::realShellHandsTheLinkToTheDesktop()
+{
+    // A stand-in for the desktop's handler at the front of PATH notes what it was given.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile script(bin.filePath(u"xdg-open"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    // It finds no program for the link: the window says so, once the handler is over.
+    script.write("#!/bin/sh\nprintf %s \"$1\" > \"" + bin.path().toUtf8() + "/target\"\nexit 3\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    Harness h;
+    h.writeFile(defaultFile, "#  https://example.org/pão\r\n");
+    platform::DesktopShell shell;
+    platform::Settings settings(h.settingsFile);
+    {
+        Form1 form(platform::Platform{h.dialogs, settings, h.clock, h.printer, shell, h.dir.path()},
+                   nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(listBox(form)->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          pointAt(form, {0, 10}));
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(form), u"The link could not be opened (31)."_s, 20000);
+        QCOMPARE(bytesOf(bin.filePath(u"target"_s)), QByteArray("https://example.org/p%C3%A3o"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    qputenv("PATH", path);
 }
 
 QTEST_MAIN(TestMoving)

@@ -414,6 +414,19 @@
     </message>
 </context>
 <context>
+    <name>LinkOpener</name>
+    <message>
+        <source>The link could not be opened (%1).</source>
+        <extracomment>pt_BR: Não foi possível abrir o link (%1).</extracomment>
+        <translation>Não foi possível abrir o link (%1).</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <extracomment>pt_BR: Abrir link</extracomment>
+        <translation>Abrir link</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Add</source>

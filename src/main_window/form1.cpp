@@ -12,6 +12,7 @@
 #include "main_window/itemcommands.h"
 #include "main_window/itemmover.h"
 #include "main_window/language.h"
+#include "main_window/linkopener.h"
 #include "main_window/listflows.h"
 #include "main_window/listsfolderaction.h"
 #include "main_window/notice.h"
@@ -312,6 +313,8 @@ void Form1::connectHistory()
     auto *mover = new ItemMover(this, *m_items, *m_catalogue, *m_shown, m_platform.dialogs,
                                 *m_notice, [arranger] { return arranger->mayChange(); });
     connect(arranger, &ItemArranger::menuShowing, mover, &ItemMover::addToMenu);
+    auto *links = new LinkOpener(this, ui.Text3, *m_items, m_platform.shell, *m_notice);
+    connect(arranger, &ItemArranger::menuShowing, links, &LinkOpener::addToMenu);
 }
 
 // ---- Language and help ----

@@ -105,7 +105,7 @@ void ItemMover::addToMenu(QMenu *menu)
 
 QString ItemMover::entryOfPath(const QString &path) const
 {
-    const QString fileName = QFileInfo(path).fileName();
+    QString fileName = QFileInfo(path).fileName();
     for (const QString &entry : m_catalogue.entries()) {
         if (m_catalogue.fileOfEntry(entry) == fileName)
             return entry;

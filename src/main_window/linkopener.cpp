@@ -1,0 +1,109 @@
+#include "main_window/linkopener.h"
+
+#include "main_window/itemcommands.h"
+#include "main_window/listdocument.h"
+#include "main_window/notice.h"
+#include "platform/shell.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+#include <QTextCursor>
+
+namespace {
+
+/** Draws the addresses of each paragraph as links; the text itself is not changed. */
+class LinkHighlighter final : public QSyntaxHighlighter
+{
+public:
+    LinkHighlighter(QTextDocument *document, const QColor &colour)
+        : QSyntaxHighlighter(document)
+    {
+        m_format.setForeground(colour);
+        m_format.setFontUnderline(true);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        // A paragraph of a large list holds many lines, joined by separators no address holds.
+        for (const lists::ItemLink &link : lists::linksIn(text))
+            setFormat(int(link.start), int(link.length), m_format);
+    }
+
+private:
+    QTextCharFormat m_format;
+};
+
+} // namespace
+
+LinkOpener::LinkOpener(QWidget *window, QPlainTextEdit *listBox, const ItemCommands &items,
+                       platform::Shell &shell, Notice &notice)
+    : QObject(window)
+    , m_window(window)
+    , m_listBox(listBox)
+    , m_items(items)
+    , m_shell(shell)
+    , m_notice(notice)
+    , m_viewport(listBox->viewport())
+{
+    new LinkHighlighter(listBox->document(), listBox->palette().color(QPalette::Link));
+    m_viewport->installEventFilter(this);
+}
+
+std::optional<lists::ItemLink> LinkOpener::linkAt(int position) const
+{
+    const lists::ListPlace place = listdocument::placeAt(m_listBox->document(), position);
+    const lists::ListModel &model = m_items.model();
+    if (place.line < 0 || place.line >= model.lineCount())
+        return std::nullopt;
+    return lists::linkAt(model.line(place.line), place.column);
+}
+
+void LinkOpener::open(const QString &target)
+{
+    m_shell.open(m_window, target, [this](const platform::ShellAnswer &answer) {
+        if (answer.error == 0 && answer.result > 32)
+            return;
+        //: pt_BR: Não foi possível abrir o link (%1).
+        m_notice.say(
+            tr("The link could not be opened (%1).")
+                .arg(answer.error != 0 ? answer.errorText : QString::number(answer.result)));
+    });
+}
+
+void LinkOpener::addToMenu(QMenu *menu)
+{
+    const std::optional<lists::ItemLink> link = linkAt(m_listBox->textCursor().position());
+    menu->addSeparator();
+    //: pt_BR: Abrir link
+    QAction *action = menu->addAction(tr("Open link"));
+    action->setObjectName(QStringLiteral("OpenLink"));
+    action->setEnabled(link.has_value());
+    if (link) {
+        const QString target = link->target;
+        connect(action, &QAction::triggered, this, [this, target] { open(target); });
+    }
+}
+
+bool LinkOpener::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton
+            && (mouse->modifiers() & Qt::ControlModifier) == Qt::ControlModifier) {
+            const QTextCursor at = m_listBox->cursorForPosition(mouse->position().toPoint());
+            // The character under the pointer, not the gap nearest to it.
+            const QRect gap = m_listBox->cursorRect(at);
+            const int position = mouse->position().x() < gap.x() && at.position() > 0
+                                     ? at.position() - 1
+                                     : at.position();
+            if (const std::optional<lists::ItemLink> link = linkAt(position)) {
+                open(link->target);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
