@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <sys/stat.h>
@@ -104,6 +106,39 @@ QPoint pointAt(const Form1 &form, lists::ListPlace place)
     return {gap.x() + 2, gap.center().y()};
 }
 
+// The mouse as the window system gives it, in the window's own coordinates: what one widget
+// pressed, it keeps until the release, wherever the pointer goes.
+struct Mouse
+{
+    const Form1 &form;
+    QPoint inWindow(const QWidget *widget, QPoint at) const { return widget->mapTo(&form, at); }
+    void press(const QWidget *widget, QPoint at) const
+    {
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, inWindow(widget, at));
+    }
+    // In steps, as a hand moves it.
+    void moveTo(const QWidget *widget, QPoint at) const
+    {
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(form.windowHandle(), inWindow(widget, at) - QPoint(0, 4 - step));
+        }
+    }
+    void release(const QWidget *widget, QPoint at) const
+    {
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, inWindow(widget, at));
+    }
+};
+
+// A point of the list box's viewport between two lines: the top of `line`, or below the last.
+QPoint gapPoint(const Form1 &form, qsizetype line, bool belowLast = false)
+{
+    QTextDocument *document = listBox(form)->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(listdocument::positionOf(document, {belowLast ? line - 1 : line, 0}));
+    const QRect rect = listBox(form)->cursorRect(cursor);
+    return {rect.x() + 10, belowLast ? rect.bottom() - 2 : rect.top() + 2};
+}
+
 } // namespace
 
 class TestMoving : public QObject
@@ -120,6 +155,11 @@ private slots:
     void ctrlClickOpensALink();
     void openLinkFromTheMenu();
     void realShellHandsTheLinkToTheDesktop();
+    void dragWithinTheBox_data();
+    void dragWithinTheBox();
+    void dragOntoACatalogueEntry();
+    void dropFromAnotherProgram_data();
+    void dropFromAnotherProgram();
 };
 
 void TestMoving::ctrlMThenEnterMovesToTheFirstList()
@@ -315,6 +355,137 @@ void TestMoving::realShellHandsTheLinkToTheDesktop()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     qputenv("PATH", path);
+}
+
+void TestMoving::dragWithinTheBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("listAfter");
+    QTest::newRow("the selection, two lines, to the top")
+        << u"selection"_s << u"#  c\r\n#  d\r\n#  a\r\n#  b\r\n#  e"_s;
+    QTest::newRow("a line by its #, below the last")
+        << u"mark"_s << u"#  b\r\n#  c\r\n#  d\r\n#  e\r\n#  a"_s;
+    QTest::newRow("Escape during the drag cancels it")
+        << u"escape"_s << u"#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e"_s;
+    QTest::newRow("a press on # that does not move is a click")
+        << u"click"_s << u"#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e"_s;
+}
+
+void TestMoving::dragWithinTheBox()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, listAfter);
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e\r\n");
+    Form1 &form = h.show();
+    const Mouse mouse{form};
+    QWidget *viewport = listBox(form)->viewport();
+    const auto *mark = named<QWidget>(form, "DropMark");
+    if (how == u"selection") {
+        select(form, {2, 1}, {3, 2});
+        mouse.press(viewport, pointAt(form, {2, 2}));
+        mouse.moveTo(viewport, gapPoint(form, 0));
+        // The mark is drawn at the gap the lines will land in.
+        QVERIFY(mark->isVisible());
+        QVERIFY(std::abs(mark->y()
+                         - listBox(form)->cursorRect(QTextCursor(listBox(form)->document())).top())
+                <= 2);
+        mouse.release(viewport, gapPoint(form, 0));
+    } else if (how == u"mark") {
+        mouse.press(viewport, pointAt(form, {0, 0}));
+        mouse.moveTo(viewport, gapPoint(form, 5, true));
+        mouse.release(viewport, gapPoint(form, 5, true));
+    } else if (how == u"escape") {
+        mouse.press(viewport, pointAt(form, {0, 0}));
+        mouse.moveTo(viewport, gapPoint(form, 4));
+        QVERIFY(mark->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!mark->isVisible());
+        mouse.release(viewport, gapPoint(form, 4));
+    } else {
+        mouse.press(viewport, pointAt(form, {3, 0}));
+        mouse.release(viewport, pointAt(form, {3, 0}));
+        QCOMPARE(
+            listdocument::placeAt(listBox(form)->document(), listBox(form)->textCursor().position())
+                .line,
+            3);
+    }
+    QVERIFY(!mark->isVisible());
+    QCOMPARE(form.listText(), listAfter);
+    // The same edit as Alt+Up and Alt+Down: one step back.
+    if (listAfter != u"#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e"_s) {
+        QTest::keyClick(listBox(form), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.listText(), u"#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e"_s);
+    }
+}
+
+void TestMoving::dragOntoACatalogueEntry()
+{
+    ThreeLists lists;
+    Form1 &form = *lists.form;
+    const Mouse mouse{form};
+    QWidget *viewport = listBox(form)->viewport();
+    auto *catalogue = named<QListWidget>(form, "List1");
+    const QListWidgetItem *beta = catalogue->findItems(u"Beta"_s, Qt::MatchExactly).value(0);
+    QVERIFY(beta);
+    const QPoint onBeta = catalogue->visualItemRect(beta).center();
+    mouse.press(viewport, pointAt(form, {1, 0}));
+    mouse.moveTo(catalogue->viewport(), onBeta);
+    mouse.release(catalogue->viewport(), onBeta);
+    QCOMPARE(lists.h.readFile(u"Beta.mv3"_s), QByteArray("#  y\n#  b\n"));
+    QCOMPARE(form.listText(), u"#  a\r\n#  c"_s);
+    QCOMPARE(noticeText(form), u"Moved to Beta."_s);
+    // The list shown stays the one shown.
+    QCOMPARE(lists.h.selectedEntry(), u"<-- Default -->"_s);
+}
+
+void TestMoving::dropFromAnotherProgram_data()
+{
+    QTest::addColumn<bool>("asFile");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("listAfter");
+    QTest::addColumn<QString>("said");
+    const QString longLine(251, u'x');
+    QTest::newRow("lines of a browser's text")
+        << false << u"milk\r\n\r\n  bread\n#  eggs"_s
+        << u"#  a\r\n#  milk\r\n#    bread\r\n#  eggs"_s << u"Items added: 3."_s;
+    QTest::newRow("a line longer than an item is refused, never cut")
+        << false << u"milk\n"_s + longLine << u"#  a\r\n#  milk"_s
+        << u"Items added: 1. Not added: 1 (an item holds at most 250 characters, and a full list "
+           u"takes no more)."_s;
+    QTest::newRow("a file manager's text file, Windows-1252")
+        << true << u"caf\u00e9\r\np\u00e3o\r\n"_s << u"#  a\r\n#  caf\u00e9\r\n#  p\u00e3o"_s
+        << u"Items added: 2."_s;
+}
+
+void TestMoving::dropFromAnotherProgram()
+{
+    QFETCH(bool, asFile);
+    QFETCH(QString, text);
+    QFETCH(QString, listAfter);
+    QFETCH(QString, said);
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n");
+    QTemporaryDir elsewhere;
+    Form1 &form = h.show();
+    QMimeData data;
+    if (asFile) {
+        const QString path = elsewhere.filePath(u"notes.txt"_s);
+        writeBytes(path, text.toLatin1());
+        data.setUrls({QUrl::fromLocalFile(path)});
+    } else {
+        data.setText(text);
+    }
+    QWidget *viewport = listBox(form)->viewport();
+    const QPoint at = gapPoint(form, 0);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(form.listText(), listAfter);
+    QCOMPARE(noticeText(form), said);
 }
 
 QTEST_MAIN(TestMoving)

@@ -414,6 +414,19 @@
     </message>
 </context>
 <context>
+    <name>LineDrag</name>
+    <message>
+        <source>Items added: %1.</source>
+        <extracomment>pt_BR: Itens acrescentados: %1.</extracomment>
+        <translation>Itens acrescentados: %1.</translation>
+    </message>
+    <message>
+        <source>Items added: %1. Not added: %2 (an item holds at most %3 characters, and a full list takes no more).</source>
+        <extracomment>pt_BR: Itens acrescentados: %1. Não acrescentados: %2 (um item tem no máximo %3 caracteres, e uma lista cheia não recebe mais nenhum).</extracomment>
+        <translation>Itens acrescentados: %1. Não acrescentados: %2 (um item tem no máximo %3 caracteres, e uma lista cheia não recebe mais nenhum).</translation>
+    </message>
+</context>
+<context>
     <name>LinkOpener</name>
     <message>
         <source>The link could not be opened (%1).</source>

@@ -12,6 +12,7 @@
 #include "main_window/itemcommands.h"
 #include "main_window/itemmover.h"
 #include "main_window/language.h"
+#include "main_window/linedrag.h"
 #include "main_window/linkopener.h"
 #include "main_window/listflows.h"
 #include "main_window/listsfolderaction.h"
@@ -315,6 +316,9 @@ void Form1::connectHistory()
     connect(arranger, &ItemArranger::menuShowing, mover, &ItemMover::addToMenu);
     auto *links = new LinkOpener(this, ui.Text3, *m_items, m_platform.shell, *m_notice);
     connect(arranger, &ItemArranger::menuShowing, links, &LinkOpener::addToMenu);
+    auto *drag = new LineDrag(ui.Text3, ui.List1, *m_items, *m_notice,
+                              [arranger] { return arranger->mayChange(); });
+    connect(drag, &LineDrag::droppedOnList, mover, &ItemMover::moveTo);
 }
 
 // ---- Language and help ----

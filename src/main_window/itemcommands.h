@@ -119,6 +119,8 @@ public:
      * out of it. Nothing where no command may run now.
      */
     std::optional<lists::WriteResult> moveToList(const QString &path);
+    /** Selects whole lines, from `first`, and brings them into view. */
+    void selectLines(qsizetype first, qsizetype count);
     /** Sort A to Z, as one step; false where the list was in that order already. */
     bool sort();
     /** Told what an undo or redo did, or could not do, to the other list of a move. */
@@ -176,8 +178,6 @@ private:
     std::optional<Edit> m_edit;
     std::function<void()> m_editEnded;
     std::function<void(const lists::StepAcross &, bool undone)> m_otherList;
-    /** Selects whole lines, from `first`, and brings them into view. */
-    void selectLines(qsizetype first, qsizetype count);
     /** Ends an open edit because the list changed; what was typed stays in the box. */
     void dropEdit();
     bool replaceEdited();
