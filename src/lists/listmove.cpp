@@ -10,14 +10,27 @@ WriteResult appendLines(const QString &path, const ListFile &file, const QString
 {
     if (file.unwritable != Unwritable::No)
         return shownOnlyRefusal();
-    // The text as the file spells it, line ends and all; encode() gives the same bytes back.
-    QString text = decode(file.bytes).text;
     const QString lineEnd
         = file.lineEnd == LineEnd::Lf ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    QString addition;
+    for (const QString &line : lines)
+        addition += line + lineEnd;
+    // In a file of 8-bit text, the lines' bytes follow the file's as they are: nothing of a
+    // large list is decoded and encoded again for a few lines at its end.
+    if (file.encoding == Encoding::Utf8 || file.encoding == Encoding::Windows1252) {
+        const QByteArray &old = file.bytes;
+        if (!old.isEmpty() && !old.endsWith('\n') && !old.endsWith('\r'))
+            addition.prepend(lineEnd);
+        if (const std::optional<QByteArray> added = encode(addition, file.encoding))
+            return writeListBytes(path, old + *added, file.encoding, file.identity);
+        if (addition.startsWith(lineEnd))
+            addition.remove(0, lineEnd.size());
+    }
+    // The text as the file spells it, line ends and all; encode() gives the same bytes back.
+    QString text = decode(file.bytes).text;
     if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
         text += lineEnd;
-    for (const QString &line : lines)
-        text += line + lineEnd;
+    text += addition;
 
     Encoding used = file.encoding;
     std::optional<QByteArray> bytes = encode(text, file.encoding);
