@@ -95,11 +95,7 @@ bool LineDrag::pressed(const QPoint &at)
     m_press.reset();
     if (!m_mayChange())
         return false;
-    const QTextCursor gap = m_listBox->cursorForPosition(at);
-    // The character under the pointer, not the gap nearest to it.
-    const int position = at.x() < m_listBox->cursorRect(gap).x() && gap.position() > 0
-                             ? gap.position() - 1
-                             : gap.position();
+    const int position = listdocument::characterAt(m_listBox, at);
     const QTextCursor selection = m_listBox->textCursor();
     if (selection.hasSelection() && position >= selection.selectionStart()
         && position < selection.selectionEnd()) {

@@ -93,12 +93,7 @@ bool LinkOpener::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton
             && (mouse->modifiers() & Qt::ControlModifier) == Qt::ControlModifier) {
-            const QTextCursor at = m_listBox->cursorForPosition(mouse->position().toPoint());
-            // The character under the pointer, not the gap nearest to it.
-            const QRect gap = m_listBox->cursorRect(at);
-            const int position = mouse->position().x() < gap.x() && at.position() > 0
-                                     ? at.position() - 1
-                                     : at.position();
+            const int position = listdocument::characterAt(m_listBox, mouse->position().toPoint());
             if (const std::optional<lists::ItemLink> link = linkAt(position)) {
                 open(link->target);
                 return true;

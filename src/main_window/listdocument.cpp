@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -609,6 +610,13 @@ bool blocksNumbered(const QTextDocument *document)
         line = lineAfter(block.text(), line);
     }
     return true;
+}
+
+int characterAt(const QPlainTextEdit *box, QPoint at)
+{
+    const QTextCursor gap = box->cursorForPosition(at);
+    return at.x() < box->cursorRect(gap).x() && gap.position() > 0 ? gap.position() - 1
+                                                                   : gap.position();
 }
 
 } // namespace listdocument
