@@ -4,6 +4,8 @@
 
 #include "lists/versionhistory.h"
 #include "main_window/listdocument.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/statedirectory.h"
 #include "support/files.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -147,6 +150,7 @@ class TestMoving : public QObject
 
 private slots:
     void ctrlMThenEnterMovesToTheFirstList();
+    void ctrlMThenEnterInTheRealBox();
     void moveToFromTheMenu();
     void unwritableTargetKeepsTheItem();
     void undoReachesTheTargetNotShown();
@@ -179,6 +183,40 @@ void TestMoving::ctrlMThenEnterMovesToTheFirstList()
     // The list shown reaches its file by the usual path.
     lists.h.clickEntry(u"Beta"_s);
     QCOMPARE(lists.h.readFile(defaultFile), QByteArray("#  a\r\n#  c\r\n"));
+}
+
+void TestMoving::ctrlMThenEnterInTheRealBox()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  b\r\n");
+    h.writeFile(u"Alpha.mv3"_s, "#  x\r\n");
+    h.writeFile(u"Beta.mv3"_s, "#  y\r\n");
+    platform::QtDialogs dialogs;
+    platform::Settings settings(h.settingsFile);
+    Form1 form(platform::Platform{dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()},
+               nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    listBox(form)->setFocus();
+    select(form, {0, 1}, {0, 1});
+    QStringList offered;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            watch.stop();
+            offered = box->comboBoxItems();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // Whatever is still open is closed, so that a failure cannot leave the test waiting.
+            if (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        }
+    });
+    watch.start();
+    QTest::keyClick(listBox(form), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(offered, (QStringList{u"Alpha"_s, u"Beta"_s}));
+    QCOMPARE(h.readFile(u"Alpha.mv3"_s), QByteArray("#  x\r\n#  a\r\n"));
+    QCOMPARE(form.listText(), u"#  b"_s);
 }
 
 void TestMoving::moveToFromTheMenu()

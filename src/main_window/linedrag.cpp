@@ -92,6 +92,9 @@ bool LineDrag::eventFilter(QObject *watched, QEvent *event)
 
 bool LineDrag::pressed(const QPoint &at)
 {
+    // A drag whose release went elsewhere (the window lost the pointer) ends here.
+    if (m_dragging)
+        cancel();
     m_press.reset();
     if (!m_mayChange())
         return false;
