@@ -72,7 +72,7 @@ bool LineDrag::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (!m_press || !(mouse->buttons() & Qt::LeftButton))
             return false;
-        moved(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+        moved(mouse->position().toPoint());
         return m_dragging;
     }
     case QEvent::MouseButtonRelease: {
@@ -117,7 +117,7 @@ bool LineDrag::pressed(const QPoint &at)
     return false;
 }
 
-void LineDrag::moved(const QPoint &at, const QPoint &global)
+void LineDrag::moved(const QPoint &at)
 {
     if (!m_dragging) {
         if ((at - m_press->at).manhattanLength() < QApplication::startDragDistance())
@@ -130,7 +130,6 @@ void LineDrag::moved(const QPoint &at, const QPoint &global)
         m_mark->hide();
         return;
     }
-    Q_UNUSED(global);
     const qsizetype gap = gapAt(at);
     QTextDocument *document = m_listBox->document();
     const lists::ListModel &model = m_items.model();

@@ -48,7 +48,7 @@ private:
         bool onSelection = false; // taken from the box, so that the selection stays
     };
     bool pressed(const QPoint &at);
-    void moved(const QPoint &at, const QPoint &global);
+    void moved(const QPoint &at);
     bool released(const QPoint &at, const QPoint &global);
     void cancel();
     /** The gap between lines nearest a point of the viewport: 0 before the first line. */
