@@ -44,7 +44,7 @@ WriteResult appendLines(const QString &path, const ListFile &file, const QString
 
 WriteResult appendLines(const QString &path, const QStringList &lines)
 {
-    return appendLines(path, readListFile(path), lines);
+    return appendLines(path, readListFile(path, ReadAs::Bytes), lines);
 }
 
 QStringList withoutSentLines(const QStringList &lines, const QStringList &sent)

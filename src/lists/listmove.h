@@ -9,7 +9,7 @@
 namespace lists {
 
 /**
- * Appends whole lines at the end of a list file read a moment ago, with the safe write: every
+ * Appends whole lines at the end of a list file read a moment ago (its lines need not be), with the safe write: every
  * line already there stays as it is, as do the file's encoding (where the lines fit it, else
  * the file becomes UTF-8), its line ends and its mode. A list that is shown only is refused.
  */
