@@ -161,6 +161,7 @@ private slots:
     void realShellHandsTheLinkToTheDesktop();
     void dragWithinTheBox_data();
     void dragWithinTheBox();
+    void dragInALargeList();
     void dragOntoACatalogueEntry();
     void dropFromAnotherProgram_data();
     void dropFromAnotherProgram();
@@ -455,6 +456,28 @@ void TestMoving::dragWithinTheBox()
         QTest::keyClick(listBox(form), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form.listText(), u"#  a\r\n#  b\r\n#  c\r\n#  d\r\n#  e"_s);
     }
+}
+
+void TestMoving::dragInALargeList()
+{
+    // Large enough that paragraphs hold many lines each.
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append(u"#  item %1"_s.arg(i, 6, 10, QLatin1Char('0')));
+    const QString list = lines.join(u"\r\n"_s);
+    QVERIFY(list.size() >= listdocument::groupedFrom);
+    Harness h;
+    h.writeFile(defaultFile, list.toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    QCOMPARE(form.listTextLength(), list.size());
+    QVERIFY(listBox(form)->document()->blockCount() < 20000 / 10);
+    const Mouse mouse{form};
+    QWidget *viewport = listBox(form)->viewport();
+    mouse.press(viewport, pointAt(form, {3, 0}));
+    mouse.moveTo(viewport, gapPoint(form, 1));
+    mouse.release(viewport, gapPoint(form, 1));
+    lines.move(3, 1);
+    QCOMPARE(form.listText(), lines.join(u"\r\n"_s));
 }
 
 void TestMoving::dragOntoACatalogueEntry()
