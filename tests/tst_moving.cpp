@@ -3,6 +3,7 @@
 #include "support/harness.h"
 
 #include "lists/versionhistory.h"
+#include "main_window/linedrag.h"
 #include "main_window/listdocument.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -442,8 +444,14 @@ void TestMoving::dragWithinTheBox()
         QVERIFY(!mark->isVisible());
         mouse.release(viewport, gapPoint(form, 4));
     } else {
+        auto *drag = form.findChild<LineDrag *>();
+        QVERIFY(drag);
+        QSignalSpy clicked(drag, &LineDrag::markClicked);
         mouse.press(viewport, pointAt(form, {3, 0}));
         mouse.release(viewport, pointAt(form, {3, 0}));
+        // Told as a click on that line's mark, for what a click there does.
+        QTRY_COMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.front().front().value<qsizetype>(), 3);
         QCOMPARE(
             listdocument::placeAt(listBox(form)->document(), listBox(form)->textCursor().position())
                 .line,

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -157,6 +158,9 @@ bool LineDrag::released(const QPoint &at, const QPoint &global)
         if (press.onSelection) {
             // The press was held back to keep the selection: a click puts the caret there.
             m_listBox->setTextCursor(m_listBox->cursorForPosition(at));
+        } else {
+            // After the box's own release, which may move the caret.
+            QTimer::singleShot(0, this, [this, line = press.first] { emit markClicked(line); });
         }
         return false;
     }

@@ -17,8 +17,9 @@ class QWidget;
  * The list box by the mouse: pressing on the selection (or on a line's "#") and dragging
  * moves the whole lines it touches, to drop between two lines, a mark drawn where they will
  * land, as Alt+Up and Alt+Down move them; dropped on a catalogue entry they go to that list.
- * Escape cancels. A press that does not move is a click as before, left to the box and to
- * whoever else watches it. Text dropped from another program becomes items by Add's rules.
+ * Escape cancels. A press that does not move is a click as before, left to the box; one on
+ * a "#" is also told as a click on that line's mark. Text dropped from another program becomes
+ * items by Add's rules.
  */
 class LineDrag : public QObject
 {
@@ -35,6 +36,11 @@ public:
 signals:
     /** Lines were dropped on the entry of another list; they are the box's selection now. */
     void droppedOnList(const QString &entry);
+    /**
+     * A press on a line's "#" was let go without moving: a click on the line's mark, told
+     * once the box has had it too (for a command on the mark of that line).
+     */
+    void markClicked(qsizetype line);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
