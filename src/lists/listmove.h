@@ -9,9 +9,10 @@
 namespace lists {
 
 /**
- * Appends whole lines at the end of a list file read a moment ago (its lines need not be), with the safe write: every
- * line already there stays as it is, as do the file's encoding (where the lines fit it, else
- * the file becomes UTF-8), its line ends and its mode. A list that is shown only is refused.
+ * Appends whole lines at the end of a list file read a moment ago (its lines need not be), with the
+ * safe write: every line already there stays as it is, as do the file's encoding (where the lines
+ * fit it, else the file becomes UTF-8), its line ends and its mode. A list that is shown only is
+ * refused.
  */
 WriteResult appendLines(const QString &path, const ListFile &file, const QStringList &lines);
 /** The same, the file read now; a missing file is made. */
@@ -41,7 +42,7 @@ WriteResult moveToList(ListModel &model, qsizetype first, qsizetype count, const
 /** What an undo or a redo over two lists came to. */
 struct StepAcross
 {
-    std::optional<ListStep> step; // the step that took the model there; none where refused
+    std::optional<ListStep> step;  // the step that took the model there; none where refused
     std::optional<SentLines> sent; // the lines and the other list, where the step reached one
     WriteResult other;             // that list's write
 };
