@@ -510,31 +510,39 @@ void TestMoving::dragOntoACatalogueEntry()
 
 void TestMoving::dropFromAnotherProgram_data()
 {
+    QTest::addColumn<QByteArray>("list");
     QTest::addColumn<bool>("asFile");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("listAfter");
     QTest::addColumn<QString>("said");
     const QString longLine(251, u'x');
     QTest::newRow("lines of a browser's text")
-        << false << u"milk\r\n\r\n  bread\n#  eggs"_s
+        << QByteArray("#  a\r\n") << false << u"milk\r\n\r\n  bread\n#  eggs"_s
         << u"#  a\r\n#  milk\r\n#    bread\r\n#  eggs"_s << u"Items added: 3."_s;
     QTest::newRow("a line longer than an item is refused, never cut")
-        << false << u"milk\n"_s + longLine << u"#  a\r\n#  milk"_s
+        << QByteArray("#  a\r\n") << false << u"milk\n"_s + longLine << u"#  a\r\n#  milk"_s
         << u"Items added: 1. Not added: 1 (an item holds at most 250 characters, and a full list "
            u"takes no more)."_s;
     QTest::newRow("a file manager's text file, Windows-1252")
-        << true << u"caf\u00e9\r\np\u00e3o\r\n"_s << u"#  a\r\n#  caf\u00e9\r\n#  p\u00e3o"_s
-        << u"Items added: 2."_s;
+        << QByteArray("#  a\r\n") << true << u"caf\u00e9\r\np\u00e3o\r\n"_s
+        << u"#  a\r\n#  caf\u00e9\r\n#  p\u00e3o"_s << u"Items added: 2."_s;
+    // Add's rule: a list past 60,000 characters takes nothing more.
+    const QByteArray full = "#  " + QByteArray(60001, 'f');
+    QTest::newRow("a full list takes none, and says so")
+        << full << false << u"milk\nbread"_s << QString::fromLatin1(full)
+        << u"Items added: 0. Not added: 2 (an item holds at most 250 characters, and a full list "
+           u"takes no more)."_s;
 }
 
 void TestMoving::dropFromAnotherProgram()
 {
+    QFETCH(QByteArray, list);
     QFETCH(bool, asFile);
     QFETCH(QString, text);
     QFETCH(QString, listAfter);
     QFETCH(QString, said);
     Harness h;
-    h.writeFile(defaultFile, "#  a\r\n");
+    h.writeFile(defaultFile, list);
     QTemporaryDir elsewhere;
     Form1 &form = h.show();
     QMimeData data;
