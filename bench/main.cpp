@@ -10,6 +10,7 @@
 
 #include "figures.h"
 #include "merge.h"
+#include "moves.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
     section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
     section("echo", [&] { return bench::echoFigures(runs); });
     section("done items", [&] { return bench::doneItemFigures(runs); });
+    section("moves", [&] { return bench::moveFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

@@ -412,9 +412,10 @@ void TestArranging::listBoxMenu()
     Form1 &form = h.show();
     listBox(form)->setFocus();
     select(form, {0, 1}, {0, 1});
-    const QStringList all{u"EditItem"_s, u"MoveUp"_s,   u"MoveDown"_s,  u"Find"_s,
-                          u"Undo"_s,     u"Redo"_s,     u"Copy"_s,      u"SelectAll"_s,
-                          u"MarkDone"_s, u"HideDone"_s, u"RemoveDone"_s};
+    const QStringList all{u"EditItem"_s, u"MoveUp"_s,   u"MoveDown"_s,   u"Find"_s,
+                          u"Undo"_s,     u"Redo"_s,     u"Copy"_s,       u"SelectAll"_s,
+                          u"MarkDone"_s, u"HideDone"_s, u"RemoveDone"_s, u"MoveTo"_s,
+                          u"SortAToZ"_s, u"OpenLink"_s};
     QStringList captions;
     // Shift+F10, as the Menu key: the entries, then Move down from the menu.
     const QStringList offered
@@ -692,14 +693,16 @@ void TestArranging::clickOnAnItemsMarkTicksIt()
         cursor.setPosition(listdocument::positionOf(box->document(), place));
         return box->cursorRect(cursor).center() + QPoint(2, 0);
     };
+    // The click is told once the box has had its release.
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({1, 0}));
-    QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
+    QTRY_COMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
     // On the item's text, or on a line that is no item: nothing.
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({0, 3}));
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({2, 0}));
+    QCoreApplication::processEvents();
     QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, pointOf({1, 0}));
-    QCOMPARE(form.listText(), u"#  a\r\n#  b\r\nnote"_s);
+    QTRY_COMPARE(form.listText(), u"#  a\r\n#  b\r\nnote"_s);
     undo(form);
     QCOMPARE(form.listText(), u"#  a\r\n#  [x] b\r\nnote"_s);
     undo(form);

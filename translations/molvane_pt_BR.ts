@@ -384,6 +384,85 @@
     </message>
 </context>
 <context>
+    <name>ItemMover</name>
+    <message>
+        <source>There is no other list to move to.</source>
+        <extracomment>pt_BR: Não há outra lista para onde mover.</extracomment>
+        <translation>Não há outra lista para onde mover.</translation>
+    </message>
+    <message>
+        <source>Move to which list?</source>
+        <extracomment>pt_BR: Mover para qual lista?</extracomment>
+        <translation>Mover para qual lista?</translation>
+    </message>
+    <message>
+        <source>Moved to %1.</source>
+        <extracomment>pt_BR: Movido para %1.</extracomment>
+        <translation>Movido para %1.</translation>
+    </message>
+    <message>
+        <source>Not moved: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não movido: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não movido: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <extracomment>pt_BR: Mover para</extracomment>
+        <translation>Mover para</translation>
+    </message>
+    <message>
+        <source>Sort A to Z</source>
+        <extracomment>pt_BR: Ordenar de A a Z</extracomment>
+        <translation>Ordenar de A a Z</translation>
+    </message>
+    <message>
+        <source>Not undone: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não desfeito: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não desfeito: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Not redone: %1 cannot be written (%2).</source>
+        <extracomment>pt_BR: Não refeito: %1 não pode ser gravada (%2).</extracomment>
+        <translation>Não refeito: %1 não pode ser gravada (%2).</translation>
+    </message>
+    <message>
+        <source>Taken back out of %1.</source>
+        <extracomment>pt_BR: Retirado de volta de %1.</extracomment>
+        <translation>Retirado de volta de %1.</translation>
+    </message>
+    <message>
+        <source>Moved to %1 again.</source>
+        <extracomment>pt_BR: Movido de novo para %1.</extracomment>
+        <translation>Movido de novo para %1.</translation>
+    </message>
+</context>
+<context>
+    <name>LineDrag</name>
+    <message>
+        <source>Items added: %1.</source>
+        <extracomment>pt_BR: Itens acrescentados: %1.</extracomment>
+        <translation>Itens acrescentados: %1.</translation>
+    </message>
+    <message>
+        <source>Items added: %1. Not added: %2 (an item holds at most %3 characters, and a full list takes no more).</source>
+        <extracomment>pt_BR: Itens acrescentados: %1. Não acrescentados: %2 (um item tem no máximo %3 caracteres, e uma lista cheia não recebe mais nenhum).</extracomment>
+        <translation>Itens acrescentados: %1. Não acrescentados: %2 (um item tem no máximo %3 caracteres, e uma lista cheia não recebe mais nenhum).</translation>
+    </message>
+</context>
+<context>
+    <name>LinkOpener</name>
+    <message>
+        <source>The link could not be opened (%1).</source>
+        <extracomment>pt_BR: Não foi possível abrir o link (%1).</extracomment>
+        <translation>Não foi possível abrir o link (%1).</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <extracomment>pt_BR: Abrir link</extracomment>
+        <translation>Abrir link</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Add</source>

@@ -258,6 +258,8 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
     file.lineEnd = crLf || !text.contains(u'\n') ? LineEnd::CrLf : LineEnd::Lf;
     if (text.contains(QChar(0)))
         file.unwritable = Unwritable::HoldsNul;
+    if (as == ReadAs::Bytes)
+        return file;
     if (as == ReadAs::Lines) {
         forEachLine(text, crLf, [&](QStringView line) { file.lines.append(line.toString()); });
         return file;

@@ -48,8 +48,11 @@ struct LoadedText
     int counter = 1;
 };
 
-/** What a read makes of the text: its lines, or only the text that a load shows of them. */
-enum class ReadAs { Lines, Loaded };
+/**
+ * What a read makes of the text: its lines, only the text that a load shows of them, or
+ * nothing beyond the bytes, their encoding and line end (to append to them).
+ */
+enum class ReadAs { Lines, Loaded, Bytes };
 
 /** A list file's lines, as read from disk. */
 struct ListFile

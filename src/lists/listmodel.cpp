@@ -1,6 +1,7 @@
 #include "lists/listmodel.h"
 
 #include "lists/donemark.h"
+#include "lists/listsort.h"
 
 #include <algorithm>
 
@@ -273,6 +274,36 @@ std::optional<ListStep> ListModel::replaceLine(qsizetype line, const QString &te
         return std::nullopt;
     ListStep step{{}, m_counter, m_counter};
     step.edits.push_back({{line, 0}, {m_lines.at(line)}, stretchOf(text)});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::sendLines(qsizetype first, qsizetype count, const QString &path)
+{
+    const qsizetype size = m_lines.size();
+    if (count <= 0 || first < 0 || first + count > size)
+        return std::nullopt;
+    const QStringList sent = m_lines.mid(first, count);
+    ListStep step{{}, m_counter, m_counter, SentLines{path, sent}};
+    // A line end goes with the lines: the one after them, or before them at the end of the list.
+    if (first + count < size)
+        step.edits.push_back({{first, 0}, sent + QStringList{QString()}, {QString()}});
+    else if (first > 0)
+        step.edits.push_back({{first - 1, m_lines.at(first - 1).size()},
+                              QStringList{QString()} + sent,
+                              {QString()}});
+    else
+        step.edits.push_back({{}, sent, {QString()}});
+    return done(std::move(step));
+}
+
+std::optional<ListStep> ListModel::sortItems()
+{
+    Stretch shown = m_lines.toList();
+    Stretch sorted = sortedLines(shown);
+    if (sorted == shown)
+        return std::nullopt;
+    ListStep step{{}, m_counter, m_counter};
+    step.edits.push_back({{}, std::move(shown), std::move(sorted), true});
     return done(std::move(step));
 }
 

@@ -121,6 +121,16 @@ public:
     std::optional<ListStep> removeShown(ListPlace from, ListPlace to);
     /** How many lines are done items. */
     qsizetype doneCount() const;
+    /**
+     * Moving to another list: the `count` whole lines from `first` taken out, as sent to the
+     * end of another list's file (see SentLines); the counter stays.
+     */
+    std::optional<ListStep> sendLines(qsizetype first, qsizetype count, const QString &path);
+    /** Sort A to Z: the lines in sortedLines() order, as one step. */
+    std::optional<ListStep> sortItems();
+    /** The command undo() would undo, or redo() do again, as it was done; null if none. */
+    const ListStep *nextUndo() const { return m_history.nextUndo(); }
+    const ListStep *nextRedo() const { return m_history.nextRedo(); }
 
     std::optional<ListStep> undo();
     std::optional<ListStep> redo();

@@ -63,7 +63,7 @@ ListEdit ListEdit::inverse() const
 
 ListStep ListStep::inverse() const
 {
-    ListStep back{{}, counterAfter, counterBefore};
+    ListStep back{{}, counterAfter, counterBefore, sent};
     back.edits.reserve(edits.size());
     std::for_each(edits.rbegin(), edits.rend(),
                   [&](const ListEdit &edit) { back.edits.push_back(edit.inverse()); });

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lists {
@@ -53,12 +54,34 @@ struct ListEdit
     ListEdit inverse() const;
 };
 
+/**
+ * Lines that a command sent to the end of another list's file; undoing the command takes
+ * them back out of it, and doing it again sends them again.
+ */
+struct SentLines
+{
+    QString path; // the other list's file
+    QStringList lines;
+};
+
 /** One command on a list: its edits, done in order, and the item counter before and after. */
 struct ListStep
 {
+    // Not an aggregate, so that a step made without `sent` leaves out no initializer.
+    ListStep(std::vector<ListEdit> edits_ = {}, int before = 0, int after = 0,
+             std::optional<SentLines> sent_ = {})
+        : edits(std::move(edits_))
+        , counterBefore(before)
+        , counterAfter(after)
+        , sent(std::move(sent_))
+    {
+    }
+
     std::vector<ListEdit> edits;
     int counterBefore = 0;
     int counterAfter = 0;
+    // What the command did to another list, which its undo and redo do there first.
+    std::optional<SentLines> sent;
 
     /** The step that takes the list back: the edits inverted, last first. */
     ListStep inverse() const;
@@ -82,6 +105,9 @@ public:
     std::optional<ListStep> redo();
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
+    /** The command that undo() would undo, or redo() do again, as it was done; null if none. */
+    const ListStep *nextUndo() const { return canUndo() ? &m_steps[m_done - 1] : nullptr; }
+    const ListStep *nextRedo() const { return canRedo() ? &m_steps[m_done] : nullptr; }
     /** Forgets every step: the list was reloaded from outside or another list is shown. */
     void clear();
 

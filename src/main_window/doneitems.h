@@ -10,7 +10,6 @@ class ItemCommands;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
-class QSyntaxHighlighter;
 class QWidget;
 namespace platform {
 class Settings;
@@ -42,23 +41,19 @@ public:
     /** Puts its entries into the list box's menu, as one block. */
     void addTo(QMenu &menu);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    /** A click on the `#` of that line: its item ticked, or open again. */
+    void toggleLine(qsizetype line);
 
 private:
     void toggle();
     void setHidden(bool hidden);
     void removeDone();
     void retranslate();
-    /** The line whose item's `#` lies at a point of the box's viewport. */
-    std::optional<qsizetype> markAt(QPoint at) const;
 
     QPlainTextEdit *m_listBox;
-    QWidget *m_viewport; // the list box's, compared even while the box is being destroyed
     ItemCommands &m_items;
     platform::Settings &m_settings;
     Needs m_needs;
-    QSyntaxHighlighter *m_format;
     QAction *m_done;
     QAction *m_hide;
     QAction *m_remove;

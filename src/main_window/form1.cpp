@@ -7,11 +7,16 @@
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
+#include "main_window/doneitems.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
 #include "main_window/itemarranger.h"
 #include "main_window/itemcommands.h"
+#include "main_window/itemformats.h"
+#include "main_window/itemmover.h"
 #include "main_window/language.h"
+#include "main_window/linedrag.h"
+#include "main_window/linkopener.h"
 #include "main_window/listflows.h"
 #include "main_window/listsfolderaction.h"
 #include "main_window/notice.h"
@@ -32,6 +37,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -307,7 +313,18 @@ void Form1::connectHistory()
     new UndoKeys(this, ui.Text1, *m_items, listMayStep);
     auto *arranger = new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
                                       m_platform.dialogs, *m_notice, listMayStep);
-    arranger->addDoneItems(m_platform.settings, [this] { m_shown->folder().keepShownVersion(); });
+    new ItemFormats(ui.Text3);
+    DoneItems &done = arranger->addDoneItems(m_platform.settings,
+                                             [this] { m_shown->folder().keepShownVersion(); });
+    auto *mover = new ItemMover(this, *m_items, *m_catalogue, *m_shown, m_platform.dialogs,
+                                *m_notice, [arranger] { return arranger->mayChange(); });
+    connect(arranger, &ItemArranger::menuShowing, mover, &ItemMover::addToMenu);
+    auto *links = new LinkOpener(this, ui.Text3, *m_items, m_platform.shell, *m_notice);
+    connect(arranger, &ItemArranger::menuShowing, links, &LinkOpener::addToMenu);
+    auto *drag = new LineDrag(ui.Text3, ui.List1, *m_items, *m_notice,
+                              [arranger] { return arranger->mayChange(); });
+    connect(drag, &LineDrag::droppedOnList, mover, &ItemMover::moveTo);
+    connect(drag, &LineDrag::markClicked, &done, &DoneItems::toggleLine);
 }
 
 // ---- Language and help ----

@@ -69,11 +69,12 @@ ItemArranger::ItemArranger(QWidget *window, const Controls &controls, ItemComman
     });
 }
 
-void ItemArranger::addDoneItems(platform::Settings &settings,
-                                std::function<void()> keepShownVersion)
+DoneItems &ItemArranger::addDoneItems(platform::Settings &settings,
+                                      std::function<void()> keepShownVersion)
 {
     m_doneItems = new DoneItems(m_window, m_controls.listBox, m_items, settings,
                                 {[this] { return mayChange(); }, std::move(keepShownVersion)});
+    return *m_doneItems;
 }
 
 // The item commands go before the window's children: nothing of theirs is called from here.
@@ -183,6 +184,7 @@ void ItemArranger::showMenu(QPoint at)
     menu.addActions({m_copy, m_selectAll});
     if (m_doneItems)
         m_doneItems->addTo(menu);
+    emit menuShowing(&menu);
     menu.exec(m_controls.listBox->viewport()->mapToGlobal(at));
 }
 

@@ -11,6 +11,7 @@ class ItemCommands;
 class Notice;
 class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -43,17 +44,22 @@ public:
     ItemArranger(QWidget *window, const Controls &controls, ItemCommands &items,
                  platform::Dialogs &dialogs, Notice &notice, std::function<bool()> listMayStep);
     /** Adds the done items' keys and entries, their choice kept in `settings`. */
-    void addDoneItems(platform::Settings &settings, std::function<void()> keepShownVersion);
+    DoneItems &addDoneItems(platform::Settings &settings, std::function<void()> keepShownVersion);
     ~ItemArranger() override;
 
     /** Opens the list box's menu at a point of its viewport. */
     void showMenu(QPoint at);
+    /** Whether the list shown may be changed now. */
+    bool mayChange() const;
+
+signals:
+    /** The list box's menu is about to open: others add their commands to it. */
+    void menuShowing(QMenu *menu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool mayChange() const;
     void move(int by);
     void edit(qsizetype line);
     void editCaretLine();

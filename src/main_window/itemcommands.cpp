@@ -321,18 +321,23 @@ bool ItemCommands::undo()
 {
     if (filling())
         return false;
-    const std::optional<lists::ListStep> step = m_model.undo();
-    showStep(step);
-    return step.has_value();
+    // A move reaches its other list first; where that cannot be written, the step waits.
+    const lists::StepAcross across = lists::undoAcross(m_model);
+    if (across.sent && m_otherList)
+        m_otherList(across, true);
+    showStep(across.step);
+    return across.step.has_value();
 }
 
 bool ItemCommands::redo()
 {
     if (filling())
         return false;
-    const std::optional<lists::ListStep> step = m_model.redo();
-    showStep(step);
-    return step.has_value();
+    const lists::StepAcross across = lists::redoAcross(m_model);
+    if (across.sent && m_otherList)
+        m_otherList(across, false);
+    showStep(across.step);
+    return across.step.has_value();
 }
 
 void ItemCommands::showRecovered(const lists::LoadedText &recovered)
@@ -398,6 +403,79 @@ bool ItemCommands::moveLines(int by)
     m_listText->verticalScrollBar()->setValue(scroll);
     m_listText->ensureCursorVisible();
     return true;
+}
+
+std::pair<qsizetype, qsizetype> ItemCommands::touchedLines() const
+{
+    QTextDocument *document = m_listText->document();
+    const QTextCursor cursor = m_listText->textCursor();
+    const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
+    const lists::ListPlace position = listdocument::placeAt(document, cursor.position());
+    const lists::ListPlace start = std::min(anchor, position);
+    const lists::ListPlace end = std::max(anchor, position);
+    // A selection that ends where a line begins does not take that line along.
+    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
+    return {start.line, last - start.line + 1};
+}
+
+void ItemCommands::selectLines(qsizetype first, qsizetype count)
+{
+    QTextDocument *document = m_listText->document();
+    const qsizetype last = first + count - 1;
+    QTextCursor selected(document);
+    selected.setPosition(listdocument::positionOf(document, {first, 0}));
+    selected.setPosition(listdocument::positionOf(document, {last, m_model.line(last).size()}),
+                         QTextCursor::KeepAnchor);
+    m_listText->setTextCursor(selected);
+    m_listText->ensureCursorVisible();
+}
+
+bool ItemCommands::moveLinesTo(qsizetype first, qsizetype count, qsizetype to)
+{
+    if (filling())
+        return false;
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
+    if (!step)
+        return false;
+    const int scroll = m_listText->verticalScrollBar()->value();
+    showStep(step);
+    m_listText->verticalScrollBar()->setValue(scroll);
+    selectLines(to, count);
+    return true;
+}
+
+std::optional<lists::WriteResult> ItemCommands::moveToList(const QString &path)
+{
+    if (filling())
+        return std::nullopt;
+    const auto [first, count] = touchedLines();
+    m_model.setCounter(m_counter);
+    const int scroll = m_listText->verticalScrollBar()->value();
+    lists::WriteResult written = lists::moveToList(m_model, first, count, path);
+    if (written.ok) {
+        // The model took the lines out as the last step; the box makes the same edit.
+        const lists::ListStep *step = m_model.nextUndo();
+        Q_ASSERT(step && step->sent);
+        showStep(*step);
+        QTextDocument *document = m_listText->document();
+        QTextCursor caret(document);
+        const qsizetype line = std::min(first, m_model.lineCount() - 1);
+        caret.setPosition(listdocument::positionOf(document, {line, 0}));
+        m_listText->setTextCursor(caret);
+        m_listText->verticalScrollBar()->setValue(scroll);
+    }
+    return written;
+}
+
+bool ItemCommands::sort()
+{
+    if (filling())
+        return false;
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.sortItems();
+    showStep(step);
+    return step.has_value();
 }
 
 ItemCommands::EditRefusal ItemCommands::beginEdit(qsizetype line)

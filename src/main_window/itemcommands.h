@@ -3,6 +3,7 @@
 #include "lists/currentlist.h"
 #include "lists/listfile.h"
 #include "lists/listmodel.h"
+#include "lists/listmove.h"
 #include "main_window/listdocument.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
@@ -104,6 +106,29 @@ public:
      */
     bool moveLines(int by);
 
+    /** The lines the list box's selection touches, or the caret's line: the first and the count. */
+    std::pair<qsizetype, qsizetype> touchedLines() const;
+    /**
+     * Moves `count` lines from `first` to stand from line `to` of the result (a drag), as
+     * Alt+Up and Alt+Down move them, the selection on them; false where nothing moved.
+     */
+    bool moveLinesTo(qsizetype first, qsizetype count, qsizetype to);
+    /**
+     * Move to another list: the lines the selection touches go to the end of that list's file,
+     * written first; taken out here only once it is, as one step whose undo takes them back
+     * out of it. Nothing where no command may run now.
+     */
+    std::optional<lists::WriteResult> moveToList(const QString &path);
+    /** Selects whole lines, from `first`, and brings them into view. */
+    void selectLines(qsizetype first, qsizetype count);
+    /** Sort A to Z, as one step; false where the list was in that order already. */
+    bool sort();
+    /** Told what an undo or redo did, or could not do, to the other list of a move. */
+    void setOnOtherList(std::function<void(const lists::StepAcross &, bool undone)> told)
+    {
+        m_otherList = std::move(told);
+    }
+
     /** Why an edit of a line cannot begin. */
     enum class EditRefusal { None, Busy, TooLong };
     /**
@@ -180,6 +205,7 @@ private:
     };
     std::optional<Edit> m_edit;
     std::function<void()> m_editEnded;
+    std::function<void(const lists::StepAcross &, bool undone)> m_otherList;
     /** Ends an open edit because the list changed; what was typed stays in the box. */
     void dropEdit();
     bool replaceEdited();

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -661,6 +662,13 @@ bool blocksNumbered(const QTextDocument *document)
         line = lineAfter(block.text(), line);
     }
     return true;
+}
+
+int characterAt(const QPlainTextEdit *box, QPoint at)
+{
+    const QTextCursor gap = box->cursorForPosition(at);
+    return at.x() < box->cursorRect(gap).x() && gap.position() > 0 ? gap.position() - 1
+                                                                   : gap.position();
 }
 
 } // namespace listdocument

@@ -2,6 +2,7 @@
 
 #include "lists/undohistory.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -75,6 +76,8 @@ QString unshown(QStringView shownText);
 lists::ListPlace placeAt(const QTextDocument *document, int position);
 /** The position in the document of a place in the list; before any mark that stands for nothing. */
 int positionOf(const QTextDocument *document, lists::ListPlace place);
+/** The position of the character under a point of the box's viewport, not the gap nearest it. */
+int characterAt(const QPlainTextEdit *box, QPoint at);
 /** Makes the same edit in the document as in the list, touching only the paragraphs it spans. */
 void applyEdit(QTextDocument *document, const lists::ListEdit &edit);
 /**
