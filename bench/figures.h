@@ -40,13 +40,17 @@ QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 QList<Row> editingFigures(const Runs &runs);
 /** Memory after ten such removals, each in a fresh process, against the goal and bare Qt. */
 QList<Row> editingMemoryFigures(const Runs &runs);
-/** How long a key typed in the item box waits for its echo while a 100 MB list loads. */
+/**
+ * How long a key typed in the item box waits for the paint that shows it: while a 100 MB list
+ * loads, while a 10 MB list merges another program's change or a conflict copy, and after.
+ */
 QList<Row> echoFigures(const Runs &runs);
 
 /** The child side of the editing memory figure: loads, removes ten times, reports memory. */
 int editChild(const QString &kind, const QString &dir);
-/** The child side of the echo figure: types while the first list loads, reports the waits. */
-int echoChild(const QString &dir);
+/** The child side of the echo figures: types while the list loads or merges (`kind`: load,
+ * merge, conflict), reports the waits. */
+int echoChild(const QString &kind, const QString &dir);
 
 /** The child side of a start-up figure: builds the window or the floor, then reports. */
 int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain);
