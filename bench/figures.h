@@ -33,6 +33,8 @@ QList<Row> loadFigures(const Runs &runs);
 QList<Row> addFigures(const Runs &runs);
 /** `molvane --add` with no window, each a fresh process, against the Qt Core floor. */
 QList<Row> addCommandFigures(const Runs &runs);
+/** `molvane --add` with no window against Taskwarrior's `task add`, fresh folders each. */
+QList<Row> peerAddFigures(const Runs &runs);
 /** Switching between two lists in directories of each of the given sizes. */
 QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 

@@ -94,6 +94,7 @@ int main(int argc, char *argv[])
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
     section("merge", [&] { return bench::mergeFigures(runs); });
     section("--add", [&] { return bench::addCommandFigures(runs); });
+    section("task add", [&] { return bench::peerAddFigures(runs); });
     section("editing", [&] { return bench::editingFigures(runs); });
     section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
     section("echo", [&] { return bench::echoFigures(runs); });
