@@ -27,6 +27,11 @@ QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, in
 /** CPU time and wakeups of a shown window left alone, against the bare window's. */
 QList<Row> idleFigures(const QString &dir, const Runs &runs,
                        const QString &platformName = QStringLiteral("offscreen"));
+/**
+ * The program itself with its module under Xvfb, with a session bus and without: peak memory,
+ * and wakeups by thread over a minute once settled, each beside the design window.
+ */
+QList<Row> userStartFigures();
 /** Peak memory a fresh process needs to show a large list, against the goal and bare Qt. */
 QList<Row> largeListMemoryFigures(const Runs &runs);
 QList<Row> loadFigures(const Runs &runs);

@@ -88,6 +88,7 @@ int main(int argc, char *argv[])
         return bench::x11StartupFigures(emptyDir.path(), fullDir.path(), largest, runs);
     });
     section("idle", [&] { return bench::idleFigures(fullDir.path(), runs); });
+    section("as a user starts it", [&] { return bench::userStartFigures(); });
     section("large list memory", [&] { return bench::largeListMemoryFigures(runs); });
     section("loading", [&] { return bench::loadFigures(runs); });
     section("Add", [&] { return bench::addFigures(runs); });
