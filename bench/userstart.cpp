@@ -105,18 +105,6 @@ QMap<QString, qint64> wakeupsBetween(const Threads &before, const Threads &after
     return wakeups;
 }
 
-qint64 peakKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 /** One started window, with the folders of its own a user's session would give it. */
 struct Started
 {
@@ -197,7 +185,7 @@ QList<Row> userStartFigures()
     QThread::sleep(settleSeconds);
     for (std::list<Started> *started : {&apps, &designs}) {
         for (Started &s : *started) {
-            s.peak = peakKb(s.process.processId());
+            s.peak = peakRssKb(s.process.processId());
             s.settled = threadsOf(s.process.processId());
         }
     }
