@@ -1,5 +1,5 @@
-// Editing a large list: removing a selection, its memory, Enter on a full list, and typing
-// while a large list loads; each beside bare Qt doing the same work, or beside its goal.
+// Editing a large list: removing a selection, its memory and Enter on a full list, each
+// beside bare Qt doing the same work, or beside its goal.
 
 #include "figures.h"
 #include "windows.h"
@@ -7,36 +7,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QInputDevice>
 #include <QLabel>
 #include <QListWidget>
-#include <QMutex>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QThread>
-#include <QWindow>
 
-#include <atomic>
 #include <cstdio>
-
-// The window system's queue of input, which a platform plugin fills from its own thread: Qt's
-// private interface, declared as Qt 6 exports it. A key put there waits, as a typed one does,
-// while the window's thread is busy; a posted or sent event would not.
-class QWindowSystemInterface
-{
-public:
-    struct AsynchronousDelivery
-    {
-    };
-    template <typename Delivery>
-    static bool handleKeyEvent(QWindow *window, QEvent::Type type, int key,
-                               Qt::KeyboardModifiers modifiers, const QString &text = QString(),
-                               bool autorepeat = false, ushort count = 1);
-};
 
 namespace bench {
 
@@ -206,101 +186,6 @@ QList<Row> editingMemoryFigures(const Runs &runs)
          QStringLiteral("20 MiB (the goal)"), 20, QStringLiteral("MB")},
         {group, QStringLiteral("growth over the memory after load"), median(appMb),
          QStringLiteral("the same bare, with its undo"), median(bareMb), QStringLiteral("MB")},
-    };
-}
-
-int echoChild(const QString &dir)
-{
-    AppWindow app(dir, Form1::FirstLoad::AfterShown);
-    Form1 &form = app.form();
-    auto *itemBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-    form.show();
-    QElapsedTimer clock;
-    clock.start();
-
-    QMutex mutex;
-    QList<qint64> sent;
-    QList<qint64> echoed;
-    std::atomic<bool> typing = true;
-    QObject::connect(itemBox, &QPlainTextEdit::textChanged, itemBox, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const QMutexLocker lock(&mutex);
-        while (echoed.size() < itemBox->toPlainText().size() && echoed.size() < sent.size())
-            echoed.append(now);
-    });
-    // A key every 30 ms from the first paint on, as a user types while the list comes.
-    QWindow *window = form.windowHandle();
-    std::unique_ptr<QThread> typist(QThread::create([&] {
-        while (typing) {
-            {
-                const QMutexLocker lock(&mutex);
-                sent.append(clock.nsecsElapsed());
-            }
-            using Queue = QWindowSystemInterface;
-            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_A,
-                                                               Qt::NoModifier, QStringLiteral("a"));
-            Queue::handleKeyEvent<Queue::AsynchronousDelivery>(
-                window, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QThread::msleep(30);
-        }
-    }));
-    while (!window->isExposed())
-        QCoreApplication::processEvents();
-    // Made here, as the platform plugin makes it on the window's thread, not by the first key.
-    (void)QInputDevice::primaryKeyboard();
-    const qint64 typingFrom = clock.nsecsElapsed();
-    typist->start();
-    // Until the list is there; the keys sent meanwhile are the ones that count.
-    const QDeadlineTimer deadline(120000);
-    QThread::msleep(100);
-    while (form.carregando() != 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    qint64 loadedAt = clock.nsecsElapsed();
-    typing = false;
-    typist->wait();
-    const QDeadlineTimer drain(2000);
-    while (!drain.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    QList<double> waits;
-    const QMutexLocker lock(&mutex);
-    // The keys of the first 200 ms wait for the window's first paint, the same whatever the list.
-    for (qsizetype i = 0; i < sent.size() && sent.at(i) < loadedAt; ++i) {
-        if (sent.at(i) >= typingFrom + 200'000'000)
-            waits.append(i < echoed.size() ? double(echoed.at(i) - sent.at(i)) / 1e6 : 1e9);
-    }
-    if (waits.isEmpty() || form.listTextLength() < 1000)
-        qFatal("nothing typed during the load, or the list not shown");
-    std::printf("%.3f %.3f %lld %.3f\n", *std::max_element(waits.begin(), waits.end()),
-                median(waits), static_cast<long long>(waits.size()), double(loadedAt) / 1e6);
-    return 0;
-}
-
-QList<Row> echoFigures(const Runs &runs)
-{
-    const QString group = QStringLiteral("typing in the item box while a 100 MB list loads");
-    QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("Molvane3.mv3")), listBytes(100'000'000));
-    QList<double> longest, typical;
-    for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--echo"), QStringLiteral("app"), dir.path()});
-        if (!child.waitForFinished(300000) || child.exitCode() != 0)
-            qFatal("echo child failed");
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        longest.append(f.value(0).toDouble());
-        typical.append(f.value(1).toDouble());
-        std::fprintf(stderr, "echo: longest %s ms, median %s ms, %s keys, loaded at %s ms\n",
-                     f.value(0).constData(), f.value(1).constData(), f.value(2).constData(),
-                     f.value(3).constData());
-    }
-    return {
-        {group, QStringLiteral("longest wait of a key for its echo"), median(longest),
-         QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")},
-        {group, QStringLiteral("median wait of a key for its echo"), median(typical),
-         QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")},
     };
 }
 

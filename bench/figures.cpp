@@ -249,31 +249,14 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
 QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, int lists,
                              const Runs &runs)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        std::fprintf(stderr, "skipped: start-up under X11 needs Xvfb (package xvfb)\n");
+    XServer server;
+    if (!server.start("start-up under X11"))
         return {};
-    }
-    // A display number of its own, told back by the server once it listens.
-    QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    server.start(xvfb,
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-    if (!server.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "skipped: Xvfb did not start\n");
-        return {};
-    }
-    const QByteArray display = ':' + server.readAllStandardOutput().trimmed();
     const QByteArray oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", display);
+    qputenv("DISPLAY", server.display());
     QList<Row> rows = startupFigures(emptyDir, fullDir, lists, runs, QStringLiteral("xcb"));
     rows += idleFigures(fullDir, runs, QStringLiteral("xcb"));
     qputenv("DISPLAY", oldDisplay);
-    server.terminate();
-    if (!server.waitForFinished(5000))
-        server.kill();
     return rows;
 }
 

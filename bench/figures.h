@@ -27,12 +27,19 @@ QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, in
 /** CPU time and wakeups of a shown window left alone, against the bare window's. */
 QList<Row> idleFigures(const QString &dir, const Runs &runs,
                        const QString &platformName = QStringLiteral("offscreen"));
+/**
+ * The program itself with its module under Xvfb, with a session bus and without: peak memory,
+ * and wakeups by thread over a minute once settled, each beside the design window.
+ */
+QList<Row> userStartFigures();
 /** Peak memory a fresh process needs to show a large list, against the goal and bare Qt. */
 QList<Row> largeListMemoryFigures(const Runs &runs);
 QList<Row> loadFigures(const Runs &runs);
 QList<Row> addFigures(const Runs &runs);
 /** `molvane --add` with no window, each a fresh process, against the Qt Core floor. */
 QList<Row> addCommandFigures(const Runs &runs);
+/** `molvane --add` with no window against Taskwarrior's `task add`, fresh folders each. */
+QList<Row> peerAddFigures(const Runs &runs);
 /** Switching between two lists in directories of each of the given sizes. */
 QList<Row> switchFigures(const QList<int> &sizes, const Runs &runs);
 
@@ -42,13 +49,17 @@ QList<Row> editingFigures(const Runs &runs);
 QList<Row> editingMemoryFigures(const Runs &runs);
 /** Ctrl+D, hiding, showing and removing done items on a 10 MB list, against bare Qt. */
 QList<Row> doneItemFigures(const Runs &runs);
-/** How long a key typed in the item box waits for its echo while a 100 MB list loads. */
+/**
+ * How long a key typed in the item box waits for the paint that shows it: while a 100 MB list
+ * loads, while a 10 MB list merges another program's change or a conflict copy, and after.
+ */
 QList<Row> echoFigures(const Runs &runs);
 
 /** The child side of the editing memory figure: loads, removes ten times, reports memory. */
 int editChild(const QString &kind, const QString &dir);
-/** The child side of the echo figure: types while the first list loads, reports the waits. */
-int echoChild(const QString &dir);
+/** The child side of the echo figures: types while the list loads or merges (`kind`: load,
+ * merge, conflict), reports the waits. */
+int echoChild(const QString &kind, const QString &dir);
 
 /** The child side of a start-up figure: builds the window or the floor, then reports. */
 int startChild(const QString &kind, const QString &dir, const QElapsedTimer &sinceMain);

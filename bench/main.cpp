@@ -6,7 +6,7 @@
 //   molvane_bench --idle app|bare DIR    (a window left alone, watched by the benchmark)
 //   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
 //   molvane_bench --edit app|bare DIR    (a large list edited, its memory reported)
-//   molvane_bench --echo app DIR         (typing while a large list loads, the waits reported)
+//   molvane_bench --echo load|merge|conflict DIR  (typing meanwhile, the waits reported)
 
 #include "figures.h"
 #include "merge.h"
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     if (args.size() == 4 && args.at(1) == u"--edit")
         return bench::editChild(args.at(2), args.at(3));
     if (args.size() == 4 && args.at(1) == u"--echo")
-        return bench::echoChild(args.at(3));
+        return bench::echoChild(args.at(2), args.at(3));
 
     bench::Runs runs;
     QString json;
@@ -89,12 +89,14 @@ int main(int argc, char *argv[])
         return bench::x11StartupFigures(emptyDir.path(), fullDir.path(), largest, runs);
     });
     section("idle", [&] { return bench::idleFigures(fullDir.path(), runs); });
+    section("as a user starts it", [&] { return bench::userStartFigures(); });
     section("large list memory", [&] { return bench::largeListMemoryFigures(runs); });
     section("loading", [&] { return bench::loadFigures(runs); });
     section("Add", [&] { return bench::addFigures(runs); });
     section("Switch", [&] { return bench::switchFigures({10, 1000, largest}, runs); });
     section("merge", [&] { return bench::mergeFigures(runs); });
     section("--add", [&] { return bench::addCommandFigures(runs); });
+    section("task add", [&] { return bench::peerAddFigures(runs); });
     section("editing", [&] { return bench::editingFigures(runs); });
     section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
     section("echo", [&] { return bench::echoFigures(runs); });

@@ -46,9 +46,10 @@ double medianMs(int runs, const std::function<void()> &step, const std::function
     return median(times);
 }
 
-qint64 peakRssKb()
+qint64 peakRssKb(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid)
+                     : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {

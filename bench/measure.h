@@ -29,8 +29,8 @@ double medianMs(int runs, const std::function<void()> &step,
 /** Runs what is pending (posted events, layout, paints) until the queue is empty. */
 void settle();
 
-/** The peak resident set of this process, in kilobytes. */
-qint64 peakRssKb();
+/** The peak resident set of this process, or of the one of that id, in kilobytes. */
+qint64 peakRssKb(qint64 pid = 0);
 
 double median(QList<double> values);
 

@@ -27,8 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QWindow>
+
+#include <cstdio>
 
 using platform::twipsRect;
 
@@ -248,6 +251,37 @@ void DesignWindow::showListing(const QStringList &fileNames)
     // As the design's catalogue shows them: the default list's entry first, the names without
     // their extension.
     list->addItems(lists::catalogueEntries(fileNames));
+}
+
+bool XServer::start(const char *forWhat)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        std::fprintf(stderr, "skipped: %s needs Xvfb (package xvfb)\n", forWhat);
+        return false;
+    }
+    // A display number of its own, told back by the server once it listens.
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(xvfb,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "skipped: %s: Xvfb did not start\n", forWhat);
+        return false;
+    }
+    m_display = ':' + m_server.readAllStandardOutput().trimmed();
+    return true;
+}
+
+XServer::~XServer()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        m_server.kill();
+    m_server.waitForFinished(5000);
 }
 
 void BareWindow::showAndSettle()

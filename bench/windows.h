@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "platform/caretblink.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -68,6 +69,21 @@ class DesignWindow : public BareWindow
 public:
     DesignWindow();
     void showListing(const QStringList &fileNames);
+};
+
+/** An X server of the benchmark's own (Xvfb), on a display number it chose, while this lives. */
+class XServer
+{
+public:
+    /** Starts it; false, and a message naming what it is for, where it cannot. */
+    bool start(const char *forWhat);
+    ~XServer();
+    /** The display, as DISPLAY names it (":1"). */
+    QByteArray display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QByteArray m_display;
 };
 
 /** Waits until the window is exposed, then lets it paint. */

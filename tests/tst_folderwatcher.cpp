@@ -70,6 +70,8 @@ private slots:
     void checkComparesAtOnce();
     void returnComparesListsUnlessJustRead();
     void notAFileTellsNothing();
+    void largeListComparedAside_data();
+    void largeListComparedAside();
     void syncTemporaries_data();
     void syncTemporaries();
     void outsideVersionNames_data();
@@ -307,6 +309,59 @@ void TestFolderWatcher::returnComparesListsUnlessJustRead()
     QThread::msleep(timing.settleMs + 100);
     f.watcher.checkUnlessFresh();
     QCOMPARE(f.catalogue.size(), 1);
+}
+
+void TestFolderWatcher::largeListComparedAside_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("changed outside, seen after a burst") << QStringLiteral("outside");
+    QTest::newRow("rewritten with the same bytes") << QStringLiteral("same");
+    QTest::newRow("own write told while the file is read aside") << QStringLiteral("own");
+    QTest::newRow("compared before a write: at once") << QStringLiteral("at once");
+}
+
+void TestFolderWatcher::largeListComparedAside()
+{
+    QFETCH(QString, what);
+    // A list the window's thread does not read itself when nothing waits for the answer.
+    const QByteArray large(FolderWatcher::readAsideBytes + 100, 'x');
+    const QByteArray changed = large + "\r\n#  bread\r\n";
+    Fixture f;
+    writeBytes(f.path(shop), large);
+    f.watcher.setShownFile(shop, large);
+    QTest::qWait(quietMs);
+    QCOMPARE(f.changed.size(), 0);
+
+    if (what == u"outside") {
+        replaceByRename(f.path(shop), changed);
+    } else if (what == u"same") {
+        replaceByRename(f.path(shop), large);
+    } else if (what == u"own") {
+        // The window's own write, told once the read aside has started, before its answer:
+        // the event is handled, then the burst settles in one turn of the loop.
+        replaceByRename(f.path(shop), changed);
+        QTest::qWait(50);
+        QThread::msleep(timing.settleMs + 100);
+        QCoreApplication::processEvents();
+        f.watcher.setKnownBytes(changed);
+    } else {
+        replaceByRename(f.path(shop), changed);
+        f.watcher.checkShownFile();
+        QCOMPARE(f.changed.size(), 1);
+    }
+    const bool news = what == u"outside" || what == u"at once";
+    if (news) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.changed.size(), 1, signalMs);
+        QCOMPARE(f.changed.at(0).at(0).toByteArray(), changed);
+    }
+    QTest::qWait(quietMs);
+    QCOMPARE(f.changed.size(), news ? 1 : 0);
+
+    // Still watching: the next change is told, once.
+    writeBytes(f.path(shop), large + "\r\n#  eggs\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.changed.size(), news ? 2 : 1, signalMs);
+    QTest::qWait(quietMs);
+    QCOMPARE(f.changed.size(), news ? 2 : 1);
 }
 
 void TestFolderWatcher::notAFileTellsNothing()

@@ -8,6 +8,7 @@
 #include "app/statedirectory.h"
 #include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
+#include "main_window/versionaside.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,6 +95,7 @@ private slots:
     void appenderAndWindow();
     void outsideChangeJustBeforeASwitch();
     void versionsKept();
+    void largeListVersionKeptAside();
     void vanished_data();
     void vanished();
     void renamedWithChangesByAnotherWindow();
@@ -513,6 +515,27 @@ void TestSharedFolder::versionsKept()
                                    u"#  milk\r\n#  bread\r\n#  eggs"_s}));
     QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
     QVERIFY(!platform::historyDirectory().startsWith(h.dir.path()));
+}
+
+void TestSharedFolder::largeListVersionKeptAside()
+{
+    Harness h;
+    QByteArray large;
+    while (large.size() < VersionAside::asideBytes + 100)
+        large += "#  milk and bread for the week\r\n";
+    h.writeFile(shop, large);
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(form.carregando() == 0 && form.listTextLength() > large.size() / 2,
+                             settledMs);
+
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QTRY_COMPARE_WITH_TIMEOUT(history.versions(h.path(shop)).size(), 1, settledMs);
+    const QList<lists::ListVersion> versions = history.versions(h.path(shop));
+    QCOMPARE(history.read(h.path(shop), versions.first().id), QString::fromUtf8(large.chopped(2)));
+    QCOMPARE(modeOf(platform::historyDirectory() + u'/' + versions.first().id), 0600u);
+    QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
 }
 
 void TestSharedFolder::vanished_data()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -39,8 +40,20 @@ FolderWatcher::FolderWatcher(const WatchTiming &timing, QObject *parent)
         eventArrived();
     });
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::eventArrived);
-    connect(&m_settle, &QTimer::timeout, this, &FolderWatcher::compare);
+    connect(&m_settle, &QTimer::timeout, this, [this] { compare(Answer::Later); });
     connect(&m_grace, &QTimer::timeout, this, [this] { compareShownFile(true); });
+}
+
+FolderWatcher::~FolderWatcher()
+{
+    if (m_reading)
+        m_reading->wait();
+}
+
+void FolderWatcher::know(QByteArray bytes)
+{
+    m_known = std::move(bytes);
+    ++m_knownVersion;
 }
 
 void FolderWatcher::setFolder(const QString &path)
@@ -59,7 +72,7 @@ void FolderWatcher::setFolder(const QString &path, const QStringList &knownCatal
     m_firstPending.invalidate();
     m_folder = QDir(path).absolutePath();
     m_shownFile.clear();
-    m_known.clear();
+    know({});
     m_shownPresent = false;
     rearm();
     setKnownCatalogue(knownCatalogue);
@@ -78,7 +91,7 @@ void FolderWatcher::setShownFile(const QString &fileName, const QByteArray &know
 {
     m_grace.stop();
     m_shownFile = fileName;
-    m_known = knownBytes;
+    know(knownBytes);
     const QFileInfo info(shownPath());
     m_shownPresent = !fileName.isEmpty() && (info.exists() || info.isSymLink());
     rearm();
@@ -90,7 +103,7 @@ void FolderWatcher::setShownFile(const QString &fileName, const QByteArray &know
 void FolderWatcher::setKnownBytes(const QByteArray &bytes)
 {
     m_grace.stop();
-    m_known = bytes;
+    know(bytes);
     m_shownPresent = true;
 }
 
@@ -104,7 +117,7 @@ void FolderWatcher::check()
 {
     m_folderChanged = true;
     m_settle.stop();
-    compare();
+    compare(Answer::Now);
 }
 
 void FolderWatcher::checkUnlessFresh()
@@ -128,7 +141,7 @@ void FolderWatcher::eventArrived()
     m_settle.start(int(std::clamp<qint64>(left, 0, m_timing.settleMs)));
 }
 
-void FolderWatcher::compare()
+void FolderWatcher::compare(Answer answer)
 {
     m_firstPending.invalidate();
     rearm();
@@ -136,7 +149,7 @@ void FolderWatcher::compare()
     // file's, or a watch set on it, reads that file alone.
     if (std::exchange(m_folderChanged, false))
         compareCatalogue();
-    compareShownFile(false);
+    compareShownFile(false, answer);
 }
 
 void FolderWatcher::compareCatalogue()
@@ -151,7 +164,7 @@ void FolderWatcher::compareCatalogue()
     emit catalogueChanged();
 }
 
-void FolderWatcher::compareShownFile(bool graceOver)
+void FolderWatcher::compareShownFile(bool graceOver, Answer answer)
 {
     if (m_shownFile.isEmpty())
         return;
@@ -170,13 +183,50 @@ void FolderWatcher::compareShownFile(bool graceOver)
     }
     m_grace.stop();
     m_shownPresent = true;
+    if (answer == Answer::Later && info.size() >= readAsideBytes) {
+        readAside(path);
+        return;
+    }
     // A directory, a link to nowhere or a file that cannot be read tells nothing of the
     // list; the next write says what is wrong.
     std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes || *bytes == m_known)
         return;
-    m_known = *std::move(bytes);
+    know(*std::move(bytes));
     emit shownFileChanged(m_known);
+}
+
+void FolderWatcher::readAside(const QString &path)
+{
+    if (m_reading) {
+        m_compareAgain = true;
+        return;
+    }
+    m_aside = {path, m_known, m_knownVersion, std::nullopt};
+    m_reading.reset(QThread::create([this] {
+        std::optional<QByteArray> bytes = readFileBytes(m_aside.path);
+        // Compared here as well, so that an unchanged list costs the window nothing.
+        if (bytes && *bytes != m_aside.known)
+            m_aside.changed = std::move(bytes);
+    }));
+    connect(m_reading.get(), &QThread::finished, this, &FolderWatcher::readAsideDone);
+    m_reading->start();
+}
+
+void FolderWatcher::readAsideDone()
+{
+    m_reading->wait();
+    m_reading.reset();
+    std::optional<QByteArray> changed = std::exchange(m_aside.changed, std::nullopt);
+    m_aside.known.clear();
+    // What the window learnt meanwhile (its own write, a compare of its own, another list
+    // shown) is newer than this read, which is then dropped.
+    if (changed && m_aside.knownVersion == m_knownVersion && m_aside.path == shownPath()) {
+        know(*std::move(changed));
+        emit shownFileChanged(m_known);
+    }
+    if (std::exchange(m_compareAgain, false))
+        compareShownFile(false, Answer::Later);
 }
 
 void FolderWatcher::rearm()

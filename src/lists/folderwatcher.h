@@ -8,7 +8,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
+
+class QThread;
 
 namespace lists {
 
@@ -38,6 +41,13 @@ class FolderWatcher : public QObject
 public:
     explicit FolderWatcher(QObject *parent = nullptr);
     explicit FolderWatcher(const WatchTiming &timing, QObject *parent = nullptr);
+    ~FolderWatcher() override;
+
+    /**
+     * A shown file this large is read and compared on a thread of its own where nothing waits
+     * for the answer (a burst of events settled), so that the window goes on.
+     */
+    static constexpr qint64 readAsideBytes = 1024 * 1024;
 
     /** Watches this folder; no list is shown, and its lists as they are now are known. */
     void setFolder(const QString &path);
@@ -80,10 +90,15 @@ signals:
     void shownFileVanished();
 
 private:
+    /** Whether a large shown file may be compared aside, the answer coming later. */
+    enum class Answer { Now, Later };
     void eventArrived();
-    void compare();
+    void compare(Answer answer);
     void compareCatalogue();
-    void compareShownFile(bool graceOver);
+    void compareShownFile(bool graceOver, Answer answer = Answer::Now);
+    void readAside(const QString &path);
+    void readAsideDone();
+    void know(QByteArray bytes);
     void rearm();
     QStringList listFiles() const;
     QString shownPath() const;
@@ -100,6 +115,18 @@ private:
     QStringList m_catalogue;     // in FileList's order
     QElapsedTimer m_catalogueRead;
     bool m_folderChanged = false; // the set of lists may differ from m_catalogue
+    quint64 m_knownVersion = 0;   // changes with m_known and the shown file
+    // The shown file read aside: by m_reading alone until it ends.
+    struct ReadAside
+    {
+        QString path;
+        QByteArray known;
+        quint64 knownVersion = 0;
+        std::optional<QByteArray> changed; // the file's bytes, where they differ from known
+    };
+    ReadAside m_aside;
+    std::unique_ptr<QThread> m_reading;
+    bool m_compareAgain = false; // an event came while the file was read aside
 };
 
 } // namespace lists

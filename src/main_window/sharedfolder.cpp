@@ -103,6 +103,19 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_dialogParent(dialogParent)
     , m_watcher(new lists::FolderWatcher(this))
     , m_history(platform::historyDirectory(), [this] { return m_platform.clock.now(); })
+    , m_aside([this](const VersionAside::Kept &kept) {
+        if (!kept.tried)
+            return;
+        if (kept.result.ok) {
+            if (kept.path != m_keptPath)
+                m_keptBytes.clear();
+            m_keptPath = kept.path;
+            m_keptText = kept.text;
+            m_keptBytes = kept.bytes;
+        } else if (!std::exchange(m_toldHistoryFailure, true)) {
+            emit told(kept.result.error);
+        }
+    })
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
@@ -129,7 +142,7 @@ void SharedFolder::watchShownList()
     m_toldWrittenBack = false;
     m_catalogueShown = m_catalogue;
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
-    keepFileVersion(m_list.bytes());
+    keepLoadedVersion(m_list.bytes());
 }
 
 void SharedFolder::shownListReread()
@@ -154,6 +167,20 @@ void SharedFolder::keepFileVersion(const QByteArray &bytes)
         m_keptBytes = bytes;
 }
 
+void SharedFolder::keepLoadedVersion(const QByteArray &bytes)
+{
+    if (bytes.size() < VersionAside::asideBytes
+        || bytes.size() > 2 * lists::VersionHistory::maxBytes || m_list.fileName().isEmpty()) {
+        keepFileVersion(bytes);
+        return;
+    }
+    const QString path = shownListPath();
+    if (bytes == m_keptBytes && path == m_keptPath)
+        return;
+    m_aside.keep(m_history.folder(), platform::stateHome(), m_platform.clock.now(), path, bytes,
+                 path == m_keptPath ? m_keptText : QString());
+}
+
 QString SharedFolder::shownListPath() const
 {
     return QFileInfo(m_list.pathOf(m_list.fileName())).absoluteFilePath();
@@ -161,6 +188,8 @@ QString SharedFolder::shownListPath() const
 
 bool SharedFolder::keepVersion(const QString &text)
 {
+    // Versions are kept in the order they came: the one under way aside first.
+    m_aside.finish();
     if (m_list.fileName().isEmpty() || text.isEmpty()
         || text.size() > lists::VersionHistory::maxBytes) {
         return false;

@@ -3,6 +3,7 @@
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
 #include "lists/versionhistory.h"
+#include "main_window/versionaside.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -125,6 +126,8 @@ private:
     bool keepVersion(const QString &text);
     QString shownListPath() const;
     void keepFileVersion(const QByteArray &bytes);
+    /** As keepFileVersion(), a large list's on a thread of its own: the window goes on. */
+    void keepLoadedVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
     /** The window's changes written again to the file another program deleted. */
     void writeBack();
@@ -149,4 +152,5 @@ private:
     QString m_keptText;
     QByteArray m_keptBytes;
     bool m_toldHistoryFailure = false; // once a run
+    VersionAside m_aside;
 };
