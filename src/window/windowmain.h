@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 struct CommandLine;
 }
@@ -9,14 +11,15 @@ struct CommandLine;
  * once it knows a window is wanted and a display is there. Built as a module of its own, which
  * main() loads only then.
  */
-extern "C" int molvane_window_main(int argc, char **argv, const platform::CommandLine *commandLine);
+extern "C" Q_DECL_EXPORT int molvane_window_main(int argc, char **argv,
+                                                 const platform::CommandLine *commandLine);
 using WindowEntry = decltype(&molvane_window_main);
 
 /**
  * The id of the build the module comes from: the program calls the entry only where it is
  * its own, as the two halves share the CommandLine they pass.
  */
-extern "C" const char molvane_window_build_id[];
+extern "C" Q_DECL_EXPORT const char molvane_window_build_id[];
 
 /** The names main() looks them up by. */
 #define MOLVANE_WINDOW_ENTRY "molvane_window_main"
