@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +64,8 @@ private slots:
     void unfitFolderRefused();
     void linksNeverFollowed();
     void renameFollowed();
+    void wrongClockDropsNothing_data();
+    void wrongClockDropsNothing();
 };
 
 void TestVersionHistory::keptReadAndAfterRestart()
@@ -113,12 +117,22 @@ void TestVersionHistory::sameTextKeptOnce()
 void TestVersionHistory::olderThanThirtyDaysDropped()
 {
     Fixture f;
-    VersionHistory history = f.history();
-    QVERIFY(history.keep(f.list, QStringLiteral("old\n")).ok);
+    QVERIFY(f.history().keep(f.list, QStringLiteral("old\n")).ok);
     f.now = f.now.addDays(20);
-    QVERIFY(history.keep(f.list, QStringLiteral("newer\n")).ok);
-    f.now = f.now.addDays(11); // the first is 31 days old, the second 11
-    QCOMPARE(history.versions(f.list).size(), 1);
+    QVERIFY(f.history().keep(f.list, QStringLiteral("newer\n")).ok);
+    // The first is 31 days old, the second 11; but a run that finds every version over a day
+    // old cannot tell time passed from a clock set ahead: it drops nothing for age.
+    f.now = f.now.addDays(11);
+    {
+        VersionHistory history = f.history();
+        QCOMPARE(history.versions(f.list).size(), 2);
+        QVERIFY(history.keep(f.list, QStringLiteral("newest\n")).ok);
+        QCOMPARE(history.versions(f.list).size(), 3);
+    }
+    // The next run, its clock a minute past the newest version, does.
+    f.now = f.now.addSecs(60);
+    VersionHistory history = f.history();
+    QCOMPARE(history.versions(f.list).size(), 2);
     QVERIFY(history.keep(f.list, QStringLiteral("newest\n")).ok);
     QCOMPARE(QDir(f.folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     const QList<lists::ListVersion> versions = history.versions(f.list);
@@ -264,6 +278,56 @@ void TestVersionHistory::renameFollowed()
     QCOMPARE(history.read(renamed, versions.at(0).id), QStringLiteral("b\n"));
     QCOMPARE(versions.at(0).time, f.now);
     QCOMPARE(history.read(renamed, versions.at(1).id), QStringLiteral("a\n"));
+}
+
+void TestVersionHistory::wrongClockDropsNothing_data()
+{
+    QTest::addColumn<QString>("offset"); // libfaketime's
+    QTest::newRow("40 days ahead") << QStringLiteral("+40d");
+    QTest::newRow("40 days behind") << QStringLiteral("-40d");
+}
+
+void TestVersionHistory::wrongClockDropsNothing()
+{
+    QFETCH(QString, offset);
+    const QString faketime = QStandardPaths::findExecutable(QStringLiteral("faketime"));
+    if (faketime.isEmpty())
+        QSKIP("faketime (libfaketime) is not installed");
+    Fixture f;
+    // Four versions made minutes ago by a right clock.
+    f.now = QDateTime::currentDateTimeUtc().addSecs(-5 * 60);
+    const QStringList made = {QStringLiteral("a\n"), QStringLiteral("b\n"), QStringLiteral("c\n"),
+                              QStringLiteral("d\n")};
+    for (const QString &text : made) {
+        QVERIFY(f.history().keep(f.list, text).ok);
+        f.now = f.now.addSecs(60);
+    }
+
+    // One run of its own with the clock wrong keeps two versions, as a window run would.
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's runtime would otherwise refuse libfaketime loaded before it.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":verify_asan_link_order=0"));
+    run.setProcessEnvironment(environment);
+    run.start(faketime, {QStringLiteral("-f"), offset, QStringLiteral(VERSIONCHILD_BINARY),
+                         f.folder, f.list, QStringLiteral("e\n"), QStringLiteral("f\n")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+
+    // And the clock right again: a run keeps one more, and every version is there, in the
+    // order they were kept.
+    f.now = QDateTime::currentDateTimeUtc();
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("g\n")).ok);
+    QStringList texts;
+    for (const lists::ListVersion &version : history.versions(f.list))
+        texts.append(history.read(f.list, version.id).value_or(QString()));
+    QCOMPARE(texts,
+             QStringList({QStringLiteral("g\n"), QStringLiteral("f\n"), QStringLiteral("e\n"),
+                          QStringLiteral("d\n"), QStringLiteral("c\n"), QStringLiteral("b\n"),
+                          QStringLiteral("a\n")}));
 }
 
 QTEST_APPLESS_MAIN(TestVersionHistory)
