@@ -1,4 +1,5 @@
 #include "lists/versionhistory.h"
+#include "lists/versionkeeper.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,8 @@ private slots:
     void unfitFolderRefused();
     void linksNeverFollowed();
     void renameFollowed();
+    void keeperAroundWrites();
+    void keeperTellsFailureOnce();
     void wrongClockDropsNothing_data();
     void wrongClockDropsNothing();
 };
@@ -278,6 +281,51 @@ void TestVersionHistory::renameFollowed()
     QCOMPARE(history.read(renamed, versions.at(0).id), QStringLiteral("b\n"));
     QCOMPARE(versions.at(0).time, f.now);
     QCOMPARE(history.read(renamed, versions.at(1).id), QStringLiteral("a\n"));
+}
+
+void TestVersionHistory::keeperAroundWrites()
+{
+    Fixture f;
+    lists::VersionKeeper keeper(f.folder, f.dir.path(), [&f] { return f.now; }, {});
+    // The history's folder is made private, and a file read twice as it was costs one version.
+    keeper.keepBytes(f.list, "tea\r\nmilk\r\n");
+    f.now = f.now.addSecs(60);
+    keeper.keepBytes(f.list, "tea\r\nmilk\r\n");
+    QCOMPARE(modeOf(f.folder), 0700u);
+    QCOMPARE(keeper.history().versions(f.list).size(), 1);
+    QCOMPARE(keeper.history().versions(f.list).first().time, f.now.addSecs(-60));
+    // A file's text as a load reads every line of it.
+    keeper.keepBytes(f.list, "tea\nbread");
+    QCOMPARE(keeper.history().read(f.list, keeper.history().versions(f.list).first().id),
+             QStringLiteral("tea\r\nbread"));
+
+    // A copy merged: the list before and the merge are the list's versions, the copy's text
+    // its own file's; neither the copy nor the merge is a base for the next copy.
+    const QString copyPath = f.dir.filePath(QStringLiteral("lists/Shop.sync-conflict.mv3"));
+    keeper.keepCopyMerge(f.list, QStringLiteral("tea\r\nbread"), copyPath,
+                         QStringLiteral("tea\r\nmilk\r\njam"),
+                         QStringLiteral("tea\r\nbread\r\njam"));
+    QCOMPARE(keeper.history().versions(f.list).size(), 3);
+    QCOMPARE(keeper.history().versions(copyPath).size(), 1);
+    QCOMPARE(keeper.copyBases(f.list),
+             QList<QStringList>({{QStringLiteral("tea"), QStringLiteral("bread")},
+                                 {QStringLiteral("tea"), QStringLiteral("milk")}}));
+}
+
+void TestVersionHistory::keeperTellsFailureOnce()
+{
+    Fixture f;
+    // A file where the history's folder would be.
+    QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("state"))));
+    QVERIFY(writeFile(f.folder, "not a folder"));
+    QStringList told;
+    lists::VersionKeeper keeper(
+        f.folder, f.dir.path(), [&f] { return f.now; },
+        [&told](const QString &why) { told.append(why); });
+    QVERIFY(!keeper.keepText(f.list, QStringLiteral("a\n")));
+    QVERIFY(!keeper.keepText(f.list, QStringLiteral("b\n")));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(f.folder), qPrintable(told.first()));
 }
 
 void TestVersionHistory::wrongClockDropsNothing_data()

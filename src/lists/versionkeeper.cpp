@@ -1,0 +1,82 @@
+#include "lists/versionkeeper.h"
+
+#include "lists/conflictcopies.h"
+#include "lists/listfile.h"
+#include "lists/recoverystore.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace lists {
+
+VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
+                             std::function<QDateTime()> now,
+                             std::function<void(const QString &)> tell)
+    : m_history(folder, std::move(now))
+    , m_stateHome(stateHome)
+    , m_tell(std::move(tell))
+{
+}
+
+bool VersionKeeper::keepText(const QString &listPath, const QString &text)
+{
+    if (listPath.isEmpty() || text.isEmpty() || text.size() > VersionHistory::maxBytes)
+        return false;
+    // The one kept last, of the same list, costs nothing: a list read again as it was.
+    if (listPath == m_keptPath && text == m_keptText)
+        return true;
+    // Made as the other folders of the user's state are, private from the start.
+    if (!QFileInfo::exists(m_history.folder()))
+        makePrivateFolder(m_history.folder(), m_stateHome);
+    const HistoryResult kept = m_history.keep(listPath, text);
+    if (kept.ok) {
+        if (listPath != m_keptPath)
+            m_keptBytes.clear();
+        m_keptPath = listPath;
+        m_keptText = text;
+    } else if (!std::exchange(m_toldFailure, true) && m_tell) {
+        m_tell(kept.error);
+    }
+    return kept.ok;
+}
+
+void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || (bytes == m_keptBytes && listPath == m_keptPath))
+        return;
+    // Larger than the whole history may hold: not even decoded.
+    if (bytes.size() > 2 * VersionHistory::maxBytes)
+        return;
+    if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
+        m_keptBytes = bytes;
+}
+
+void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before,
+                                  const QString &copyPath, const QString &copyText,
+                                  const QString &merged)
+{
+    m_ofCopies.insert(VersionHistory::hashOf(copyText));
+    m_ofCopies.insert(VersionHistory::hashOf(merged));
+    keepText(copyPath, copyText);
+    keepText(listPath, before);
+    keepText(listPath, merged);
+}
+
+QList<QStringList> VersionKeeper::copyBases(const QString &listPath) const
+{
+    // Enough to find the base of a copy made within days; older versions rarely are one.
+    constexpr int max = 50;
+    QList<QStringList> found;
+    for (const ListVersion &version : m_history.versions(listPath, VersionHistory::Without)) {
+        if (found.size() == max)
+            break;
+        if (m_ofCopies.contains(version.hash))
+            continue;
+        if (const std::optional<QString> text = m_history.read(listPath, version.id))
+            found.append(linesOfText(*text));
+    }
+    return found;
+}
+
+} // namespace lists

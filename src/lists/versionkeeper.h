@@ -1,0 +1,60 @@
+#pragma once
+
+#include "lists/versionhistory.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lists {
+
+/**
+ * The versions of the lists kept around each change of a list's file: the one read, the one a
+ * write replaces, the one written, both sides of a merge and of a conflict copy's merge. The
+ * version kept last costs nothing the next time (a list read again as it was). A conflict
+ * copy's text and what merging one made are kept too, but are never a base for another copy:
+ * they hold lines that copy never had, which over them would look removed by it.
+ */
+class VersionKeeper
+{
+public:
+    /**
+     * `folder`: the history's, made private under `stateHome` when missing. `tell`: the first
+     * failure of a run to keep a version, for the user.
+     */
+    VersionKeeper(const QString &folder, const QString &stateHome, std::function<QDateTime()> now,
+                  std::function<void(const QString &)> tell);
+
+    VersionHistory &history() { return m_history; }
+
+    /** Keeps a list's text as its newest version; whether it is in the history now. */
+    bool keepText(const QString &listPath, const QString &text);
+    /** The same for the bytes of a list's file, the text as a load would read every line. */
+    void keepBytes(const QString &listPath, const QByteArray &bytes);
+    /**
+     * A conflict copy merged into its list: the list as it was, the copy's text (kept as a
+     * version of the copy's own file, not of the list) and the merge.
+     */
+    void keepCopyMerge(const QString &listPath, const QString &before, const QString &copyPath,
+                       const QString &copyText, const QString &merged);
+    /** The list's versions that may be a conflict copy's base, the newest first. */
+    QList<QStringList> copyBases(const QString &listPath) const;
+
+private:
+    VersionHistory m_history;
+    QString m_stateHome;
+    std::function<void(const QString &)> m_tell;
+    bool m_toldFailure = false;
+    QSet<QString> m_ofCopies; // hashes of texts that came of conflict copies
+    // The last version kept, so that the same one costs nothing the next time.
+    QString m_keptPath;
+    QString m_keptText;
+    QByteArray m_keptBytes;
+};
+
+} // namespace lists
