@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void renameFollowed();
     void keeperAroundWrites();
     void keeperTellsFailureOnce();
+    void keeperWaitsAtStart();
     void wrongClockDropsNothing_data();
     void wrongClockDropsNothing();
 };
@@ -328,6 +330,37 @@ void TestVersionHistory::keeperTellsFailureOnce()
     QVERIFY2(told.first().contains(f.folder), qPrintable(told.first()));
 }
 
+void TestVersionHistory::keeperWaitsAtStart()
+{
+    Fixture f;
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 300);
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("a\n")));
+        // The history is not even looked at yet, and the version comes once the delay is over.
+        QVERIFY(!QFileInfo::exists(f.folder));
+        QTRY_COMPARE(f.history().versions(f.list).size(), 1);
+    }
+    // A second version, or a read, takes the one waiting first; so does the end.
+    const QString other = f.dir.filePath(QStringLiteral("lists/Work.mv3"));
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 60000);
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("b\n")));
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("c\n")));
+        QCOMPARE(f.history().versions(f.list).size(), 3);
+        QCOMPARE(f.history().read(f.list, f.history().versions(f.list).first().id),
+                 QStringLiteral("c\n"));
+    }
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 60000);
+        QVERIFY(keeper.keepText(other, QStringLiteral("w\n")));
+        QCOMPARE(f.history().versions(other).size(), 0);
+    }
+    QCOMPARE(f.history().versions(other).size(), 1);
+}
+
 void TestVersionHistory::wrongClockDropsNothing_data()
 {
     QTest::addColumn<QString>("offset"); // libfaketime's
@@ -378,5 +411,5 @@ void TestVersionHistory::wrongClockDropsNothing()
                           QStringLiteral("a\n")}));
 }
 
-QTEST_APPLESS_MAIN(TestVersionHistory)
+QTEST_GUILESS_MAIN(TestVersionHistory)
 #include "tst_versionhistory.moc"

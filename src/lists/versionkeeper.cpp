@@ -12,17 +12,53 @@ namespace lists {
 
 VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
                              std::function<QDateTime()> now,
-                             std::function<void(const QString &)> tell)
+                             std::function<void(const QString &)> tell, int delayMs)
     : m_history(folder, std::move(now))
     , m_stateHome(stateHome)
     , m_tell(std::move(tell))
 {
+    if (delayMs > 0) {
+        m_delay.setSingleShot(true);
+        QObject::connect(&m_delay, &QTimer::timeout, [this] { keepWaiting(); });
+        m_delay.start(delayMs);
+    }
+}
+
+VersionKeeper::~VersionKeeper()
+{
+    // Kept still, but told to no one: the window is going.
+    m_tell = nullptr;
+    keepWaiting();
+}
+
+VersionHistory &VersionKeeper::history()
+{
+    keepWaiting();
+    return m_history;
+}
+
+void VersionKeeper::keepWaiting()
+{
+    m_delay.stop();
+    for (const auto &[listPath, text] : std::exchange(m_waiting, {}))
+        keepNow(listPath, text);
 }
 
 bool VersionKeeper::keepText(const QString &listPath, const QString &text)
 {
     if (listPath.isEmpty() || text.isEmpty() || text.size() > VersionHistory::maxBytes)
         return false;
+    // The first waits (at start, the version read), any later one takes it first.
+    if (m_delay.isActive() && m_waiting.isEmpty()) {
+        m_waiting.append({listPath, text});
+        return true;
+    }
+    keepWaiting();
+    return keepNow(listPath, text);
+}
+
+bool VersionKeeper::keepNow(const QString &listPath, const QString &text)
+{
     // The one kept last, of the same list, costs nothing: a list read again as it was.
     if (listPath == m_keptPath && text == m_keptText)
         return true;
@@ -56,6 +92,7 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
                                   const QString &copyPath, const QString &copyText,
                                   const QString &merged)
 {
+    keepWaiting();
     m_ofCopies.insert(VersionHistory::hashOf(copyText));
     m_ofCopies.insert(VersionHistory::hashOf(merged));
     keepText(copyPath, copyText);
@@ -63,8 +100,9 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
     keepText(listPath, merged);
 }
 
-QList<QStringList> VersionKeeper::copyBases(const QString &listPath) const
+QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 {
+    keepWaiting();
     // Enough to find the base of a copy made within days; older versions rarely are one.
     constexpr int max = 50;
     QList<QStringList> found;

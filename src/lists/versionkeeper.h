@@ -8,8 +8,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace lists {
 
@@ -19,6 +21,10 @@ namespace lists {
  * version kept last costs nothing the next time (a list read again as it was). A conflict
  * copy's text and what merging one made are kept too, but are never a base for another copy:
  * they hold lines that copy never had, which over them would look removed by it.
+ *
+ * With a delay, the first version kept (at start, the version read) waits that long, or
+ * until the history is next read or kept into: a start-up does not wait for a history of
+ * thousands of versions.
  */
 class VersionKeeper
 {
@@ -28,11 +34,15 @@ public:
      * failure of a run to keep a version, for the user.
      */
     VersionKeeper(const QString &folder, const QString &stateHome, std::function<QDateTime()> now,
-                  std::function<void(const QString &)> tell);
+                  std::function<void(const QString &)> tell, int delayMs = 0);
+    ~VersionKeeper();
+    VersionKeeper(const VersionKeeper &) = delete;
+    VersionKeeper &operator=(const VersionKeeper &) = delete;
 
-    VersionHistory &history() { return m_history; }
+    /** The history, with every version kept so far in it. */
+    VersionHistory &history();
 
-    /** Keeps a list's text as its newest version; whether it is in the history now. */
+    /** Keeps a list's text as its newest version; whether it is in the history (or waits). */
     bool keepText(const QString &listPath, const QString &text);
     /** The same for the bytes of a list's file, the text as a load would read every line. */
     void keepBytes(const QString &listPath, const QByteArray &bytes);
@@ -43,10 +53,15 @@ public:
     void keepCopyMerge(const QString &listPath, const QString &before, const QString &copyPath,
                        const QString &copyText, const QString &merged);
     /** The list's versions that may be a conflict copy's base, the newest first. */
-    QList<QStringList> copyBases(const QString &listPath) const;
+    QList<QStringList> copyBases(const QString &listPath);
 
 private:
+    void keepWaiting();
+    bool keepNow(const QString &listPath, const QString &text);
+
     VersionHistory m_history;
+    QTimer m_delay;
+    QList<std::pair<QString, QString>> m_waiting; // list path, text: the first one kept
     QString m_stateHome;
     std::function<void(const QString &)> m_tell;
     bool m_toldFailure = false;

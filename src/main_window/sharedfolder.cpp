@@ -29,6 +29,8 @@ namespace {
 const QString crLf = QStringLiteral("\r\n");
 // Rounds of merging while the other program goes on writing; its next change comes by event.
 constexpr int maxMergeRounds = 8;
+// The start is shown before the history, however large, is first read.
+constexpr int historyDelayMs = 3000;
 
 /**
  * The regular file a list's name holds, kept open: what another program writes to it after it
@@ -98,7 +100,8 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_watcher(new lists::FolderWatcher(this))
     , m_versions(
           platform::historyDirectory(), platform::stateHome(),
-          [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); })
+          [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); },
+          historyDelayMs)
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
