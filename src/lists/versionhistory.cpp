@@ -220,9 +220,8 @@ qint64 VersionHistory::ageReference(const QList<Entry> &all) const
     return std::min(now, *m_firstReference + m_inUse.elapsed());
 }
 
-void VersionHistory::prune(int folder, qint64 reference)
+void VersionHistory::prune(int folder, qint64 reference, QList<Entry> all)
 {
-    QList<Entry> all = entries(folder);
     std::sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
         return a.msecs > b.msecs; // the newest first
     });
@@ -256,7 +255,7 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
     }
     const QString key = listKey(listPath);
     const QString hash = hexHash(bytes);
-    const QList<Entry> all = entries(folder.get());
+    QList<Entry> all = entries(folder.get());
     const qint64 reference = ageReference(all);
     // Never before a version kept earlier, so that the order of keeping stays the order of
     // the times, whatever the clock did meanwhile.
@@ -265,7 +264,8 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
         stamp = std::max(stamp, entry.msecs + 1);
     const QByteArray name = QFile::encodeName(fileName(key, stamp, hash));
 
-    for (const Entry &entry : all) {
+    // The folder as just listed, with this version in it, is what is pruned.
+    for (Entry &entry : all) {
         if (entry.list != key || entry.hash != hash)
             continue;
         // Renaming never follows a link at the new name: it replaces the link itself.
@@ -274,7 +274,9 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
             != 0) {
             return {false, keepFailed(errno)};
         }
-        prune(folder.get(), reference);
+        entry.name = QFile::decodeName(name);
+        entry.msecs = stamp;
+        prune(folder.get(), reference, std::move(all));
         return {true, {}};
     }
 
@@ -295,7 +297,8 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
         ::unlinkat(folder.get(), temporary.constData(), 0);
         return {false, keepFailed(failure)};
     }
-    prune(folder.get(), reference);
+    all.append({QFile::decodeName(name), key, stamp, hash, qint64(bytes.size())});
+    prune(folder.get(), reference, std::move(all));
     return {true, {}};
 }
 

@@ -83,7 +83,7 @@ private:
     QList<Entry> entries(int folder) const;
     /** The time ages are counted to: the clock's, unless it jumped past every version. */
     qint64 ageReference(const QList<Entry> &all) const;
-    void prune(int folder, qint64 reference);
+    void prune(int folder, qint64 reference, QList<Entry> all);
 
     QString m_folder;
     std::function<QDateTime()> m_now;
