@@ -69,6 +69,7 @@ private slots:
     void keeperAroundWrites();
     void keeperTellsFailureOnce();
     void keeperWaitsAtStart();
+    void clockJumpWhileInUse();
     void wrongClockDropsNothing_data();
     void wrongClockDropsNothing();
 };
@@ -359,6 +360,17 @@ void TestVersionHistory::keeperWaitsAtStart()
         QCOMPARE(f.history().versions(other).size(), 0);
     }
     QCOMPARE(f.history().versions(other).size(), 1);
+}
+
+void TestVersionHistory::clockJumpWhileInUse()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("a\n")).ok);
+    // A resume from a long sleep, or the clock set by hand, while the window runs.
+    f.now = f.now.addDays(40);
+    QVERIFY(history.keep(f.list, QStringLiteral("b\n")).ok);
+    QCOMPARE(history.versions(f.list).size(), 2);
 }
 
 void TestVersionHistory::wrongClockDropsNothing_data()
