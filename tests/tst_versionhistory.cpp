@@ -310,9 +310,15 @@ void TestVersionHistory::keeperAroundWrites()
                          QStringLiteral("tea\r\nbread\r\njam"));
     QCOMPARE(keeper.history().versions(f.list).size(), 3);
     QCOMPARE(keeper.history().versions(copyPath).size(), 1);
-    QCOMPARE(keeper.copyBases(f.list),
-             QList<QStringList>({{QStringLiteral("tea"), QStringLiteral("bread")},
-                                 {QStringLiteral("tea"), QStringLiteral("milk")}}));
+    const QList<QStringList> bases = {{QStringLiteral("tea"), QStringLiteral("bread")},
+                                      {QStringLiteral("tea"), QStringLiteral("milk")}};
+    QCOMPARE(keeper.copyBases(f.list), bases);
+    // A later run knows them too, and so does the list renamed.
+    const QString renamed = f.dir.filePath(QStringLiteral("lists/Market.mv3"));
+    lists::VersionKeeper again(f.folder, f.dir.path(), [&f] { return f.now; }, {});
+    again.rename(f.list, renamed);
+    QCOMPARE(again.copyBases(renamed), bases);
+    QCOMPARE(again.history().versions(renamed).size(), 3);
 }
 
 void TestVersionHistory::keeperTellsFailureOnce()

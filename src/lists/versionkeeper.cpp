@@ -5,6 +5,7 @@
 #include "lists/recoverystore.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <utility>
 
@@ -92,29 +93,46 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
                                   const QString &copyPath, const QString &copyText,
                                   const QString &merged)
 {
-    keepWaiting();
-    m_ofCopies.insert(VersionHistory::hashOf(copyText));
-    m_ofCopies.insert(VersionHistory::hashOf(merged));
     keepText(copyPath, copyText);
     keepText(listPath, before);
     keepText(listPath, merged);
+    // Kept once more under a name of their own, so that later runs know them too.
+    keepText(ofCopies(listPath), copyText);
+    keepText(ofCopies(listPath), merged);
 }
 
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 {
     keepWaiting();
+    QSet<QString> ofCopies;
+    for (const ListVersion &version :
+         m_history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
+        ofCopies.insert(version.hash);
     // Enough to find the base of a copy made within days; older versions rarely are one.
     constexpr int max = 50;
     QList<QStringList> found;
     for (const ListVersion &version : m_history.versions(listPath, VersionHistory::Without)) {
         if (found.size() == max)
             break;
-        if (m_ofCopies.contains(version.hash))
+        if (ofCopies.contains(version.hash))
             continue;
         if (const std::optional<QString> text = m_history.read(listPath, version.id))
             found.append(linesOfText(*text));
     }
     return found;
+}
+
+void VersionKeeper::rename(const QString &fromPath, const QString &toPath)
+{
+    keepWaiting();
+    m_history.rename(fromPath, toPath);
+    m_history.rename(ofCopies(fromPath), ofCopies(toPath));
+}
+
+QString VersionKeeper::ofCopies(const QString &listPath)
+{
+    // No list's name: lists end in their extension.
+    return listPath + QStringLiteral(".conflict-copies");
 }
 
 } // namespace lists

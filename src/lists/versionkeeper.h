@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -20,7 +19,8 @@ namespace lists {
  * write replaces, the one written, both sides of a merge and of a conflict copy's merge. The
  * version kept last costs nothing the next time (a list read again as it was). A conflict
  * copy's text and what merging one made are kept too, but are never a base for another copy:
- * they hold lines that copy never had, which over them would look removed by it.
+ * they hold lines that copy never had, which over them would look removed by it. They are
+ * known as such, in later runs too, by a second copy of each under a name of their own.
  *
  * With a delay, the first version kept (at start, the version read) waits that long, or
  * until the history is next read or kept into: a start-up does not wait for a history of
@@ -54,9 +54,13 @@ public:
                        const QString &copyText, const QString &merged);
     /** The list's versions that may be a conflict copy's base, the newest first. */
     QList<QStringList> copyBases(const QString &listPath);
+    /** A list was renamed: its versions follow it. */
+    void rename(const QString &fromPath, const QString &toPath);
 
 private:
     void keepWaiting();
+    /** Where the texts that came of a list's conflict copies are kept once more. */
+    static QString ofCopies(const QString &listPath);
     bool keepNow(const QString &listPath, const QString &text);
 
     VersionHistory m_history;
@@ -65,7 +69,6 @@ private:
     QString m_stateHome;
     std::function<void(const QString &)> m_tell;
     bool m_toldFailure = false;
-    QSet<QString> m_ofCopies; // hashes of texts that came of conflict copies
     // The last version kept, so that the same one costs nothing the next time.
     QString m_keptPath;
     QString m_keptText;

@@ -45,7 +45,7 @@ QString ConflictMerger::historyPath(const QString &fileName) const
 
 void ConflictMerger::listRenamed(const QString &fromFileName, const QString &toFileName)
 {
-    m_versions.history().rename(historyPath(fromFileName), historyPath(toFileName));
+    m_versions.rename(historyPath(fromFileName), historyPath(toFileName));
 }
 
 void ConflictMerger::catalogueRead(const QStringList &fileNames)
