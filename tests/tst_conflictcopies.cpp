@@ -269,7 +269,6 @@ void TestConflictCopies::everyCopysLineOnce()
             = lists::judgeConflictCopy(keeper.copyBases(listPath), list, copy, 100, 100, true);
         QVERIFY2(judged.verdict == lists::CopyVerdict::Merge, qPrintable(own.last()));
         keeper.keepCopyMerge(listPath, list.join(QStringLiteral("\r\n")),
-                             dir.filePath(QStringLiteral("lists/Shop.sync-conflict-%1.mv3").arg(k)),
                              copy.join(QStringLiteral("\r\n")),
                              judged.merge->lines.join(QStringLiteral("\r\n")));
         list = judged.merge->lines;

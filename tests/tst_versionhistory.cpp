@@ -302,14 +302,12 @@ void TestVersionHistory::keeperAroundWrites()
     QCOMPARE(keeper.history().read(f.list, keeper.history().versions(f.list).first().id),
              QStringLiteral("tea\r\nbread"));
 
-    // A copy merged: the list before and the merge are the list's versions, the copy's text
-    // its own file's; neither the copy nor the merge is a base for the next copy.
-    const QString copyPath = f.dir.filePath(QStringLiteral("lists/Shop.sync-conflict.mv3"));
-    keeper.keepCopyMerge(f.list, QStringLiteral("tea\r\nbread"), copyPath,
+    // A copy merged: the list before, the copy and the merge are the list's versions; neither
+    // the copy nor the merge is a base for the next copy.
+    keeper.keepCopyMerge(f.list, QStringLiteral("tea\r\nbread"),
                          QStringLiteral("tea\r\nmilk\r\njam"),
                          QStringLiteral("tea\r\nbread\r\njam"));
-    QCOMPARE(keeper.history().versions(f.list).size(), 3);
-    QCOMPARE(keeper.history().versions(copyPath).size(), 1);
+    QCOMPARE(keeper.history().versions(f.list).size(), 4);
     const QList<QStringList> bases = {{QStringLiteral("tea"), QStringLiteral("bread")},
                                       {QStringLiteral("tea"), QStringLiteral("milk")}};
     QCOMPARE(keeper.copyBases(f.list), bases);
@@ -318,7 +316,7 @@ void TestVersionHistory::keeperAroundWrites()
     lists::VersionKeeper again(f.folder, f.dir.path(), [&f] { return f.now; }, {});
     again.rename(f.list, renamed);
     QCOMPARE(again.copyBases(renamed), bases);
-    QCOMPARE(again.history().versions(renamed).size(), 3);
+    QCOMPARE(again.history().versions(renamed).size(), 4);
 }
 
 void TestVersionHistory::keeperTellsFailureOnce()

@@ -90,11 +90,10 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
 }
 
 void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before,
-                                  const QString &copyPath, const QString &copyText,
-                                  const QString &merged)
+                                  const QString &copyText, const QString &merged)
 {
-    keepText(copyPath, copyText);
     keepText(listPath, before);
+    keepText(listPath, copyText);
     keepText(listPath, merged);
     // Kept once more under a name of their own, so that later runs know them too.
     keepText(ofCopies(listPath), copyText);

@@ -46,12 +46,9 @@ public:
     bool keepText(const QString &listPath, const QString &text);
     /** The same for the bytes of a list's file, the text as a load would read every line. */
     void keepBytes(const QString &listPath, const QByteArray &bytes);
-    /**
-     * A conflict copy merged into its list: the list as it was, the copy's text (kept as a
-     * version of the copy's own file, not of the list) and the merge.
-     */
-    void keepCopyMerge(const QString &listPath, const QString &before, const QString &copyPath,
-                       const QString &copyText, const QString &merged);
+    /** A conflict copy merged into its list: the list as it was, the copy's text, the merge. */
+    void keepCopyMerge(const QString &listPath, const QString &before, const QString &copyText,
+                       const QString &merged);
     /** The list's versions that may be a conflict copy's base, the newest first. */
     QList<QStringList> copyBases(const QString &listPath);
     /** A list was renamed: its versions follow it. */

@@ -143,7 +143,7 @@ bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listF
             return false;
         }
     }
-    m_versions.keepCopyMerge(historyKey, lists::loadedText(ours).text, historyPath(copyFileName),
+    m_versions.keepCopyMerge(historyKey, lists::loadedText(ours).text,
                              lists::loadedText(copy.lines).text, text);
     trashCopy(copyFileName, listFileName, copy.bytes, shown);
     return true;
@@ -262,7 +262,7 @@ bool ConflictMerger::mergeByHand(const QString &copyFileName, const QString &cop
         return false;
     }
     m_versions.keepCopyMerge(historyPath(*listFileName), lists::loadedText(list.lines).text,
-                             historyPath(copyFileName), copyText, text);
+                             copyText, text);
     // Only the user's own copy goes to the user's trash.
     const lists::ListFile copy = lists::readListFile(m_list.pathOf(copyFileName));
     if (copy.read && copy.identity.owner == ::geteuid()) {
