@@ -9,12 +9,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <unistd.h>
 
 namespace {
+
+// The longest the window waits for the merges of a burst of copies, between its own work.
+constexpr qint64 sliceMs = 20;
 
 QString entryOf(const QString &fileName)
 {
@@ -73,11 +77,21 @@ void ConflictMerger::mergeCopies()
     }
     m_scheduled = false;
     bool changed = false;
-    for (const QString &fileName : std::as_const(m_files)) {
+    QElapsedTimer spent;
+    spent.start();
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const QString fileName = m_files.at(i);
         const std::optional<QString> list = listOfCopy(fileName);
         // The copy the user is looking at stays until they leave it.
         if (list && fileName != m_list.fileName())
             changed = mergeCopy(fileName, *list) || changed;
+        // Many copies at once are merged a few at a time, the window answering in between.
+        if (spent.elapsed() >= sliceMs && i + 1 < m_files.size()) {
+            m_files = m_files.mid(i + 1);
+            m_scheduled = true;
+            QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+            break;
+        }
     }
     if (changed)
         emit catalogueChanged();
