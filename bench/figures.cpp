@@ -3,6 +3,8 @@
 #include "windows.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,10 +59,16 @@ QProcessEnvironment childEnvironment(const QString &platformName)
     return env;
 }
 
-Started startOnce(const QString &kind, const QString &dir, const QString &platformName)
+Started startOnce(const QString &kind, const QString &dir, const QString &platformName,
+                  const QString &stateHome = {})
 {
     QProcess child;
-    child.setProcessEnvironment(childEnvironment(platformName));
+    QProcessEnvironment env = childEnvironment(platformName);
+    if (!stateHome.isEmpty()) {
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+        env.insert(QStringLiteral("MOLVANE_BENCH_STATE"), QStringLiteral("1"));
+    }
+    child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, dir});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
@@ -244,6 +252,47 @@ QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int l
                      QStringLiteral("MB")});
     }
     return rows;
+}
+
+QList<Row> historyStartupFigures(const Runs &runs)
+{
+    const QString group = QStringLiteral("start-up to shown and idle (main() on), offscreen");
+    // A default list to read, whose version a start keeps.
+    QTemporaryDir dir;
+    writeFile(QDir(dir.path()).filePath(QStringLiteral("Molvane3.mv3")), listBytes(1000));
+    QTemporaryDir none;
+    QTemporaryDir full;
+    // 10,000 versions of a kilobyte, made within the hour (none too old, all in 20 MB), named
+    // as the history names them: the hash of a list's path, the time, the hash of the text.
+    const QString history = full.filePath(QStringLiteral("Harvolt/Molvane/history"));
+    QDir().mkpath(history);
+    QFile::setPermissions(history, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() - 60 * 60 * 1000;
+    const QByteArray text = listBytes(1000);
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray hash
+            = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha256)
+                  .toHex()
+                  .left(32);
+        writeFile(QStringLiteral("%1/%2-%3-%4.version")
+                      .arg(history, QString::fromLatin1(hash.left(16).repeated(2)))
+                      .arg(now + i, 16, 10, QLatin1Char('0'))
+                      .arg(QString::fromLatin1(hash)),
+                  text);
+    }
+    QList<double> fullMs, noneMs;
+    // Alternating, so that a slow spell of the machine falls on both alike.
+    for (int i = 0; i < runs.startup; ++i) {
+        fullMs.append(
+            startOnce(QStringLiteral("app"), dir.path(), QStringLiteral("offscreen"), full.path())
+                .ms);
+        noneMs.append(
+            startOnce(QStringLiteral("app"), dir.path(), QStringLiteral("offscreen"), none.path())
+                .ms);
+    }
+    return {{group, QStringLiteral("start-up, 10,000 earlier versions"), median(fullMs),
+             QStringLiteral("the same with none (goal 1.05x)"), median(noneMs),
+             QStringLiteral("ms")}};
 }
 
 QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, int lists,

@@ -21,6 +21,8 @@ struct Runs
 QList<Row> startupFigures(const QString &emptyDir, const QString &fullDir, int lists,
                           const Runs &runs,
                           const QString &platformName = QStringLiteral("offscreen"));
+/** Start-up with a history of 10,000 earlier versions, against the same with none. */
+QList<Row> historyStartupFigures(const Runs &runs);
 /** The same under a real X server (Xvfb) of its own; none, and a message, where there is none. */
 QList<Row> x11StartupFigures(const QString &emptyDir, const QString &fullDir, int lists,
                              const Runs &runs);

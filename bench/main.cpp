@@ -31,9 +31,10 @@ int main(int argc, char *argv[])
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-    // The windows measured keep recovery copies and earlier versions: never among the user's.
+    // The windows measured keep recovery copies and earlier versions: never among the user's,
+    // and in the one a start-up child is given where it measures a history.
     QTemporaryDir stateDir;
-    if (stateDir.isValid())
+    if (stateDir.isValid() && !qEnvironmentVariableIsSet("MOLVANE_BENCH_STATE"))
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Molvane"));
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
     };
     section("start-up",
             [&] { return bench::startupFigures(emptyDir.path(), fullDir.path(), largest, runs); });
+    section("start-up with history", [&] { return bench::historyStartupFigures(runs); });
     section("start-up under X11", [&] {
         return bench::x11StartupFigures(emptyDir.path(), fullDir.path(), largest, runs);
     });

@@ -1,5 +1,7 @@
 #include "lists/conflictcopies.h"
+#include "lists/versionkeeper.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using lists::ConflictCopy;
@@ -25,6 +27,10 @@ private slots:
     void base();
     void linesOfText_data();
     void linesOfText();
+    void verdict_data();
+    void verdict();
+    void everyCopysLineOnce_data();
+    void everyCopysLineOnce();
 };
 
 void TestConflictCopies::names_data()
@@ -175,6 +181,104 @@ void TestConflictCopies::linesOfText()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(lists::linesOfText(text), lines);
+}
+
+void TestConflictCopies::verdict_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("copy");
+    QTest::addColumn<qint64>("copyBytes"); // of the file: the list's lines take 10 each
+    QTest::addColumn<bool>("ownedAlike");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QStringList>("merged");
+
+    // The version both sides came from is tea|milk|bread.
+    const QStringList list = items("tea|milk|bread|eggs");
+    const int merge = int(lists::CopyVerdict::Merge);
+    QTest::newRow("the user's own copy, close to the list")
+        << list << items("tea|bread|jam") << qint64(30) << true << merge
+        << items("tea|bread|eggs|jam");
+    QTest::newRow("another user's copy, or a list of another's")
+        << list << items("tea|milk|bread|jam") << qint64(40) << false
+        << int(lists::CopyVerdict::NotOurs) << QStringList();
+    QTest::newRow("its merge would remove more of the list than it keeps")
+        << list << items("jam") << qint64(10) << true << int(lists::CopyVerdict::RemovesMost)
+        << QStringList();
+    QTest::newRow("half of the list removed is still merged")
+        << list << items("tea|jam") << qint64(20) << true << merge << items("tea|jam|eggs");
+    QTest::newRow("many times the list's size")
+        << list << items("tea|milk|bread|jam") << qint64(24 * 1024 * 1024) << true
+        << int(lists::CopyVerdict::TooLarge) << QStringList();
+    QTest::newRow("a page more than the list is no stranger")
+        << list << items("tea|milk|bread|jam") << qint64(60 * 1024) << true << merge
+        << items("tea|milk|bread|eggs|jam");
+    QTest::newRow("no version fits") << list << items("x|y") << qint64(20) << true
+                                     << int(lists::CopyVerdict::NoBase) << QStringList();
+}
+
+void TestConflictCopies::verdict()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, copy);
+    QFETCH(qint64, copyBytes);
+    QFETCH(bool, ownedAlike);
+    QFETCH(int, verdict);
+    QFETCH(QStringList, merged);
+
+    // "no version fits": the only version is the list itself.
+    const QList<QStringList> versions = {
+        QTest::currentDataTag() == QByteArray("no version fits") ? list : items("tea|milk|bread")};
+    const lists::CopyMerge judged
+        = lists::judgeConflictCopy(versions, list, copy, 40, copyBytes, ownedAlike);
+    QCOMPARE(int(judged.verdict), verdict);
+    QCOMPARE(judged.merge.has_value(), verdict == int(lists::CopyVerdict::Merge));
+    if (judged.merge)
+        QCOMPARE(judged.merge->lines, merged);
+}
+
+void TestConflictCopies::everyCopysLineOnce_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("ofTheFirstList"); // else each of the list as merged before it
+    for (const int copies : {2, 10, 200}) {
+        QTest::addRow("%d copies of one version", copies) << copies << true;
+        QTest::addRow("%d copies, each of the list merged so far", copies) << copies << false;
+    }
+}
+
+void TestConflictCopies::everyCopysLineOnce()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, ofTheFirstList);
+
+    QTemporaryDir dir;
+    QDateTime now(QDate(2027, 1, 4), QTime(12, 0), Qt::UTC);
+    lists::VersionKeeper keeper(dir.filePath(QStringLiteral("state/history")),
+                                dir.filePath(QStringLiteral("state")), [&now] { return now; }, {});
+    const QString listPath = dir.filePath(QStringLiteral("lists/Shop.mv3"));
+    const QStringList first = items("#  tea|#  milk|#  bread");
+    // The list as it was read, the version every copy of it starts from, and one before it.
+    QVERIFY(keeper.keepText(listPath, QStringLiteral("#  tea\r\n#  milk")));
+    QVERIFY(keeper.keepText(listPath, first.join(QStringLiteral("\r\n"))));
+    QStringList list = first;
+    QStringList own;
+    for (int k = 0; k < copies; ++k) {
+        now = now.addSecs(1);
+        // Each copy the list plus a line of its own, at a place of its own.
+        QStringList copy = ofTheFirstList ? first : list;
+        own.append(QStringLiteral("#  item %1").arg(k));
+        copy.insert(k % (copy.size() + 1), own.last());
+        const lists::CopyMerge judged
+            = lists::judgeConflictCopy(keeper.copyBases(listPath), list, copy, 100, 100, true);
+        QVERIFY2(judged.verdict == lists::CopyVerdict::Merge, qPrintable(own.last()));
+        keeper.keepCopyMerge(listPath, list.join(QStringLiteral("\r\n")),
+                             copy.join(QStringLiteral("\r\n")),
+                             judged.merge->lines.join(QStringLiteral("\r\n")));
+        list = judged.merge->lines;
+    }
+    for (const QString &line : first + own)
+        QVERIFY2(list.count(line) == 1, qPrintable(line));
+    QCOMPARE(list.size(), first.size() + copies);
 }
 
 QTEST_APPLESS_MAIN(TestConflictCopies)

@@ -3,6 +3,7 @@
 
 #include "support/files.h"
 #include "support/harness.h"
+#include "support/nobody.h"
 
 #include "main_window/picturebutton.h"
 
@@ -15,6 +16,10 @@
 #include <QTest>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +48,29 @@ QAction *action(Form1 &form, const char *name)
     return named<QListWidget>(form, "List1")->findChild<QAction *>(QLatin1String(name));
 }
 
+// A Syncthing conflict copy of the list Shop from a device of its own, numbered.
+QString copyNumbered(int k)
+{
+    QString device;
+    for (int i = 0; i < 7; ++i, k /= 32)
+        device.prepend(QChar(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"[k % 32]));
+    return u"Shop.sync-conflict-20261224-101500-"_s + device + u".mv3"_s;
+}
+
+// The list Shop read twice, at `base` and then at `added`: its history holds both.
+Form1 &showWithHistory(Harness &h)
+{
+    h.writeFile(shop, base);
+    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    h.clickEntry(defaultEntry);
+    replaceByRename(h.path(shop), added);
+    h.clickEntry(u"Shop"_s);
+    h.clickEntry(defaultEntry);
+    return form;
+}
+
 } // namespace
 
 class TestConflictMerge : public QObject
@@ -54,6 +82,11 @@ private slots:
     void copyMergesIntoItsList();
     void copyWithNoBaseStaysAndMergesByHand();
     void earlierVersionIsOneUndoStep();
+    void everyCopysLineOnce_data();
+    void everyCopysLineOnce();
+    void copyKeptApart_data();
+    void copyKeptApart();
+    void copyShownWaitsUntilLeft();
 };
 
 void TestConflictMerge::copyMergesIntoItsList_data()
@@ -194,6 +227,129 @@ void TestConflictMerge::earlierVersionIsOneUndoStep()
     QCOMPARE(h.dialogs.asked.size(), 1);
     QCOMPARE(h.dialogs.asked.first().items.size(), 1);
     QCOMPARE(again.listText(), u"#  a\r\n#  b"_s);
+}
+
+void TestConflictMerge::everyCopysLineOnce_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("atOnce");
+    for (const int copies : {2, 10, 200})
+        QTest::addRow("%d copies at once", copies) << copies << true;
+    for (const int copies : {2, 10})
+        QTest::addRow("%d copies one by one", copies) << copies << false;
+}
+
+void TestConflictMerge::everyCopysLineOnce()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, atOnce);
+    Harness h;
+    showWithHistory(h);
+    QStringList own;
+    for (int k = 0; k < copies; ++k) {
+        // Each the list plus an item of its own, at a place of its own.
+        QList<QByteArray> lines = added.split('\n');
+        own.append(u"#  item %1"_s.arg(k));
+        lines.insert(k % 5, own.last().toUtf8() + '\r');
+        h.writeFile(copyNumbered(k), lines.join('\n'));
+        if (!atOnce)
+            QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copyNumbered(k)), settledMs);
+    }
+    for (int k = 0; k < copies; ++k)
+        QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copyNumbered(k)), settledMs + 100 * copies);
+    const QString list = QString::fromUtf8(h.readFile(shop));
+    const QStringList lines = list.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    for (const QString &line : own + QString::fromUtf8(added).split(u"\r\n"_s, Qt::SkipEmptyParts))
+        QVERIFY2(lines.count(line) == 1, qPrintable(line + u" in "_s + list));
+    QCOMPARE(lines.size(), 4 + copies);
+}
+
+void TestConflictMerge::copyKeptApart_data()
+{
+    QTest::addColumn<QByteArray>("copyBytes");
+    QTest::addColumn<bool>("ofNobody");
+    QTest::addColumn<QString>("why"); // in the notice
+    QTest::newRow("another user's copy, close to the list")
+        << QByteArray(added + "#  planted\r\n") << true << u"belongs to another user"_s;
+    QTest::newRow("its merge would remove more of the list than it keeps")
+        << QByteArray("#  jam\r\n") << false << u"would remove more"_s;
+    QTest::newRow("a copy of 24 MB") << QByteArray(added + QByteArray(24 * 1024 * 1024, 'x'))
+                                     << false << u"many times the size"_s;
+}
+
+void TestConflictMerge::copyKeptApart()
+{
+    QFETCH(QByteArray, copyBytes);
+    QFETCH(bool, ofNobody);
+    QFETCH(QString, why);
+    if (ofNobody && ::geteuid() != 0)
+        QSKIP("Another user's copy needs root to become that user.");
+    Harness h;
+    // A folder everyone may write, the list private to its user.
+    QCOMPARE(::chmod(QFile::encodeName(h.dir.path()).constData(), 01777), 0);
+    Form1 &form = showWithHistory(h);
+    QCOMPARE(::chmod(QFile::encodeName(h.path(shop)).constData(), 0600), 0);
+    const QByteArray copyPath = QFile::encodeName(h.path(copy));
+    const auto plant = [&] {
+        const int fd = ::open(copyPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool written
+            = fd >= 0
+              && ::write(fd, copyBytes.constData(), size_t(copyBytes.size())) == copyBytes.size();
+        return ::close(fd) == 0 && written;
+    };
+    QVERIFY(ofNobody ? asNobody(plant) : plant());
+
+    QTRY_VERIFY_WITH_TIMEOUT(named<QLabel>(form, "Notice")->text().contains(why), settledMs);
+    const QString notice = named<QLabel>(form, "Notice")->text();
+    QVERIFY2(notice.contains(copyEntry), qPrintable(notice));
+    QCOMPARE(h.readFile(shop), added);
+    QVERIFY(h.exists(copy));
+    QVERIFY(!QFile::exists(inTrash(h, copy)));
+    QTRY_VERIFY(h.entries().contains(copyEntry));
+    QVERIFY(h.dialogs.asked.isEmpty());
+    if (copyBytes.size() > 1024 * 1024)
+        return;
+
+    // The user may merge it by hand; another user's copy stays where it is.
+    h.clickEntry(copyEntry);
+    QAction *merge = action(form, "MergeInto");
+    QVERIFY(merge->isVisible());
+    merge->trigger();
+    QVERIFY(h.readFile(shop).startsWith(added));
+    QCOMPARE(h.exists(copy), ofNobody);
+    QCOMPARE(QFile::exists(inTrash(h, copy)), !ofNobody);
+    if (ofNobody) {
+        QCOMPARE(h.readFile(shop), QByteArray(added + "#  planted\r\n"));
+        QVERIFY(named<QLabel>(form, "Notice")->text().contains(u"stays where it is"_s));
+    }
+}
+
+void TestConflictMerge::copyShownWaitsUntilLeft()
+{
+    Harness h;
+    h.writeFile(u"Work.mv3"_s, base);
+    Form1 &form = showWithHistory(h);
+    h.clickEntry(u"Work"_s);
+    h.clickEntry(defaultEntry);
+    replaceByRename(h.path(u"Work.mv3"_s), added);
+    // A copy that would take most of the list stays, and is shown.
+    h.writeFile(copy, "#  jam\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(h.entries().contains(copyEntry), settledMs);
+    h.clickEntry(copyEntry);
+    // The sync tool brings it again, now one that merges: not while it is shown.
+    replaceByRename(h.path(copy), removedAndAdded);
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(removedAndAdded.chopped(2)),
+                              settledMs);
+    // Another copy merged since: the copies were looked at again.
+    const QString workCopy = u"Work.sync-conflict-20261224-101500-ABCDEFG.mv3"_s;
+    h.writeFile(workCopy, removedAndAdded);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(workCopy), settledMs);
+    QVERIFY(h.exists(copy));
+    QCOMPARE(h.readFile(shop), added);
+
+    h.clickEntry(defaultEntry);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copy), settledMs);
+    QCOMPARE(h.readFile(shop), merged);
 }
 
 QTEST_MAIN(TestConflictMerge)

@@ -1,7 +1,11 @@
 #include "lists/versionhistory.h"
+#include "lists/versionkeeper.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +66,12 @@ private slots:
     void unfitFolderRefused();
     void linksNeverFollowed();
     void renameFollowed();
+    void keeperAroundWrites();
+    void keeperTellsFailureOnce();
+    void keeperWaitsAtStart();
+    void clockJumpWhileInUse();
+    void wrongClockDropsNothing_data();
+    void wrongClockDropsNothing();
 };
 
 void TestVersionHistory::keptReadAndAfterRestart()
@@ -113,12 +123,22 @@ void TestVersionHistory::sameTextKeptOnce()
 void TestVersionHistory::olderThanThirtyDaysDropped()
 {
     Fixture f;
-    VersionHistory history = f.history();
-    QVERIFY(history.keep(f.list, QStringLiteral("old\n")).ok);
+    QVERIFY(f.history().keep(f.list, QStringLiteral("old\n")).ok);
     f.now = f.now.addDays(20);
-    QVERIFY(history.keep(f.list, QStringLiteral("newer\n")).ok);
-    f.now = f.now.addDays(11); // the first is 31 days old, the second 11
-    QCOMPARE(history.versions(f.list).size(), 1);
+    QVERIFY(f.history().keep(f.list, QStringLiteral("newer\n")).ok);
+    // The first is 31 days old, the second 11; but a run that finds every version over a day
+    // old cannot tell time passed from a clock set ahead: it drops nothing for age.
+    f.now = f.now.addDays(11);
+    {
+        VersionHistory history = f.history();
+        QCOMPARE(history.versions(f.list).size(), 2);
+        QVERIFY(history.keep(f.list, QStringLiteral("newest\n")).ok);
+        QCOMPARE(history.versions(f.list).size(), 3);
+    }
+    // The next run, its clock a minute past the newest version, does.
+    f.now = f.now.addSecs(60);
+    VersionHistory history = f.history();
+    QCOMPARE(history.versions(f.list).size(), 2);
     QVERIFY(history.keep(f.list, QStringLiteral("newest\n")).ok);
     QCOMPARE(QDir(f.folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     const QList<lists::ListVersion> versions = history.versions(f.list);
@@ -266,5 +286,146 @@ void TestVersionHistory::renameFollowed()
     QCOMPARE(history.read(renamed, versions.at(1).id), QStringLiteral("a\n"));
 }
 
-QTEST_APPLESS_MAIN(TestVersionHistory)
+void TestVersionHistory::keeperAroundWrites()
+{
+    Fixture f;
+    lists::VersionKeeper keeper(f.folder, f.dir.path(), [&f] { return f.now; }, {});
+    // The history's folder is made private, and a file read twice as it was costs one version.
+    keeper.keepBytes(f.list, "tea\r\nmilk\r\n");
+    f.now = f.now.addSecs(60);
+    keeper.keepBytes(f.list, "tea\r\nmilk\r\n");
+    QCOMPARE(modeOf(f.folder), 0700u);
+    QCOMPARE(keeper.history().versions(f.list).size(), 1);
+    QCOMPARE(keeper.history().versions(f.list).first().time, f.now.addSecs(-60));
+    // A file's text as a load reads every line of it.
+    keeper.keepBytes(f.list, "tea\nbread");
+    QCOMPARE(keeper.history().read(f.list, keeper.history().versions(f.list).first().id),
+             QStringLiteral("tea\r\nbread"));
+
+    // A copy merged: the list before, the copy and the merge are the list's versions; neither
+    // the copy nor the merge is a base for the next copy.
+    keeper.keepCopyMerge(f.list, QStringLiteral("tea\r\nbread"),
+                         QStringLiteral("tea\r\nmilk\r\njam"),
+                         QStringLiteral("tea\r\nbread\r\njam"));
+    QCOMPARE(keeper.history().versions(f.list).size(), 4);
+    const QList<QStringList> bases = {{QStringLiteral("tea"), QStringLiteral("bread")},
+                                      {QStringLiteral("tea"), QStringLiteral("milk")}};
+    QCOMPARE(keeper.copyBases(f.list), bases);
+    // A later run knows them too, and so does the list renamed.
+    const QString renamed = f.dir.filePath(QStringLiteral("lists/Market.mv3"));
+    lists::VersionKeeper again(f.folder, f.dir.path(), [&f] { return f.now; }, {});
+    again.rename(f.list, renamed);
+    QCOMPARE(again.copyBases(renamed), bases);
+    QCOMPARE(again.history().versions(renamed).size(), 4);
+}
+
+void TestVersionHistory::keeperTellsFailureOnce()
+{
+    Fixture f;
+    // A file where the history's folder would be.
+    QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("state"))));
+    QVERIFY(writeFile(f.folder, "not a folder"));
+    QStringList told;
+    lists::VersionKeeper keeper(
+        f.folder, f.dir.path(), [&f] { return f.now; },
+        [&told](const QString &why) { told.append(why); });
+    QVERIFY(!keeper.keepText(f.list, QStringLiteral("a\n")));
+    QVERIFY(!keeper.keepText(f.list, QStringLiteral("b\n")));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(f.folder), qPrintable(told.first()));
+}
+
+void TestVersionHistory::keeperWaitsAtStart()
+{
+    Fixture f;
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 300);
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("a\n")));
+        // The history is not even looked at yet, and the version comes once the delay is over.
+        QVERIFY(!QFileInfo::exists(f.folder));
+        QTRY_COMPARE(f.history().versions(f.list).size(), 1);
+    }
+    // A second version, or a read, takes the one waiting first; so does the end.
+    const QString other = f.dir.filePath(QStringLiteral("lists/Work.mv3"));
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 60000);
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("b\n")));
+        QVERIFY(keeper.keepText(f.list, QStringLiteral("c\n")));
+        QCOMPARE(f.history().versions(f.list).size(), 3);
+        QCOMPARE(f.history().read(f.list, f.history().versions(f.list).first().id),
+                 QStringLiteral("c\n"));
+    }
+    {
+        lists::VersionKeeper keeper(
+            f.folder, f.dir.path(), [&f] { return f.now; }, {}, 60000);
+        QVERIFY(keeper.keepText(other, QStringLiteral("w\n")));
+        QCOMPARE(f.history().versions(other).size(), 0);
+    }
+    QCOMPARE(f.history().versions(other).size(), 1);
+}
+
+void TestVersionHistory::clockJumpWhileInUse()
+{
+    Fixture f;
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("a\n")).ok);
+    // A resume from a long sleep, or the clock set by hand, while the window runs.
+    f.now = f.now.addDays(40);
+    QVERIFY(history.keep(f.list, QStringLiteral("b\n")).ok);
+    QCOMPARE(history.versions(f.list).size(), 2);
+}
+
+void TestVersionHistory::wrongClockDropsNothing_data()
+{
+    QTest::addColumn<QString>("offset"); // libfaketime's
+    QTest::newRow("40 days ahead") << QStringLiteral("+40d");
+    QTest::newRow("40 days behind") << QStringLiteral("-40d");
+}
+
+void TestVersionHistory::wrongClockDropsNothing()
+{
+    QFETCH(QString, offset);
+    const QString faketime = QStandardPaths::findExecutable(QStringLiteral("faketime"));
+    if (faketime.isEmpty())
+        QSKIP("faketime (libfaketime) is not installed");
+    Fixture f;
+    // Four versions made minutes ago by a right clock.
+    f.now = QDateTime::currentDateTimeUtc().addSecs(-5 * 60);
+    const QStringList made = {QStringLiteral("a\n"), QStringLiteral("b\n"), QStringLiteral("c\n"),
+                              QStringLiteral("d\n")};
+    for (const QString &text : made) {
+        QVERIFY(f.history().keep(f.list, text).ok);
+        f.now = f.now.addSecs(60);
+    }
+
+    // One run of its own with the clock wrong keeps two versions, as a window run would.
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's runtime would otherwise refuse libfaketime loaded before it.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS"))
+                           + QStringLiteral(":verify_asan_link_order=0"));
+    run.setProcessEnvironment(environment);
+    run.start(faketime, {QStringLiteral("-f"), offset, QStringLiteral(VERSIONCHILD_BINARY),
+                         f.folder, f.list, QStringLiteral("e\n"), QStringLiteral("f\n")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+
+    // And the clock right again: a run keeps one more, and every version is there, in the
+    // order they were kept.
+    f.now = QDateTime::currentDateTimeUtc();
+    VersionHistory history = f.history();
+    QVERIFY(history.keep(f.list, QStringLiteral("g\n")).ok);
+    QStringList texts;
+    for (const lists::ListVersion &version : history.versions(f.list))
+        texts.append(history.read(f.list, version.id).value_or(QString()));
+    QCOMPARE(texts,
+             QStringList({QStringLiteral("g\n"), QStringLiteral("f\n"), QStringLiteral("e\n"),
+                          QStringLiteral("d\n"), QStringLiteral("c\n"), QStringLiteral("b\n"),
+                          QStringLiteral("a\n")}));
+}
+
+QTEST_GUILESS_MAIN(TestVersionHistory)
 #include "tst_versionhistory.moc"

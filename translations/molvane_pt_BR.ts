@@ -164,6 +164,26 @@
         <extracomment>pt_BR: A lista &quot;%1&quot; não pode ser lida ou gravada agora.</extracomment>
         <translation>A lista &quot;%1&quot; não pode ser lida ou gravada agora.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is named as a conflict copy of the list &quot;%2&quot;, but one of the two belongs to another user: it is not merged on its own and stays a list of its own; its menu offers to merge it.</source>
+        <extracomment>pt_BR: &quot;%1&quot; tem o nome de uma cópia de conflito da lista &quot;%2&quot;, mas uma das duas pertence a outro usuário: não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</extracomment>
+        <translation>&quot;%1&quot; tem o nome de uma cópia de conflito da lista &quot;%2&quot;, mas uma das duas pertence a outro usuário: não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</translation>
+    </message>
+    <message>
+        <source>Merging the conflict copy &quot;%1&quot; would remove more of the list &quot;%2&quot; than it keeps: it is not merged on its own and stays a list of its own; its menu offers to merge it.</source>
+        <extracomment>pt_BR: Juntar a cópia de conflito &quot;%1&quot; tiraria da lista &quot;%2&quot; mais do que deixaria: ela não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</extracomment>
+        <translation>Juntar a cópia de conflito &quot;%1&quot; tiraria da lista &quot;%2&quot; mais do que deixaria: ela não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; is many times the size of the list &quot;%2&quot;: it is not merged on its own and stays a list of its own; its menu offers to merge it.</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; é muitas vezes maior que a lista &quot;%2&quot;: não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; é muitas vezes maior que a lista &quot;%2&quot;: não é juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.</translation>
+    </message>
+    <message>
+        <source>The conflict copy &quot;%1&quot; was merged into the list &quot;%2&quot;; it belongs to another user and stays where it is.</source>
+        <extracomment>pt_BR: A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;; ela pertence a outro usuário e fica onde está.</extracomment>
+        <translation>A cópia de conflito &quot;%1&quot; foi juntada à lista &quot;%2&quot;; ela pertence a outro usuário e fica onde está.</translation>
+    </message>
 </context>
 <context>
     <name>DoneItems</name>

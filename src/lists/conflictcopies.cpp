@@ -1,6 +1,7 @@
 #include "lists/conflictcopies.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -71,6 +72,27 @@ QStringList linesOfText(const QString &text)
     return text.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Lines of the list the merge no longer holds, each counted as often as it went.
+int linesRemoved(const QStringList &list, const QStringList &merged)
+{
+    QHash<QString, int> left;
+    for (const QString &line : merged)
+        ++left[line];
+    int removed = 0;
+    for (const QString &line : list) {
+        auto found = left.find(line);
+        if (found == left.end() || found.value() == 0)
+            ++removed;
+        else
+            --found.value();
+    }
+    return removed;
+}
+
+} // namespace
+
 std::optional<LineMerge> mergeConflictCopy(const QList<QStringList> &versions,
                                            const QStringList &list, const QStringList &copy)
 {
@@ -87,6 +109,31 @@ std::optional<LineMerge> mergeConflictCopy(const QList<QStringList> &versions,
             best = std::move(merged);
     }
     return best;
+}
+
+bool copyTooLarge(qint64 copyBytes, qint64 listBytes)
+{
+    // A list edited elsewhere grows by what one types; room for a page of items beside it.
+    constexpr qint64 typedRoom = 64 * 1024;
+    constexpr qint64 times = 4;
+    return copyBytes > times * listBytes + typedRoom;
+}
+
+CopyMerge judgeConflictCopy(const QList<QStringList> &versions, const QStringList &list,
+                            const QStringList &copy, qint64 listBytes, qint64 copyBytes,
+                            bool ownedAlike)
+{
+    if (!ownedAlike)
+        return {CopyVerdict::NotOurs, std::nullopt};
+    if (copyTooLarge(copyBytes, listBytes))
+        return {CopyVerdict::TooLarge, std::nullopt};
+    std::optional<LineMerge> merged = mergeConflictCopy(versions, list, copy);
+    if (!merged)
+        return {CopyVerdict::NoBase, std::nullopt};
+    const int removed = linesRemoved(list, merged->lines);
+    if (removed > list.size() - removed)
+        return {CopyVerdict::RemovesMost, std::nullopt};
+    return {CopyVerdict::Merge, std::move(merged)};
 }
 
 } // namespace lists

@@ -36,10 +36,39 @@ QStringList linesOfText(const QString &text);
  * versions of the list (the newest first): the newest over which the two changed no line in
  * common, else the one that leaves the fewest lines changed by both. A version equal to the
  * list or to the copy is no base: one side's own text would make the other's changes look
- * like the only ones, and drop the first side's. Nothing where no version can be a base;
- * where the copy holds the list's very lines, the list itself.
+ * like the only ones, and drop the first side's. Nor is a copy's text or a version merged
+ * from copies (the caller leaves them out): it holds lines this copy never had, which over it
+ * would look removed by this copy. Nothing where no version can be a base; where the copy
+ * holds the list's very lines, the list itself.
  */
 std::optional<LineMerge> mergeConflictCopy(const QList<QStringList> &versions,
                                            const QStringList &list, const QStringList &copy);
+
+/** What becomes of a conflict copy found beside its list. */
+enum class CopyVerdict {
+    Merge,       // merged into the list on its own, the copy then moved to the trash
+    NoBase,      // no kept version fits: the copy stays a list of its own, offered to merge
+    NotOurs,     // it or the list belongs to another user: the same, never moved to the trash
+    RemovesMost, // the merge would remove more of the list than it keeps: the same
+    TooLarge,    // many times the list's size, no version of it: the same, not even read
+};
+
+struct CopyMerge
+{
+    CopyVerdict verdict = CopyVerdict::NoBase;
+    std::optional<LineMerge> merge; // with Merge
+};
+
+/** Whether a copy of this size is too large to be taken for a version of its list. */
+bool copyTooLarge(qint64 copyBytes, qint64 listBytes);
+
+/**
+ * Whether a copy is merged into its list on its own, and how. `ownedAlike`: the copy's file
+ * and the list's belong to the user, as read (anyone who may write the folder can name a file
+ * as a sync tool would).
+ */
+CopyMerge judgeConflictCopy(const QList<QStringList> &versions, const QStringList &list,
+                            const QStringList &copy, qint64 listBytes, qint64 copyBytes,
+                            bool ownedAlike);
 
 } // namespace lists

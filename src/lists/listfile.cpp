@@ -329,6 +329,10 @@ ListFile readListFile(const QString &path, ReadAs as)
     ListFile read = parseListFile(bytes, as);
     read.bytes = std::move(bytes);
     read.identity = none.identity;
+    // Whose it is, of the very file read: the name may lead elsewhere by now.
+    read.identity.mode = unsigned(info.st_mode & 07777);
+    read.identity.owner = unsigned(info.st_uid);
+    read.identity.group = unsigned(info.st_gid);
     read.read = true;
     return read;
 }

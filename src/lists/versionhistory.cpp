@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,6 +26,7 @@ constexpr qsizetype keyLength = 32;
 constexpr qsizetype timeLength = 16;
 const QLatin1String suffix(".version");
 const QLatin1String temporaryPrefix(".new-");
+constexpr qint64 dayMsecs = 24 * 60 * 60 * 1000;
 
 QString hexHash(const QByteArray &bytes)
 {
@@ -157,6 +159,24 @@ HistoryResult VersionHistory::check() const
     return {true, {}};
 }
 
+std::optional<VersionHistory::Entry> VersionHistory::entryNamed(const QString &name)
+{
+    constexpr qsizetype length = keyLength + 1 + timeLength + 1 + keyLength;
+    if (name.size() != length + suffix.size() || !name.endsWith(suffix))
+        return std::nullopt;
+    const QStringView view(name);
+    const QStringView key = view.left(keyLength);
+    const QStringView time = view.mid(keyLength + 1, timeLength);
+    const QStringView hash = view.mid(keyLength + 1 + timeLength + 1, keyLength);
+    bool number = false;
+    const qint64 msecs = time.toLongLong(&number);
+    if (!number || !isHex(key) || !isHex(hash) || view.at(keyLength) != u'-'
+        || view.at(keyLength + 1 + timeLength) != u'-') {
+        return std::nullopt;
+    }
+    return Entry{name, key.toString(), msecs, hash.toString(), 0};
+}
+
 QList<VersionHistory::Entry> VersionHistory::entries(int folder) const
 {
     QList<Entry> found;
@@ -168,39 +188,44 @@ QList<VersionHistory::Entry> VersionHistory::entries(int folder) const
         return found;
     }
     ::rewinddir(dir);
-    constexpr qsizetype length = keyLength + 1 + timeLength + 1 + keyLength;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.size() != length + suffix.size() || !name.endsWith(suffix))
+        std::optional<Entry> version = entryNamed(QFile::decodeName(entry->d_name));
+        if (!version)
             continue;
-        const QStringView view(name);
-        const QStringView key = view.left(keyLength);
-        const QStringView time = view.mid(keyLength + 1, timeLength);
-        const QStringView hash = view.mid(keyLength + 1 + timeLength + 1, keyLength);
-        bool number = false;
-        const qint64 msecs = time.toLongLong(&number);
-        if (!number || !isHex(key) || !isHex(hash) || view.at(keyLength) != u'-'
-            || view.at(keyLength + 1 + timeLength) != u'-') {
-            continue;
-        }
         struct stat info = {};
         if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISREG(info.st_mode)) {
             continue;
         }
-        found.append({name, key.toString(), msecs, hash.toString(), qint64(info.st_size)});
+        version->bytes = qint64(info.st_size);
+        found.append(*version);
     }
     ::closedir(dir);
     return found;
 }
 
-void VersionHistory::prune(int folder)
+qint64 VersionHistory::ageReference(const QList<Entry> &all) const
 {
-    QList<Entry> all = entries(folder);
+    const qint64 now = m_now().toMSecsSinceEpoch();
+    if (!m_firstReference) {
+        // A clock well past every version kept may have jumped (a wrong clock, a resume from a
+        // long sleep) as well as time passed: no age is counted beyond a day past the newest.
+        qint64 newest = std::numeric_limits<qint64>::min();
+        for (const Entry &entry : all)
+            newest = std::max(newest, entry.msecs);
+        m_firstReference = all.isEmpty() ? now : std::min(now, newest + dayMsecs);
+        m_inUse.start();
+    }
+    // From then on, by the time this history has been in use (which a suspend leaves out).
+    return std::min(now, *m_firstReference + m_inUse.elapsed());
+}
+
+void VersionHistory::prune(int folder, qint64 reference, QList<Entry> all)
+{
     std::sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
         return a.msecs > b.msecs; // the newest first
     });
-    const qint64 oldest = m_now().addDays(-maxAgeDays).toMSecsSinceEpoch();
+    const qint64 oldest = reference - maxAgeDays * dayMsecs;
     qint64 total = 0;
     for (const Entry &entry : std::as_const(all)) {
         total += entry.bytes;
@@ -230,10 +255,17 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
     }
     const QString key = listKey(listPath);
     const QString hash = hexHash(bytes);
-    const qint64 now = m_now().toMSecsSinceEpoch();
-    const QByteArray name = QFile::encodeName(fileName(key, now, hash));
+    QList<Entry> all = entries(folder.get());
+    const qint64 reference = ageReference(all);
+    // Never before a version kept earlier, so that the order of keeping stays the order of
+    // the times, whatever the clock did meanwhile.
+    qint64 stamp = m_now().toMSecsSinceEpoch();
+    for (const Entry &entry : all)
+        stamp = std::max(stamp, entry.msecs + 1);
+    const QByteArray name = QFile::encodeName(fileName(key, stamp, hash));
 
-    for (const Entry &entry : entries(folder.get())) {
+    // The folder as just listed, with this version in it, is what is pruned.
+    for (Entry &entry : all) {
         if (entry.list != key || entry.hash != hash)
             continue;
         // Renaming never follows a link at the new name: it replaces the link itself.
@@ -242,7 +274,9 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
             != 0) {
             return {false, keepFailed(errno)};
         }
-        prune(folder.get());
+        entry.name = QFile::decodeName(name);
+        entry.msecs = stamp;
+        prune(folder.get(), reference, std::move(all));
         return {true, {}};
     }
 
@@ -263,11 +297,17 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
         ::unlinkat(folder.get(), temporary.constData(), 0);
         return {false, keepFailed(failure)};
     }
-    prune(folder.get());
+    all.append({QFile::decodeName(name), key, stamp, hash, qint64(bytes.size())});
+    prune(folder.get(), reference, std::move(all));
     return {true, {}};
 }
 
-QList<ListVersion> VersionHistory::versions(const QString &listPath) const
+QString VersionHistory::hashOf(const QString &text)
+{
+    return hexHash(text.toUtf8());
+}
+
+QList<ListVersion> VersionHistory::versions(const QString &listPath, FirstLines firstLines) const
 {
     QString error;
     const Descriptor folder(openFolder(&error));
@@ -275,10 +315,16 @@ QList<ListVersion> VersionHistory::versions(const QString &listPath) const
     if (folder.get() < 0)
         return found;
     const QString key = listKey(listPath);
-    const qint64 oldest = m_now().addDays(-maxAgeDays).toMSecsSinceEpoch();
-    for (const Entry &entry : entries(folder.get())) {
+    const QList<Entry> all = entries(folder.get());
+    const qint64 oldest = ageReference(all) - maxAgeDays * dayMsecs;
+    for (const Entry &entry : all) {
         if (entry.list != key || entry.msecs < oldest)
             continue;
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(entry.msecs);
+        if (firstLines == Without) {
+            found.append({entry.name, time, {}, entry.bytes, entry.hash});
+            continue;
+        }
         // Enough of the start for the first lines, even of long ones.
         const std::optional<QByteArray> start = readAt(folder.get(), entry.name, 4096, false);
         if (!start)
@@ -290,7 +336,7 @@ QList<ListVersion> VersionHistory::versions(const QString &listPath) const
             if (line.endsWith(u'\r'))
                 line.chop(1);
         }
-        found.append({entry.name, QDateTime::fromMSecsSinceEpoch(entry.msecs), lines, entry.bytes});
+        found.append({entry.name, time, lines, entry.bytes, entry.hash});
     }
     std::sort(found.begin(), found.end(),
               [](const ListVersion &a, const ListVersion &b) { return a.time > b.time; });
@@ -303,11 +349,9 @@ std::optional<QString> VersionHistory::read(const QString &listPath, const QStri
     const Descriptor folder(openFolder(&error));
     if (folder.get() < 0 || id.contains(QLatin1Char('/')))
         return std::nullopt;
-    const QString key = listKey(listPath);
-    const QList<Entry> all = entries(folder.get());
-    const auto entry = std::find_if(all.begin(), all.end(),
-                                    [&](const Entry &e) { return e.name == id && e.list == key; });
-    if (entry == all.end())
+    // Known by its name alone: the file itself is checked as it is read.
+    const std::optional<Entry> entry = entryNamed(id);
+    if (!entry || entry->list != listKey(listPath))
         return std::nullopt;
     const std::optional<QByteArray> bytes = readAt(folder.get(), entry->name, maxBytes, true);
     // A version cut short or changed since is not that version.

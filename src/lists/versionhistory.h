@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ struct ListVersion
     QDateTime time;
     QStringList firstLines;
     qint64 bytes = 0;
+    QString hash; // of its text, as hashOf() gives it
 };
 
 struct HistoryResult
@@ -30,7 +32,11 @@ struct HistoryResult
  * (so sync tools do not spread them), named by a hash of the list's path, the time and a hash
  * of the text: the names alone hold the history, which survives restarts and needs no index.
  * A list's versions are kept once per text; all of them together for at most `maxAgeDays`
- * and `maxBytes`, the oldest dropped first.
+ * and `maxBytes`, the oldest dropped first. A version is never stamped before one kept
+ * earlier, so a clock set back keeps the order. Ages are counted to the clock, but never
+ * further than a day past the newest version found at the first look, and from then on
+ * only as far as the time this history has been in use: a clock set ahead, or a resume from
+ * a long sleep, drops nothing for age (after a long absence, the next run does).
  *
  * The folder must be the user's own and closed to others (mode 0700, which it is given when
  * made here); otherwise nothing is kept or read, and the calls say why. Versions are written
@@ -51,14 +57,17 @@ public:
      * is not written again: that version becomes the newest.
      */
     HistoryResult keep(const QString &listPath, const QString &text);
-    /** The list's versions, the newest first. */
-    QList<ListVersion> versions(const QString &listPath) const;
+    enum FirstLines { With, Without };
+    /** The list's versions, the newest first; their first lines read with them or not. */
+    QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;
     /** A version's text, when it is one of this list's and whole. */
     std::optional<QString> read(const QString &listPath, const QString &id) const;
     /** The history of a list that was renamed follows it. */
     HistoryResult rename(const QString &fromPath, const QString &toPath);
     /** Whether the folder is fit to hold versions; made when missing. */
     HistoryResult check() const;
+    /** The hash that names a text's version. */
+    static QString hashOf(const QString &text);
 
 private:
     struct Entry
@@ -69,12 +78,17 @@ private:
         QString hash;
         qint64 bytes = 0;
     };
+    static std::optional<Entry> entryNamed(const QString &name);
     int openFolder(QString *error) const;
     QList<Entry> entries(int folder) const;
-    void prune(int folder);
+    /** The time ages are counted to: the clock's, unless it jumped past every version. */
+    qint64 ageReference(const QList<Entry> &all) const;
+    void prune(int folder, qint64 reference, QList<Entry> all);
 
     QString m_folder;
     std::function<QDateTime()> m_now;
+    mutable std::optional<qint64> m_firstReference; // ageReference() at the first look
+    mutable QElapsedTimer m_inUse;                  // since then
 };
 
 } // namespace lists

@@ -9,13 +9,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
-// Enough to find the base of a copy made within days; older versions rarely are one.
-constexpr int maxBasesTried = 50;
+// The longest the window waits for the merges of a burst of copies, between its own work.
+constexpr qint64 sliceMs = 20;
 
 QString entryOf(const QString &fileName)
 {
@@ -30,10 +33,10 @@ QString settledKey(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
-ConflictMerger::ConflictMerger(lists::VersionHistory &history, lists::CurrentList &list,
+ConflictMerger::ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list,
                                Shown shown, QObject *parent)
     : QObject(parent)
-    , m_history(history)
+    , m_versions(versions)
     , m_list(list)
     , m_shown(std::move(shown))
 {
@@ -46,7 +49,7 @@ QString ConflictMerger::historyPath(const QString &fileName) const
 
 void ConflictMerger::listRenamed(const QString &fromFileName, const QString &toFileName)
 {
-    m_history.rename(historyPath(fromFileName), historyPath(toFileName));
+    m_versions.rename(historyPath(fromFileName), historyPath(toFileName));
 }
 
 void ConflictMerger::catalogueRead(const QStringList &fileNames)
@@ -74,32 +77,40 @@ void ConflictMerger::mergeCopies()
     }
     m_scheduled = false;
     bool changed = false;
-    for (const QString &fileName : std::as_const(m_files)) {
+    QElapsedTimer spent;
+    spent.start();
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const QString fileName = m_files.at(i);
         const std::optional<QString> list = listOfCopy(fileName);
         // The copy the user is looking at stays until they leave it.
         if (list && fileName != m_list.fileName())
             changed = mergeCopy(fileName, *list) || changed;
+        // Many copies at once are merged a few at a time, the window answering in between.
+        if (spent.elapsed() >= sliceMs && i + 1 < m_files.size()) {
+            m_files = m_files.mid(i + 1);
+            m_scheduled = true;
+            QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+            break;
+        }
     }
     if (changed)
         emit catalogueChanged();
 }
 
-QList<QStringList> ConflictMerger::earlierVersions(const QString &listFileName) const
-{
-    const QString path = historyPath(listFileName);
-    QList<QStringList> found;
-    for (const lists::ListVersion &version : m_history.versions(path)) {
-        if (found.size() == maxBasesTried)
-            break;
-        if (const std::optional<QString> text = m_history.read(path, version.id))
-            found.append(lists::linesOfText(*text));
-    }
-    return found;
-}
-
 bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listFileName)
 {
     const QString copyPath = m_list.pathOf(copyFileName);
+    const QString path = m_list.pathOf(listFileName);
+    // Many times its list's size: no version of it, and not even read.
+    if (const qint64 size = QFileInfo(copyPath).size();
+        lists::copyTooLarge(size, QFileInfo(path).size())) {
+        const QString key = copyFileName + QStringLiteral("/size ") + QString::number(size);
+        if (!m_settled.contains(key)) {
+            m_settled.insert(key);
+            tellKeptApart(copyFileName, listFileName, lists::CopyVerdict::TooLarge);
+        }
+        return false;
+    }
     const lists::ListFile copy = lists::readListFile(copyPath);
     if (!copy.read || copy.unwritable != lists::Unwritable::No)
         return false;
@@ -109,29 +120,24 @@ bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listF
     m_settled.insert(key);
 
     const bool shown = listFileName == m_list.fileName();
-    const QString path = m_list.pathOf(listFileName);
     const lists::ListFile list = lists::readListFile(path);
     if (!list.read || list.unwritable != lists::Unwritable::No)
         return false;
     // The list shown merges into what the window holds, changes not yet written included.
     const QStringList ours = shown ? lists::linesOfText(m_shown.text()) : list.lines;
-    const std::optional<lists::LineMerge> merged
-        = lists::mergeConflictCopy(earlierVersions(listFileName), ours, copy.lines);
-    if (!merged) {
-        emit notice(
-            //: pt_BR: "%1" é uma cópia de conflito da lista "%2" feita por uma ferramenta de
-            //: sincronização, sem versão anterior sobre a qual juntá-las: fica como uma lista à
-            //: parte, e o menu dela oferece juntá-la.
-            tr("\"%1\" is a sync tool's conflict copy of the list \"%2\", with no earlier "
-               "version to merge them over: it stays a list of its own, and its menu offers to "
-               "merge it.")
-                .arg(entryOf(copyFileName), entryOf(listFileName)));
+    // Anyone who may write the folder can name a file as a sync tool would.
+    const bool ownedAlike
+        = copy.identity.owner == list.identity.owner && list.identity.owner == ::geteuid();
+    const QString historyKey = historyPath(listFileName);
+    const lists::CopyMerge judged
+        = lists::judgeConflictCopy(m_versions.copyBases(historyKey), ours, copy.lines,
+                                   list.bytes.size(), copy.bytes.size(), ownedAlike);
+    if (judged.verdict != lists::CopyVerdict::Merge) {
+        tellKeptApart(copyFileName, listFileName, judged.verdict);
         return false;
     }
 
-    const QString historyKey = historyPath(listFileName);
-    m_history.keep(historyKey, lists::loadedText(copy.lines).text);
-    const QString text = merged->lines.join(QStringLiteral("\r\n"));
+    const QString text = judged.merge->lines.join(QStringLiteral("\r\n"));
     if (shown) {
         emit shownListMerged(text);
         // The window wrote it, or could not: then the copy stays, to be merged again later.
@@ -140,7 +146,6 @@ bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listF
             return false;
         }
     } else {
-        m_history.keep(historyKey, lists::loadedText(list.lines).text);
         const lists::WriteResult written
             = lists::writeListFile(path, text, list.encoding, list.lineEnd, list.identity);
         if (!written.ok) {
@@ -152,9 +157,59 @@ bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listF
             return false;
         }
     }
-    m_history.keep(historyKey, text);
+    m_versions.keepCopyMerge(historyKey, lists::loadedText(ours).text,
+                             lists::loadedText(copy.lines).text, text);
     trashCopy(copyFileName, listFileName, copy.bytes, shown);
     return true;
+}
+
+void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &listFileName,
+                                   lists::CopyVerdict verdict)
+{
+    const QString copy = entryOf(copyFileName);
+    const QString list = entryOf(listFileName);
+    switch (verdict) {
+    case lists::CopyVerdict::Merge:
+        return;
+    case lists::CopyVerdict::NoBase:
+        emit notice(
+            //: pt_BR: "%1" é uma cópia de conflito da lista "%2" feita por uma ferramenta de
+            //: sincronização, sem versão anterior sobre a qual juntá-las: fica como uma lista à
+            //: parte, e o menu dela oferece juntá-la.
+            tr("\"%1\" is a sync tool's conflict copy of the list \"%2\", with no earlier "
+               "version to merge them over: it stays a list of its own, and its menu offers to "
+               "merge it.")
+                .arg(copy, list));
+        return;
+    case lists::CopyVerdict::NotOurs:
+        emit notice(
+            //: pt_BR: "%1" tem o nome de uma cópia de conflito da lista "%2", mas uma das duas
+            //: pertence a outro usuário: não é juntada sozinha e fica como uma lista à parte; o
+            //: menu dela oferece juntá-la.
+            tr("\"%1\" is named as a conflict copy of the list \"%2\", but one of the two "
+               "belongs to another user: it is not merged on its own and stays a list of its "
+               "own; its menu offers to merge it.")
+                .arg(copy, list));
+        return;
+    case lists::CopyVerdict::RemovesMost:
+        emit notice(
+            //: pt_BR: Juntar a cópia de conflito "%1" tiraria da lista "%2" mais do que
+            //: deixaria: ela não é juntada sozinha e fica como uma lista à parte; o menu dela
+            //: oferece juntá-la.
+            tr("Merging the conflict copy \"%1\" would remove more of the list \"%2\" than it "
+               "keeps: it is not merged on its own and stays a list of its own; its menu offers "
+               "to merge it.")
+                .arg(copy, list));
+        return;
+    case lists::CopyVerdict::TooLarge:
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" é muitas vezes maior que a lista "%2": não é
+            //: juntada sozinha e fica como uma lista à parte; o menu dela oferece juntá-la.
+            tr("The conflict copy \"%1\" is many times the size of the list \"%2\": it is not "
+               "merged on its own and stays a list of its own; its menu offers to merge it.")
+                .arg(copy, list));
+        return;
+    }
 }
 
 bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listFileName,
@@ -213,9 +268,6 @@ bool ConflictMerger::mergeByHand(const QString &copyFileName, const QString &cop
     }
     const QStringList copyLines = lists::linesOfText(copyText);
     const QString text = lists::addMissingLines(list.lines, copyLines).join(QStringLiteral("\r\n"));
-    const QString historyKey = historyPath(*listFileName);
-    m_history.keep(historyKey, lists::loadedText(list.lines).text);
-    m_history.keep(historyKey, copyText);
     const lists::WriteResult written
         = lists::writeListFile(path, text, list.encoding, list.lineEnd, list.identity);
     if (!written.ok) {
@@ -223,10 +275,20 @@ bool ConflictMerger::mergeByHand(const QString &copyFileName, const QString &cop
                         .arg(entryOf(copyFileName), entryOf(*listFileName), written.error));
         return false;
     }
-    m_history.keep(historyKey, text);
-    const std::optional<QByteArray> bytes = lists::readFileBytes(m_list.pathOf(copyFileName));
-    if (bytes)
-        trashCopy(copyFileName, *listFileName, *bytes, false);
+    m_versions.keepCopyMerge(historyPath(*listFileName), lists::loadedText(list.lines).text,
+                             copyText, text);
+    // Only the user's own copy goes to the user's trash.
+    const lists::ListFile copy = lists::readListFile(m_list.pathOf(copyFileName));
+    if (copy.read && copy.identity.owner == ::geteuid()) {
+        trashCopy(copyFileName, *listFileName, copy.bytes, false);
+    } else if (copy.read) {
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2"; ela pertence a outro
+            //: usuário e fica onde está.
+            tr("The conflict copy \"%1\" was merged into the list \"%2\"; it belongs to "
+               "another user and stays where it is.")
+                .arg(entryOf(copyFileName), entryOf(*listFileName)));
+    }
     emit catalogueChanged();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "lists/conflictcopies.h"
 #include "lists/currentlist.h"
-#include "lists/versionhistory.h"
+#include "lists/versionkeeper.h"
 
 #include <QObject>
 #include <QSet>
@@ -15,9 +16,10 @@
  * Sync tools' conflict copies of the lists, merged back into their lists. A copy that turns up
  * in the folder is merged into its list over the earlier version that fits both best, the list
  * written, and the copy moved to the trash. The list shown takes the merge as one change that
- * Ctrl+Z undoes. A copy with no version to merge over stays a list of its own, which the user may
- * merge by hand: its lines missing from the list are added at their places. Nothing here asks
- * the user; what happened is told by notice().
+ * Ctrl+Z undoes. A copy with no version to merge over, one of another user's, one whose merge
+ * would remove most of the list and one many times its size stay lists of their own, which the
+ * user may merge by hand: its lines missing from the list are added at their places. Nothing
+ * here asks the user; what happened, and why, is told by notice().
  */
 class ConflictMerger : public QObject
 {
@@ -33,11 +35,11 @@ public:
         std::function<bool()> busy;
     };
 
-    /** `history`: the earlier versions of the lists, the one the folder keeps as it reads. */
-    ConflictMerger(lists::VersionHistory &history, lists::CurrentList &list, Shown shown,
+    /** `versions`: the earlier versions of the lists, the ones the folder keeps as it reads. */
+    ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list, Shown shown,
                    QObject *parent = nullptr);
 
-    lists::VersionHistory &history() { return m_history; }
+    lists::VersionHistory &history() { return m_versions.history(); }
     /** The path by which a list file of the folder is known in the history. */
     QString historyPath(const QString &fileName) const;
 
@@ -66,11 +68,13 @@ private:
     void mergeCopies();
     /** Merges one copy; true when the folder changed. */
     bool mergeCopy(const QString &copyFileName, const QString &listFileName);
+    /** Tells why a copy stays a list of its own. */
+    void tellKeptApart(const QString &copyFileName, const QString &listFileName,
+                       lists::CopyVerdict verdict);
     bool trashCopy(const QString &copyFileName, const QString &listFileName,
                    const QByteArray &copyBytes, bool shown);
-    QList<QStringList> earlierVersions(const QString &listFileName) const;
 
-    lists::VersionHistory &m_history;
+    lists::VersionKeeper &m_versions;
     lists::CurrentList &m_list;
     Shown m_shown;
     QStringList m_files;

@@ -4,9 +4,8 @@
 #include "app/settings.h"
 #include "app/statedirectory.h"
 #include "lists/folderwatcher.h"
-#include "lists/listname.h"
 #include "lists/outsidechanges.h"
-#include "lists/recoverystore.h"
+#include "lists/listname.h"
 #include "main_window/language.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -29,12 +28,8 @@ namespace {
 
 // Rounds of merging while the other program goes on writing; its next change comes by event.
 constexpr int maxMergeRounds = 8;
-
-/** A file's whole text as the window holds a list, every line kept. */
-QString textOfBytes(const QByteArray &bytes)
-{
-    return lists::recoveredText(lists::parseListFile(bytes).lines).text;
-}
+// The start is shown before the history, however large, is first read.
+constexpr int historyDelayMs = 3000;
 
 /**
  * The regular file a list's name holds, kept open: what another program writes to it after it
@@ -102,20 +97,10 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_shown(std::move(shown))
     , m_dialogParent(dialogParent)
     , m_watcher(new lists::FolderWatcher(this))
-    , m_history(platform::historyDirectory(), [this] { return m_platform.clock.now(); })
-    , m_aside([this](const VersionAside::Kept &kept) {
-        if (!kept.tried)
-            return;
-        if (kept.result.ok) {
-            if (kept.path != m_keptPath)
-                m_keptBytes.clear();
-            m_keptPath = kept.path;
-            m_keptText = kept.text;
-            m_keptBytes = kept.bytes;
-        } else if (!std::exchange(m_toldHistoryFailure, true)) {
-            emit told(kept.result.error);
-        }
-    })
+    , m_versions(
+          platform::historyDirectory(), platform::stateHome(),
+          [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); },
+          historyDelayMs)
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
@@ -158,27 +143,13 @@ void SharedFolder::keepShownVersion()
 
 void SharedFolder::keepFileVersion(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || (bytes == m_keptBytes && m_keptPath == shownListPath()))
-        return;
-    // Larger than the whole history may hold: not even decoded.
-    if (bytes.size() > 2 * lists::VersionHistory::maxBytes)
-        return;
-    if (keepVersion(textOfBytes(bytes)))
-        m_keptBytes = bytes;
+    if (!m_list.fileName().isEmpty())
+        m_versions.keepBytes(shownListPath(), bytes);
 }
 
 void SharedFolder::keepLoadedVersion(const QByteArray &bytes)
 {
-    if (bytes.size() < VersionAside::asideBytes
-        || bytes.size() > 2 * lists::VersionHistory::maxBytes || m_list.fileName().isEmpty()) {
-        keepFileVersion(bytes);
-        return;
-    }
-    const QString path = shownListPath();
-    if (bytes == m_keptBytes && path == m_keptPath)
-        return;
-    m_aside.keep(m_history.folder(), platform::stateHome(), m_platform.clock.now(), path, bytes,
-                 path == m_keptPath ? m_keptText : QString());
+    keepFileVersion(bytes);
 }
 
 QString SharedFolder::shownListPath() const
@@ -188,29 +159,7 @@ QString SharedFolder::shownListPath() const
 
 bool SharedFolder::keepVersion(const QString &text)
 {
-    // Versions are kept in the order they came: the one under way aside first.
-    m_aside.finish();
-    if (m_list.fileName().isEmpty() || text.isEmpty()
-        || text.size() > lists::VersionHistory::maxBytes) {
-        return false;
-    }
-    const QString path = shownListPath();
-    // The one kept last, of the same list, costs nothing: a list read again as it was.
-    if (path == m_keptPath && text == m_keptText)
-        return true;
-    // Made as the other folders of the user's state are, private from the start.
-    if (!QFileInfo::exists(m_history.folder()))
-        lists::makePrivateFolder(m_history.folder(), platform::stateHome());
-    const lists::HistoryResult kept = m_history.keep(path, text);
-    if (kept.ok) {
-        if (path != m_keptPath)
-            m_keptBytes.clear();
-        m_keptPath = path;
-        m_keptText = text;
-    } else if (!std::exchange(m_toldHistoryFailure, true)) {
-        emit told(kept.error);
-    }
-    return kept.ok;
+    return !m_list.fileName().isEmpty() && m_versions.keepText(shownListPath(), text);
 }
 
 void SharedFolder::watchFolder()

@@ -2,8 +2,7 @@
 
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
-#include "lists/versionhistory.h"
-#include "main_window/versionaside.h"
+#include "lists/versionkeeper.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -73,8 +72,8 @@ public:
     void useFolder(const QString &folder);
     /** Keeps the text the window shows as a version of its list (before Clear). */
     void keepShownVersion();
-    /** The earlier versions of the lists. */
-    lists::VersionHistory &history() { return m_history; }
+    /** The earlier versions of the lists, kept around each write. */
+    lists::VersionKeeper &versions() { return m_versions; }
 
 signals:
     /** The list's text has just been read or written. */
@@ -146,11 +145,5 @@ private:
     bool m_toldWrittenBack = false;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
-    lists::VersionHistory m_history;
-    // The last version kept, so that the same one costs nothing the next time.
-    QString m_keptPath;
-    QString m_keptText;
-    QByteArray m_keptBytes;
-    bool m_toldHistoryFailure = false; // once a run
-    VersionAside m_aside;
+    lists::VersionKeeper m_versions;
 };

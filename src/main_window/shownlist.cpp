@@ -357,7 +357,7 @@ void ShownList::connectFolder()
 void ShownList::connectConflictsAndVersions(QWidget *window)
 {
     m_conflicts = new ConflictMerger(
-        m_folder->history(), m_list,
+        m_folder->versions(), m_list,
         ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
         this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {

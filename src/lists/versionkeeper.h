@@ -1,0 +1,75 @@
+#pragma once
+
+#include "lists/versionhistory.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace lists {
+
+/**
+ * The versions of the lists kept around each change of a list's file: the one read, the one a
+ * write replaces, the one written, both sides of a merge and of a conflict copy's merge. The
+ * version kept last costs nothing the next time (a list read again as it was). A conflict
+ * copy's text and what merging one made are kept too, but are never a base for another copy:
+ * they hold lines that copy never had, which over them would look removed by it. They are
+ * known as such, in later runs too, by a second copy of each under a name of their own.
+ *
+ * With a delay, the first version kept (at start, the version read) waits that long, or
+ * until the history is next read or kept into: a start-up does not wait for a history of
+ * thousands of versions.
+ */
+class VersionKeeper
+{
+public:
+    /**
+     * `folder`: the history's, made private under `stateHome` when missing. `tell`: the first
+     * failure of a run to keep a version, for the user.
+     */
+    VersionKeeper(const QString &folder, const QString &stateHome, std::function<QDateTime()> now,
+                  std::function<void(const QString &)> tell, int delayMs = 0);
+    ~VersionKeeper();
+    VersionKeeper(const VersionKeeper &) = delete;
+    VersionKeeper &operator=(const VersionKeeper &) = delete;
+
+    /** The history, with every version kept so far in it. */
+    VersionHistory &history();
+
+    /** Keeps a list's text as its newest version; whether it is in the history (or waits). */
+    bool keepText(const QString &listPath, const QString &text);
+    /** The same for the bytes of a list's file, the text as a load would read every line. */
+    void keepBytes(const QString &listPath, const QByteArray &bytes);
+    /** A conflict copy merged into its list: the list as it was, the copy's text, the merge. */
+    void keepCopyMerge(const QString &listPath, const QString &before, const QString &copyText,
+                       const QString &merged);
+    /** The list's versions that may be a conflict copy's base, the newest first. */
+    QList<QStringList> copyBases(const QString &listPath);
+    /** A list was renamed: its versions follow it. */
+    void rename(const QString &fromPath, const QString &toPath);
+
+private:
+    void keepWaiting();
+    /** Where the texts that came of a list's conflict copies are kept once more. */
+    static QString ofCopies(const QString &listPath);
+    bool keepNow(const QString &listPath, const QString &text);
+
+    VersionHistory m_history;
+    QTimer m_delay;
+    QList<std::pair<QString, QString>> m_waiting; // list path, text: the first one kept
+    QString m_stateHome;
+    std::function<void(const QString &)> m_tell;
+    bool m_toldFailure = false;
+    // The last version kept, so that the same one costs nothing the next time.
+    QString m_keptPath;
+    QString m_keptText;
+    QByteArray m_keptBytes;
+};
+
+} // namespace lists
