@@ -113,6 +113,7 @@ private slots:
     void rename_data();
     void rename();
     void renameInAReadOnlyFolder();
+    void defaultListOffersNoRename();
     void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
 };
@@ -450,9 +451,6 @@ void TestArranging::rename_data()
         << QStringList{u"Sync programs use such a name for their temporary files, so the list "
                        "would not show, try another name."_s}
         << QString();
-    QTest::newRow("the default list")
-        << defaultFile << QStringList{} << QStringList{u"The default list cannot be renamed."_s}
-        << QString();
 }
 
 void TestArranging::rename()
@@ -479,8 +477,6 @@ void TestArranging::rename()
             h.dialogs.answerMessage(Answer::Ok);
         h.dialogs.answerInput(answers.at(i));
     }
-    if (answers.isEmpty())
-        h.dialogs.answerMessage(Answer::Ok);
     auto *catalogue = named<QListWidget>(form, "List1");
     catalogue->setFocus();
     QTest::keyClick(catalogue, Qt::Key_F2);
@@ -505,6 +501,34 @@ void TestArranging::rename()
     QCOMPARE(form.listText(), u"#  milk"_s);
     QVERIFY(form.GravarLista());
     QCOMPARE(h.readFile(renamedTo), QByteArray("#  milk\r\n"));
+}
+
+void TestArranging::defaultListOffersNoRename()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    auto *catalogue = named<QListWidget>(form, "List1");
+    const auto renameEnabled = [&] {
+        bool enabled = false;
+        openMenu(catalogue, Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
+            for (const QAction *action : menu->actions())
+                if (action->objectName() == u"RenameList")
+                    enabled = action->isEnabled();
+        });
+        return enabled;
+    };
+    QVERIFY(!renameEnabled());
+    // F2 says why where the user looks, with no box.
+    catalogue->setFocus();
+    QTest::keyClick(catalogue, Qt::Key_F2);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(noticeText(form), u"The default list cannot be renamed."_s);
+    QCOMPARE(form.arquivo(), defaultFile);
+
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    QVERIFY(renameEnabled());
 }
 
 void TestArranging::renameInAReadOnlyFolder()

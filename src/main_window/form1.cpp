@@ -67,6 +67,7 @@ void Form1::buildControls()
     ui.build(this);
     m_notice = new Notice(ui.Text3);
     m_catalogue = new CatalogueView(ui.List1, this);
+    m_catalogue->passTypingTo(ui.Text1);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
     connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
     connect(m_catalogue, &CatalogueView::renameAsked, this, &Form1::List1_Rename);
@@ -204,7 +205,7 @@ void Form1::setEditingEnabled(bool enabled)
 
 // ---- Switching, creating and deleting lists ----
 
-void Form1::List1_Click(const QString &target, bool browsing)
+void Form1::List1_Click(const QString &target)
 {
     if (arquivo().isEmpty()) {
         m_shown->show(target);
@@ -216,9 +217,8 @@ void Form1::List1_Click(const QString &target, bool browsing)
     // Where the list shown cannot be written, the window stays on it, its entry highlighted.
     if (!m_shown->leave(ShownList::Leaving::ForAnother))
         return;
+    // The focus stays on the catalogue, for Delete and F2; typing goes on to the item box.
     m_shown->show(target);
-    if (!browsing)
-        focusItemBox();
 }
 
 void Form1::Command10_Click()
@@ -231,9 +231,8 @@ void Form1::Command10_Click()
     // The folder may have changed under the window, or gone: the catalogue shows it.
     if (made.status == ListFlows::Made::Failed)
         m_shown->folder().check();
-    if (made.status != ListFlows::Made::Created)
-        return;
-    m_shown->show(made.fileName);
+    if (made.status == ListFlows::Made::Created)
+        m_shown->show(made.fileName);
     focusItemBox();
 }
 
@@ -252,6 +251,10 @@ void Form1::List1_Rename()
     // As Delete: the list shown, while its entry is the one highlighted.
     if (arquivo().isEmpty() || m_shown->busy() || m_catalogue->highlightedFile() != arquivo())
         return;
+    if (lists::isDefaultFile(arquivo())) {
+        m_notice->sayBriefly(ListFlows::defaultKeepsItsName());
+        return;
+    }
     const ListFlows::Renamed renamed = m_flows->renameList(
         arquivo(), [this] { return m_shown->leave(ShownList::Leaving::ForAnother); });
     if (renamed.status == ListFlows::Renamed::Failed)
@@ -348,6 +351,7 @@ void Form1::Command7_Click()
 {
     Idioma = Idioma != 2 ? 2 : 1;
     PoRTugueS();
+    focusItemBox();
 }
 
 void Form1::Command6_Click()
@@ -357,11 +361,12 @@ void Form1::Command6_Click()
         // Nothing to edit with no list current (as Delete left it), nor in a list being read.
         setEditingEnabled(!arquivo().isEmpty() && !m_shown->busy());
         Ajuda = 0;
-        return;
+    } else {
+        m_help->show();
+        setEditingEnabled(false);
+        Ajuda = 1;
     }
-    m_help->show();
-    setEditingEnabled(false);
-    Ajuda = 1;
+    focusItemBox();
 }
 
 // ---- The clock and printing ----

@@ -47,10 +47,12 @@ public:
     /**
      * Asks for the list's new name until one is taken or the user gives up, with New List's
      * rules and messages; `leaveShown` runs first (it writes the list), and stops the flow when
-     * it returns false. The default list keeps its name, which is said.
+     * it returns false. The default list keeps its name (the window says why).
      */
     Renamed renameList(const QString &fileName, const std::function<bool()> &leaveShown);
 
+    /** Why the default list is not renamed, in the language shown. */
+    static QString defaultKeepsItsName();
     /** The caption of the catalogue's Rename action, in the language shown. */
     static QString renameActionText();
 
