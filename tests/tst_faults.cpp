@@ -2,8 +2,10 @@
 // program put in the list directory, the signals that end a session, and a second copy.
 
 #include "lists/listfile.h"
+#include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
 #include "platform/sessionend.h"
+#include "platform/statedirectory.h"
 #include "support/files.h"
 #include "support/harness.h"
 #include "support/installation.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -166,6 +169,7 @@ private slots:
     void fullDiskKeepsList();
     void fullDiskThroughWindow_data();
     void fullDiskThroughWindow();
+    void fullDiskDeleteKeepsWhatWasShown();
     void killedWhileWriting();
     void signalWritesShownList_data();
     void signalWritesShownList();
@@ -702,6 +706,40 @@ void TestFaults::staleLockDoesNotBlock()
     QCOMPARE(next.exitCode(), 0);
     // The default list that was missing is written as an empty list.
     QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+}
+
+// Delete on a full disk: the trash takes the file as it stood, the history what was shown.
+void TestFaults::fullDiskDeleteKeepsWhatWasShown()
+{
+    Harness h;
+    FullDisk disk(h.dir.path(), 2 * 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP("the history must stay writable while the list's disk is full: only a tmpfs does");
+    h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(QStringLiteral("work.mv3")));
+    typeItem(form, QStringLiteral("alpha"));
+    QVERIFY(disk.fill());
+
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+    // The full disk's own trash cannot take it either: the program's backup folder does.
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+    disk.release();
+    QVERIFY(form.arquivo().isEmpty());
+    QVERIFY(!h.exists(QStringLiteral("work.mv3")));
+    QCOMPARE(bytesOf(QDir(platform::deletedListsDirectory()).filePath(QStringLiteral("work.mv3"))),
+             QByteArray("#  w\r\n"));
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QStringList texts;
+    for (const lists::ListVersion &version : history.versions(h.path(QStringLiteral("work.mv3"))))
+        texts.append(
+            history.read(h.path(QStringLiteral("work.mv3")), version.id).value_or(QString()));
+    QVERIFY2(texts.contains(QStringLiteral("#  w\r\n#  alpha")), qPrintable(texts.join(u'|')));
+    const auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(disk.reason()), qPrintable(notice->text()));
 }
 
 void TestFaults::endingAsksNobody_data()

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -405,18 +406,23 @@ void TestSwitching::deleteAnswered()
     h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
     Form1 &form = h.show();
     h.clickEntry(QStringLiteral("work"));
+    typeItem(form, QStringLiteral("alpha")); // not written yet
 
     h.dialogs.answerMessage(Answer(answer));
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.first().style, Style::Question);
     if (Answer(answer) != Answer::Yes) {
         QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
-        QCOMPARE(form.listText(), QStringLiteral("#  w"));
-        QVERIFY(h.exists(QStringLiteral("work.mv3")));
+        QCOMPARE(form.listText(), QStringLiteral("#  w\r\n#  alpha"));
+        QCOMPARE(h.readFile(QStringLiteral("work.mv3")), QByteArray("#  w\r\n"));
         QVERIFY(editingEnabled(form));
         return;
     }
     QVERIFY(!h.exists(QStringLiteral("work.mv3")));
+    // The trash holds the list as the window showed it.
+    QFile trashed(h.dataDir.filePath(QStringLiteral("Trash/files/work.mv3")));
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), QByteArray("#  w\r\n#  alpha\r\n"));
     QVERIFY(form.arquivo().isEmpty());
     QCOMPARE(form.listText(), QString());
     QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());

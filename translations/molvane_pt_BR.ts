@@ -285,6 +285,11 @@
         <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser renomeada: %2.</extracomment>
         <translation>A lista &quot;%1&quot; não pôde ser renomeada: %2.</translation>
     </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be written (%2): the trash holds it as it was on disk, and what the window showed is among its earlier versions.</source>
+        <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</extracomment>
+        <translation>A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

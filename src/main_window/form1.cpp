@@ -241,7 +241,7 @@ void Form1::List1_Delete()
     // Only the list shown is ever deleted, and only while its entry is the one highlighted.
     if (arquivo().isEmpty() || m_shown->busy() || m_catalogue->highlightedFile() != arquivo())
         return;
-    if (!m_flows->deleteList(arquivo()))
+    if (!m_flows->deleteList(arquivo(), [this] { return m_shown->keepBeforeDelete(); }))
         return;
     m_shown->deleted();
 }

@@ -56,13 +56,13 @@ ListFlows::Made ListFlows::newList(const QStringList &entries,
     }
 }
 
-bool ListFlows::deleteList(const QString &fileName)
+bool ListFlows::deleteList(const QString &fileName, const std::function<bool()> &keepShown)
 {
     if (m_dialogs.message(m_dialogParent, language::deleteQuestion(), Dialogs::Style::Question, {},
                           Dialogs::Answer::No)
-        != Dialogs::Answer::Yes)
+            != Dialogs::Answer::Yes
+        || !keepShown())
         return false;
-    // The file goes to the trash as it stands: what was typed since is what Delete throws away.
     const QString path = QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink())

@@ -35,9 +35,10 @@ public:
 
     /**
      * Asks, then moves the list's file to the trash (or the program's backup folder); true
-     * once the list is gone. Never deleted for good.
+     * once the list is gone. Never deleted for good. `keepShown` runs between, so that what
+     * goes to the trash is what the window showed; it stops the flow when it returns false.
      */
-    bool deleteList(const QString &fileName);
+    bool deleteList(const QString &fileName, const std::function<bool()> &keepShown);
 
     struct Renamed
     {

@@ -19,6 +19,7 @@
 #include "platform/statedirectory.h"
 #include "platform/yield.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -275,6 +276,29 @@ void ShownList::recover()
     const lists::CurrentList::Recovered recovered = m_list.recover();
     Conteudo = m_list.text();
     m_items.recover(recovered);
+}
+
+bool ShownList::keepBeforeDelete()
+{
+    QString error;
+    if (GravarLista(&error))
+        return true;
+    const lists::HistoryResult kept
+        = m_folder->history().keep(listPath(Arquivo), m_items.listText());
+    if (!kept.ok) {
+        m_platform.dialogs.message(m_window, language::unsavedMessage(Arquivo, error),
+                                   Dialogs::Style::Error);
+        return false;
+    }
+    m_notice.say(
+        //: pt_BR: A lista "%1" não pôde ser gravada (%2): a lixeira a guarda como estava no
+        //: disco, e o que a janela mostrava está entre as suas versões anteriores.
+        QCoreApplication::translate("Form1",
+                                    "The list \"%1\" could not be written (%2): the trash holds "
+                                    "it as it was on disk, and what the window showed is among "
+                                    "its earlier versions.")
+            .arg(lists::nameOfFile(Arquivo), error));
+    return true;
 }
 
 void ShownList::deleted()

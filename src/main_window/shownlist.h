@@ -77,6 +77,11 @@ public:
 
     /** Recover: the file read again, every line kept. */
     void recover();
+    /**
+     * Before Delete: the text shown written, so that the trash holds what the user saw; where
+     * it cannot be, it is kept as a version of the list, which is said. False where neither.
+     */
+    bool keepBeforeDelete();
     /** The list shown was deleted: its copy goes, and no list is current. */
     void deleted();
     /** The list shown goes on under another name, its text, changes and history with it. */
