@@ -455,9 +455,9 @@ void TestFaults::badFiles_data()
         << (root ? QByteArray("#  secret\r\n") : QByteArray());
     QTest::newRow("directory named like the list")
         << int(Directory) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
-    QTest::newRow("dangling symbolic link: written through to its target")
+    QTest::newRow("dangling symbolic link: nothing put in, nothing made")
         << int(DanglingLink) << QByteArray() << int(Nothing) << QString() << 1 << false
-        << QByteArray("\r\n");
+        << QByteArray();
     // Nothing but a regular file is ever replaced or written into.
     QTest::newRow("FIFO reads as no file, never blocks, stays a FIFO")
         << int(Fifo) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
@@ -558,6 +558,8 @@ void TestFaults::badFiles()
         QVERIFY(::stat(path8.constData(), &info) == 0);
         QVERIFY(kind == DeviceLink ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
         QCOMPARE(QFileInfo(path).isSymLink(), kind != Fifo);
+    } else if (kind == DanglingLink && onDisk.isEmpty()) {
+        QVERIFY(!QFile::exists(path));
     } else if (onDisk.isEmpty()) {
         QVERIFY(::chmod(path8.constData(), 0600) == 0);
         QCOMPARE(bytesOf(path), bytes);
@@ -670,7 +672,7 @@ void TestFaults::signalWritesShownList()
 {
     QFETCH(int, signalNumber);
     Installation app;
-    // A first run: the default list has no file, and the signal's ending writes it.
+    // A first run: the default list has no file, and the signal's ending makes none.
     QProcess molvane;
     molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(app, molvane);
@@ -679,7 +681,7 @@ void TestFaults::signalWritesShownList()
     QVERIFY(molvane.waitForFinished(30000));
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(app.path(defaultList)));
     const QString settings = QString::fromUtf8(
         bytesOf(app.home().filePath(QStringLiteral("config/Harvolt/Molvane.conf"))));
     QVERIFY2(settings.contains(QStringLiteral("Top=1755")), qPrintable(settings));
@@ -704,8 +706,8 @@ void TestFaults::staleLockDoesNotBlock()
     ::kill(pid_t(next.processId()), SIGTERM);
     QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
-    // The default list that was missing is written as an empty list.
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    // The default list that was missing is not made while nothing is put in it.
+    QVERIFY(!QFile::exists(app.path(defaultList)));
 }
 
 // Delete on a full disk: the trash takes the file as it stood, the history what was shown.

@@ -160,8 +160,8 @@ void TestSingleCopy::killedCopyLeavesLockToNext()
     START_AND_WAIT_FOR_LOCK(app, next, Bus::None);
     QCOMPARE(next.state(), QProcess::Running);
     END_WITH_SIGTERM(next);
-    // It opened the folder as its own: the default list that was missing is written.
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    // It opened the folder as its own, and made no default list nobody put anything in.
+    QVERIFY(!QFile::exists(app.path(defaultList)));
 }
 
 void TestSingleCopy::foreignLockInFolderIgnored_data()
@@ -192,7 +192,7 @@ void TestSingleCopy::foreignLockInFolderIgnored()
 
     QCOMPARE(bytesOf(folderLock), before);
     QCOMPARE(QFileInfo(folderLock).lastModified(), modified);
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(app.path(defaultList)));
 }
 
 void TestSingleCopy::twoFoldersTwoCopies_data()

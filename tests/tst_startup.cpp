@@ -368,7 +368,8 @@ void TestStartup::closeWhileMinimizedKeepsPlace()
     QVERIFY(form.close());
     QCOMPARE(h.storedSetting(QStringLiteral("Top")), QStringLiteral("3000"));
     QCOMPARE(h.storedSetting(QStringLiteral("Left")), QStringLiteral("1500"));
-    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("\r\n"));
+    // Only looked at: no default list is made.
+    QVERIFY(!h.exists(QStringLiteral("Molvane3.mv3")));
 }
 
 void TestStartup::noListWrittenWithoutCurrentList()
