@@ -301,7 +301,7 @@ void TestWindowParts::undoKeysBoxFirst()
     int uSo = 1;
     ItemCommands items(text3, text1, label4, uSo);
     bool mayStep = true;
-    new UndoKeys(&window, text1, items, [&] { return mayStep; });
+    new UndoKeys(&window, text1, text3, items, [&] { return mayStep; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     text1->setFocus();

@@ -307,7 +307,7 @@ void Form1::connectHistory()
     // Nothing to step through while the help page covers the list or no list is current.
     const auto listMayStep
         = [this] { return Ajuda != 1 && !arquivo().isEmpty() && carregando() != -1; };
-    new UndoKeys(this, ui.Text1, *m_items, listMayStep);
+    new UndoKeys(this, ui.Text1, ui.Text3, *m_items, listMayStep);
     new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
                      m_platform.dialogs, *m_notice, listMayStep);
 }

@@ -7,8 +7,8 @@
 #include <QShortcut>
 #include <QTextDocument>
 
-UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, ItemCommands &items,
-                   std::function<bool()> listMayStep)
+UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, QPlainTextEdit *listBox,
+                   ItemCommands &items, std::function<bool()> listMayStep)
     : QObject(window)
     , m_itemBox(itemBox)
     , m_items(items)
@@ -21,6 +21,11 @@ UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, ItemCommands &items
     for (const auto &[key, handler] : keys)
         connect(new QShortcut(key, window), &QShortcut::activated, this, handler);
     m_itemBox->installEventFilter(this);
+    // Text typed and not yet added keeps its own steps, to be undone first.
+    connect(listBox->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_itemBox->document()->isEmpty())
+            m_itemBox->document()->clearUndoRedoStacks();
+    });
 }
 
 bool UndoKeys::eventFilter(QObject *watched, QEvent *event)
