@@ -114,6 +114,7 @@ private slots:
     void rename();
     void renameInAReadOnlyFolder();
     void defaultListOffersNoRename();
+    void noticeHidesNoLine();
     void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
 };
@@ -529,6 +530,60 @@ void TestArranging::defaultListOffersNoRename()
 
     QVERIFY(form.showListFile(u"Shop.mv3"_s));
     QVERIFY(renameEnabled());
+}
+
+// The notice takes a strip of its own under the list box, in the theme's colours, and goes
+// under the help page and at the next change of the list.
+void TestArranging::noticeHidesNoLine()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    const QPalette was = QApplication::palette();
+    QApplication::setPalette(dark);
+    Harness h;
+    QByteArray lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += "#  line " + QByteArray::number(i) + "\r\n";
+    h.writeFile(defaultFile, lines);
+    Form1 &form = h.show();
+    auto *box = listBox(form);
+    const QRect whole = box->geometry();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+
+    auto *catalogue = named<QListWidget>(form, "List1");
+    catalogue->setFocus();
+    QTest::keyClick(catalogue, Qt::Key_F2); // said on the notice line
+    const auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QVERIFY(whole.contains(notice->geometry()));
+    QVERIFY(!notice->geometry().intersects(box->geometry()));
+    // The last line is in view above it.
+    const QTextBlock last = box->document()->findBlockByNumber(59);
+    QCOMPARE(last.text(), u"#  line 60"_s);
+    QTextCursor at(last);
+    QVERIFY(box->cursorRect(at).bottom() <= box->viewport()->height());
+    QCOMPARE(notice->palette().color(notice->backgroundRole()), dark.color(QPalette::Window));
+    QCOMPARE(notice->palette().color(notice->foregroundRole()), dark.color(QPalette::WindowText));
+
+    // Never over the help page; back with the list while its time lasts.
+    QTest::keyClick(catalogue, Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 1);
+    QVERIFY(!notice->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 0);
+    QVERIFY(notice->isVisible());
+
+    // The next change of the list takes it away, and the list box its whole place again
+    // (a change in the same turn as the news is what it tells of).
+    QTest::qWait(10);
+    typeItem(form, u"more"_s);
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(box->geometry(), whole);
+    QApplication::setPalette(was);
 }
 
 void TestArranging::renameInAReadOnlyFolder()
