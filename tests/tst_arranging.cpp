@@ -115,6 +115,9 @@ private slots:
     void renameInAReadOnlyFolder();
     void defaultListOffersNoRename();
     void noticeHidesNoLine();
+    void editFollowsItsLineThroughAMerge_data();
+    void editFollowsItsLineThroughAMerge();
+    void selectionFollowsAMerge();
     void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
 };
@@ -584,6 +587,71 @@ void TestArranging::noticeHidesNoLine()
     QVERIFY(!notice->isVisible());
     QCOMPARE(box->geometry(), whole);
     QApplication::setPalette(was);
+}
+
+void TestArranging::editFollowsItsLineThroughAMerge_data()
+{
+    QTest::addColumn<QByteArray>("outside"); // what another program makes of the list
+    QTest::addColumn<QString>("replaced");   // the list after "-EDITED" typed and Enter; empty:
+                                             // the edit ended
+    const QString ours = u"\r\n#  delta"_s;
+    QTest::newRow("another line changed") << QByteArray("#  ALPHA\r\n#  bravo\r\n#  charlie\r\n")
+                                          << u"#  ALPHA\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+    QTest::newRow("a line added above")
+        << QByteArray("#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n")
+        << u"#  zero\r\n#  alpha\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+    QTest::newRow("that very line changed")
+        << QByteArray("#  alpha\r\n#  BRAVO\r\n#  charlie\r\n") << QString();
+    QTest::newRow("that very line removed")
+        << QByteArray("#  alpha\r\n#  charlie\r\n") << QString();
+}
+
+void TestArranging::editFollowsItsLineThroughAMerge()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, replaced);
+    Harness h;
+    h.writeFile(u"Shop.mv3"_s, "#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    typeItem(form, u"delta"_s); // the window's own change: the outside one is merged
+    itemBox(form)->setPlainText(u"draft"_s);
+    select(form, {1, 0}, {1, 0});
+    QTest::keyClick(listBox(form), Qt::Key_F2);
+    QCOMPARE(itemBox(form)->toPlainText(), u"bravo"_s);
+    QCOMPARE(named<QLabel>(form, "Label1")->text(), u"Edi&t"_s);
+
+    h.writeFile(u"Shop.mv3"_s, outside);
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(QString::fromUtf8(outside.left(8))), 5000);
+    if (replaced.isEmpty()) {
+        // Ended, with a word; the box holds what it held before, and Enter adds no copy.
+        QTRY_VERIFY(named<QLabel>(form, "Label1")->text() != u"Edi&t"_s);
+        QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
+        QVERIFY2(noticeText(form).contains(u"The line you were editing changed"_s),
+                 qPrintable(noticeText(form)));
+        return;
+    }
+    QCOMPARE(named<QLabel>(form, "Label1")->text(), u"Edi&t"_s);
+    QCOMPARE(itemBox(form)->toPlainText(), u"bravo"_s);
+    QTest::keyClicks(itemBox(form), u"-EDITED"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_Return);
+    QCOMPARE(form.listText(), replaced);
+    QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
+}
+
+void TestArranging::selectionFollowsAMerge()
+{
+    Harness h;
+    h.writeFile(u"Shop.mv3"_s, "#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    typeItem(form, u"delta"_s);
+    select(form, {2, 0}, {2, 10}); // "#  charlie", as Find leaves it
+    h.writeFile(u"Shop.mv3"_s, "#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(u"#  zero"_s), 5000);
+    QCOMPARE(listBox(form)->textCursor().selectedText(), u"#  charlie"_s);
+    QTest::keyClick(listBox(form), Qt::Key_Delete);
+    QCOMPARE(form.listText(), u"#  zero\r\n#  alpha\r\n#  bravo\r\n\r\n#  delta"_s);
 }
 
 void TestArranging::renameInAReadOnlyFolder()

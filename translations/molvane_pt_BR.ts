@@ -290,6 +290,11 @@
         <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</extracomment>
         <translation>A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</translation>
     </message>
+    <message>
+        <source>The line you were editing changed in another program: the edit ended, and the box holds what it held before.</source>
+        <extracomment>pt_BR: A linha que você editava mudou em outro programa: a edição terminou, e a caixa tem de novo o que tinha antes.</extracomment>
+        <translation>A linha que você editava mudou em outro programa: a edição terminou, e a caixa tem de novo o que tinha antes.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

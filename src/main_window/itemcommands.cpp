@@ -1,5 +1,6 @@
 #include "main_window/itemcommands.h"
 
+#include "lists/linemerge.h"
 #include "main_window/listdocument.h"
 
 #include <QElapsedTimer>
@@ -307,6 +308,48 @@ void ItemCommands::restore(const QString &text)
     // Counted as the next load of the file written from it will count it.
     showStep(m_model.replaceText(text,
                                  lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter));
+}
+
+bool ItemCommands::restoreMerged(const QString &text)
+{
+    if (filling())
+        return true;
+    const QStringList before = m_model.lines();
+    const QTextCursor cursor = m_listText->textCursor();
+    const QTextDocument *document = m_listText->document();
+    const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
+    const lists::ListPlace caret = listdocument::placeAt(document, cursor.position());
+    // Kept from the step's own end of any edit: the edit goes on where its line went.
+    std::optional<Edit> edit = std::exchange(m_edit, std::nullopt);
+    const int scroll = m_listText->verticalScrollBar()->value();
+    restore(text);
+
+    const QList<lists::FollowedLine> followed = lists::followLines(before, m_model.lines());
+    const auto placeAfter = [&](lists::ListPlace place) {
+        if (place.line < 0 || place.line >= followed.size())
+            return m_model.end();
+        const lists::FollowedLine &to = followed.at(place.line);
+        return lists::ListPlace{to.line, to.kept ? place.column : 0};
+    };
+    QTextCursor moved(m_listText->document());
+    moved.setPosition(listdocument::positionOf(m_listText->document(), placeAfter(anchor)));
+    moved.setPosition(listdocument::positionOf(m_listText->document(), placeAfter(caret)),
+                      QTextCursor::KeepAnchor);
+    m_listText->setTextCursor(moved);
+    m_listText->verticalScrollBar()->setValue(scroll);
+
+    if (!edit)
+        return true;
+    if (edit->line < followed.size() && followed.at(edit->line).kept) {
+        edit->line = followed.at(edit->line).line;
+        m_edit = std::move(edit);
+        return true;
+    }
+    m_newItem->setPlainText(edit->draft);
+    m_newItem->moveCursor(QTextCursor::End);
+    if (m_editEnded)
+        m_editEnded();
+    return false;
 }
 
 bool ItemCommands::undo()

@@ -86,6 +86,12 @@ public:
     void recover(const lists::CurrentList::Recovered &recovered);
     /** Shows a text that a recovery copy kept, as one command that can be undone. */
     void restore(const QString &text);
+    /**
+     * Shows another program's change merged into the list, as restore() does, the caret, the
+     * selection and an open edit following their lines. Where the line being edited was itself
+     * changed or removed, the edit ends and the box gets back what it held before: false then.
+     */
+    bool restoreMerged(const QString &text);
 
     /** Steps back over the last command; false when there is none. */
     bool undo();

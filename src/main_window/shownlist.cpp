@@ -359,9 +359,8 @@ void ShownList::connectFolder()
         rebuildCatalogue();
     });
     // Said in the window, never in a box: the user may be typing.
-    connect(folder, &SharedFolder::told, &m_notice, &Notice::say);
-    connect(folder, &SharedFolder::merged, this,
-            [this](const QString &text) { m_items.restore(text); });
+    connect(folder, &SharedFolder::told, this, &ShownList::tell);
+    connect(folder, &SharedFolder::merged, this, &ShownList::showMerged);
     connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
         // What was typed into the list shown reaches its own folder first.
         if (!leave(Leaving::ForAnother))
@@ -376,6 +375,26 @@ void ShownList::connectFolder()
     });
 }
 
+void ShownList::showMerged(const QString &text)
+{
+    m_editEndedByMerge = !m_items.restoreMerged(text) || m_editEndedByMerge;
+}
+
+void ShownList::tell(const QString &news)
+{
+    if (!std::exchange(m_editEndedByMerge, false)) {
+        m_notice.say(news);
+        return;
+    }
+    //: pt_BR: A linha que você editava mudou em outro programa: a edição terminou, e a caixa
+    //: tem de novo o que tinha antes.
+    m_notice.say(news + u'\n'
+                 + QCoreApplication::translate("Form1",
+                                               "The line you were editing changed in another "
+                                               "program: the edit ended, and the box holds what "
+                                               "it held before."));
+}
+
 // ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----
 
 void ShownList::connectConflictsAndVersions(QWidget *window)
@@ -385,14 +404,14 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
         this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
-        m_items.restore(text);
+        showMerged(text);
         GravarLista();
     });
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_conflicts, &ConflictMerger::notice, &m_notice, &Notice::say);
+    connect(m_conflicts, &ConflictMerger::notice, this, &ShownList::tell);
     auto *menu = new CatalogueMenu(
         m_ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return m_items.listText(); },
         window);

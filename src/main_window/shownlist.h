@@ -114,6 +114,10 @@ private:
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     void connectFolder();
+    /** Another program's change merged into the list shown, an open edit following its line. */
+    void showMerged(const QString &text);
+    /** News of the folder or of a merge, on the notice line. */
+    void tell(const QString &news);
     void connectConflictsAndVersions(QWidget *window);
 
     platform::Platform &m_platform;
@@ -138,4 +142,5 @@ private:
     bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
     bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
     std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
+    bool m_editEndedByMerge = false;           // to be said with the merge's news
 };
