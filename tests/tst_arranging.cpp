@@ -591,30 +591,39 @@ void TestArranging::noticeHidesNoLine()
 
 void TestArranging::editFollowsItsLineThroughAMerge_data()
 {
+    QTest::addColumn<bool>("ownChange");     // the window's own change: merged, else read again
     QTest::addColumn<QByteArray>("outside"); // what another program makes of the list
     QTest::addColumn<QString>("replaced");   // the list after "-EDITED" typed and Enter; empty:
                                              // the edit ended
-    const QString ours = u"\r\n#  delta"_s;
-    QTest::newRow("another line changed") << QByteArray("#  ALPHA\r\n#  bravo\r\n#  charlie\r\n")
-                                          << u"#  ALPHA\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
-    QTest::newRow("a line added above")
-        << QByteArray("#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n")
-        << u"#  zero\r\n#  alpha\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
-    QTest::newRow("that very line changed")
-        << QByteArray("#  alpha\r\n#  BRAVO\r\n#  charlie\r\n") << QString();
-    QTest::newRow("that very line removed")
-        << QByteArray("#  alpha\r\n#  charlie\r\n") << QString();
+    for (const bool own : {true, false}) {
+        const QString ours = own ? u"\r\n#  delta"_s : QString();
+        const auto row = [&](const char *name) {
+            return &QTest::newRow(
+                qPrintable((own ? u"merged, "_s : u"read again, "_s) + QString::fromLatin1(name)));
+        };
+        *row("another line changed") << own << QByteArray("#  ALPHA\r\n#  bravo\r\n#  charlie\r\n")
+                                     << u"#  ALPHA\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+        *row("a line added above")
+            << own << QByteArray("#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n")
+            << u"#  zero\r\n#  alpha\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+        *row("that very line changed")
+            << own << QByteArray("#  alpha\r\n#  BRAVO\r\n#  charlie\r\n") << QString();
+        *row("that very line removed")
+            << own << QByteArray("#  alpha\r\n#  charlie\r\n") << QString();
+    }
 }
 
 void TestArranging::editFollowsItsLineThroughAMerge()
 {
+    QFETCH(bool, ownChange);
     QFETCH(QByteArray, outside);
     QFETCH(QString, replaced);
     Harness h;
     h.writeFile(u"Shop.mv3"_s, "#  alpha\r\n#  bravo\r\n#  charlie\r\n");
     Form1 &form = h.show();
     QVERIFY(form.showListFile(u"Shop.mv3"_s));
-    typeItem(form, u"delta"_s); // the window's own change: the outside one is merged
+    if (ownChange)
+        typeItem(form, u"delta"_s);
     itemBox(form)->setPlainText(u"draft"_s);
     select(form, {1, 0}, {1, 0});
     QTest::keyClick(listBox(form), Qt::Key_F2);

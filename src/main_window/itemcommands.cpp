@@ -314,30 +314,44 @@ bool ItemCommands::restoreMerged(const QString &text)
 {
     if (filling())
         return true;
-    const QStringList before = m_model.lines();
+    Following following = startFollowing();
+    restore(text);
+    return endFollowing(std::move(following));
+}
+
+ItemCommands::Following ItemCommands::startFollowing()
+{
     const QTextCursor cursor = m_listText->textCursor();
     const QTextDocument *document = m_listText->document();
-    const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
-    const lists::ListPlace caret = listdocument::placeAt(document, cursor.position());
-    // Kept from the step's own end of any edit: the edit goes on where its line went.
-    std::optional<Edit> edit = std::exchange(m_edit, std::nullopt);
-    const int scroll = m_listText->verticalScrollBar()->value();
-    restore(text);
+    // Lines may be views into the text shown, which a reload frees: copied.
+    QStringList before = m_model.lines();
+    for (QString &line : before)
+        line.detach();
+    // The edit is taken from the change's own end of any edit: it goes on where its line went.
+    return {std::move(before), listdocument::placeAt(document, cursor.anchor()),
+            listdocument::placeAt(document, cursor.position()), std::exchange(m_edit, std::nullopt),
+            m_listText->verticalScrollBar()->value()};
+}
 
-    const QList<lists::FollowedLine> followed = lists::followLines(before, m_model.lines());
+bool ItemCommands::endFollowing(Following following)
+{
+    const QList<lists::FollowedLine> followed
+        = lists::followLines(following.before, m_model.lines());
     const auto placeAfter = [&](lists::ListPlace place) {
         if (place.line < 0 || place.line >= followed.size())
             return m_model.end();
         const lists::FollowedLine &to = followed.at(place.line);
         return lists::ListPlace{to.line, to.kept ? place.column : 0};
     };
-    QTextCursor moved(m_listText->document());
-    moved.setPosition(listdocument::positionOf(m_listText->document(), placeAfter(anchor)));
-    moved.setPosition(listdocument::positionOf(m_listText->document(), placeAfter(caret)),
+    QTextDocument *document = m_listText->document();
+    QTextCursor moved(document);
+    moved.setPosition(listdocument::positionOf(document, placeAfter(following.anchor)));
+    moved.setPosition(listdocument::positionOf(document, placeAfter(following.caret)),
                       QTextCursor::KeepAnchor);
     m_listText->setTextCursor(moved);
-    m_listText->verticalScrollBar()->setValue(scroll);
+    m_listText->verticalScrollBar()->setValue(following.scroll);
 
+    std::optional<Edit> &edit = following.edit;
     if (!edit)
         return true;
     if (edit->line < followed.size() && followed.at(edit->line).kept) {

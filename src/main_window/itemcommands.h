@@ -88,10 +88,18 @@ public:
     void restore(const QString &text);
     /**
      * Shows another program's change merged into the list, as restore() does, the caret, the
-     * selection and an open edit following their lines. Where the line being edited was itself
-     * changed or removed, the edit ends and the box gets back what it held before: false then.
+     * selection and an open edit following their lines (see endFollowing()).
      */
     bool restoreMerged(const QString &text);
+    /** The caret, the selection and an open edit, taken before the whole text changes. */
+    struct Following;
+    Following startFollowing();
+    /**
+     * Puts them back on their lines in the text shown now. Where the line being edited was
+     * itself changed or removed, the edit ends and the box gets back what it held before:
+     * false then.
+     */
+    bool endFollowing(Following following);
 
     /** Steps back over the last command; false when there is none. */
     bool undo();
@@ -157,6 +165,18 @@ private:
         QString draft;  // what the item box held before
     };
     std::optional<Edit> m_edit;
+
+public:
+    struct Following
+    {
+        QStringList before;
+        lists::ListPlace anchor;
+        lists::ListPlace caret;
+        std::optional<Edit> edit;
+        int scroll = 0;
+    };
+
+private:
     std::function<void()> m_editEnded;
     /** Ends an open edit because the list changed; what was typed stays in the box. */
     void dropEdit();

@@ -153,7 +153,10 @@ void ShownList::CarregarLista(const QString &QuaL)
 void ShownList::showReread()
 {
     const LoadingGuard loading(Carregando);
+    ItemCommands::Following following = m_items.startFollowing();
     showRead(Arquivo);
+    if (!m_items.endFollowing(std::move(following)))
+        m_notice.say(editEndedWord());
     m_folder->shownListReread();
 }
 
@@ -382,17 +385,16 @@ void ShownList::showMerged(const QString &text)
 
 void ShownList::tell(const QString &news)
 {
-    if (!std::exchange(m_editEndedByMerge, false)) {
-        m_notice.say(news);
-        return;
-    }
+    m_notice.say(std::exchange(m_editEndedByMerge, false) ? news + u'\n' + editEndedWord() : news);
+}
+
+QString ShownList::editEndedWord()
+{
     //: pt_BR: A linha que você editava mudou em outro programa: a edição terminou, e a caixa
     //: tem de novo o que tinha antes.
-    m_notice.say(news + u'\n'
-                 + QCoreApplication::translate("Form1",
-                                               "The line you were editing changed in another "
-                                               "program: the edit ended, and the box holds what "
-                                               "it held before."));
+    return QCoreApplication::translate("Form1",
+                                       "The line you were editing changed in another program: "
+                                       "the edit ended, and the box holds what it held before.");
 }
 
 // ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----

@@ -118,6 +118,7 @@ private:
     void showMerged(const QString &text);
     /** News of the folder or of a merge, on the notice line. */
     void tell(const QString &news);
+    static QString editEndedWord();
     void connectConflictsAndVersions(QWidget *window);
 
     platform::Platform &m_platform;
