@@ -731,6 +731,26 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <source>The maker&apos;s other programs</source>
         <translation>Outros programas do fabricante</translation>
     </message>
+    <message>
+        <source>No program on this desktop opens mail addresses.</source>
+        <extracomment>pt_BR: Nenhum programa desta área de trabalho abre endereços de e-mail.</extracomment>
+        <translation>Nenhum programa desta área de trabalho abre endereços de e-mail.</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens web addresses.</source>
+        <extracomment>pt_BR: Nenhum programa desta área de trabalho abre endereços da web.</extracomment>
+        <translation>Nenhum programa desta área de trabalho abre endereços da web.</translation>
+    </message>
+    <message>
+        <source>The program this desktop has for that address did not open it (%1).</source>
+        <extracomment>pt_BR: O programa desta área de trabalho para esse endereço não o abriu (%1).</extracomment>
+        <translation>O programa desta área de trabalho para esse endereço não o abriu (%1).</translation>
+    </message>
+    <message>
+        <source>Copy the address %1 to the clipboard?</source>
+        <extracomment>pt_BR: Copiar o endereço %1 para a área de transferência?</extracomment>
+        <translation>Copiar o endereço %1 para a área de transferência?</translation>
+    </message>
 </context>
 <context>
     <name>lists</name>

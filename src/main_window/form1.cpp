@@ -2,6 +2,7 @@
 
 #include "about/frmabout.h"
 #include "about/linklabel.h"
+#include "about/links.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
@@ -398,8 +399,10 @@ void Form1::Command5_Click()
 
 void Form1::Label6_Click()
 {
-    // A site that does not open is not worth a message here; the about window says why.
-    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+    const QString address = QString::fromUtf8(buildinfo::webAddress);
+    m_platform.shell.open(this, address, [this, address](const platform::ShellAnswer &answer) {
+        tellUnopenedLink(m_platform.dialogs, this, address, answer);
+    });
 }
 
 // ---- The keyboard ----
