@@ -3,6 +3,7 @@
 // runtime directory and never in the folder.
 
 #include "platform/singleinstance.h"
+#include "platform/windowplace.h"
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/ownbus.h"
@@ -223,9 +224,15 @@ void TestSingleCopy::twoFoldersTwoCopies()
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(second.state(), QProcess::Running);
     QVERIFY(one.lockPath() != other.lockPath());
+    // Each sees the other's window, so the later one opens below it; none counts its own.
+    QCOMPARE(platform::windowsOpenBeside(one.lockPath()), 1);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 1);
 
     END_WITH_SIGTERM(second);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 1);
+    QCOMPARE(platform::windowsOpenBeside(one.lockPath()), 0);
     END_WITH_SIGTERM(first);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 0);
 }
 
 void TestSingleCopy::otherUserCannotPlantTheLock()

@@ -112,7 +112,7 @@ void Form1::Form_Load(bool afterShown)
     uSo = 1;
 
     Idioma = language::idiomaAtStart(m_platform.settings);
-    m_placement.restore(m_platform.settings);
+    m_placement.restore(m_platform.settings, m_platform.windowsBefore);
     focusItemBox();
 
     m_shown->loadFirst(afterShown);
