@@ -65,8 +65,9 @@ private slots:
 void TestKeyboard::itemBoxHasTheFocus_data()
 {
     QTest::addColumn<QString>("after");
-    for (const char *after : {"start", "Add", "New List", "Ctrl+N", "New List cancelled", "Recover",
-                              "Clear", "Language", "help shown", "help hidden"})
+    for (const char *after :
+         {"start", "Add", "New List", "Ctrl+N", "New List cancelled", "Recover", "Clear",
+          "Language", "help shown", "help hidden", "Del", "Print", "About"})
         QTest::newRow(after) << QString::fromLatin1(after);
 }
 
@@ -95,6 +96,17 @@ void TestKeyboard::itemBoxHasTheFocus()
     } else if (after == QLatin1String("New List cancelled")) {
         h.dialogs.answerInput(QString()); // Escape
         QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
+    } else if (after == QLatin1String("Del")) {
+        QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    } else if (after == QLatin1String("Print")) {
+        h.printer.outputFile = h.path(QStringLiteral("print.pdf"));
+        QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
+    } else if (after == QLatin1String("About")) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *about = QApplication::activeModalWidget())
+                about->close();
+        });
+        QTest::mouseClick(named<PictureButton>(form, "Command5"), Qt::LeftButton);
     } else if (after == QLatin1String("Language")) {
         QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
         QCOMPARE(form.idioma(), 2);
@@ -108,7 +120,12 @@ void TestKeyboard::itemBoxHasTheFocus()
     } else if (after == QLatin1String("Clear")) {
         QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
     }
-    QCOMPARE(focusedName(), QStringLiteral("Text1"));
+    // Offscreen, the window is not made active again once the about window is gone: the
+    // control that gets the focus when it is.
+    if (after == QLatin1String("About"))
+        QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text1"));
+    else
+        QCOMPARE(focusedName(), QStringLiteral("Text1"));
 }
 
 void TestKeyboard::clickedEntryKeepsItsKeys_data()

@@ -78,6 +78,8 @@ void Form1::buildControls()
     connect(ui.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(ui.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    // The Delete key in the list box keeps its focus there; the button gives it to the item box.
+    connect(ui.Command2, &QPushButton::clicked, this, &Form1::focusItemBox);
     connect(ui.Command6, &PictureButton::clicked, this, &Form1::Command6_Click);
     connect(ui.Command5, &PictureButton::clicked, this, &Form1::Command5_Click);
     connect(ui.Command4, &PictureButton::clicked, this, &Form1::Command4_Click);
@@ -387,6 +389,7 @@ void Form1::Command9_Click()
     printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this, language::printTexts(),
                               name, QStringLiteral("MOLVANE 3   ") + DataHora,
                               m_shown->conteudoNow());
+    focusItemBox();
 }
 
 // ---- The maker: the about window and the web link ----
@@ -395,6 +398,7 @@ void Form1::Command5_Click()
 {
     frmAbout about(m_platform.shell, m_platform.dialogs, this);
     about.exec();
+    focusItemBox();
 }
 
 void Form1::Label6_Click()
