@@ -330,6 +330,7 @@ void TestSharedFolder::typingGoesOnThroughAMerge()
     // The keys go on reaching the item box, and Enter adds the whole item.
     QCOMPARE(form.focusWidget(), itemBox);
     QCOMPARE(itemBox->toPlainText(), u"butt"_s);
+    QVERIFY(itemBox->document()->isUndoAvailable()); // the typing keeps its steps
     QTest::keyClicks(itemBox, u"er"_s);
     QTest::keyClick(itemBox, Qt::Key_Return);
     QCOMPARE(form.listText(), u"#  milk\r\n#  bread\r\n#  eggs\r\n#  butter"_s);

@@ -146,8 +146,8 @@ void TestUndo::undoRedo_data()
     QTest::newRow("typed and erased, then Clear, undone and redone")
         << twoItems << "~qr erase clear z y"
         << "" << 0 << "";
-    QTest::newRow("text still in the box is undone before the Clear") << twoItems << "~qr clear z"
-                                                                      << "" << 0 << "";
+    QTest::newRow("typed, then Clear: the Clear is undone, the text stays")
+        << twoItems << "~qr clear z" << twoItemsText << 2 << "qr";
 }
 
 void TestUndo::undoRedo()

@@ -327,6 +327,7 @@ ItemCommands::Following ItemCommands::startFollowing()
     QStringList before = m_model.lines();
     for (QString &line : before)
         line.detach();
+    m_following = true;
     // The edit is taken from the change's own end of any edit: it goes on where its line went.
     return {std::move(before), listdocument::placeAt(document, cursor.anchor()),
             listdocument::placeAt(document, cursor.position()), std::exchange(m_edit, std::nullopt),
@@ -335,6 +336,7 @@ ItemCommands::Following ItemCommands::startFollowing()
 
 bool ItemCommands::endFollowing(Following following)
 {
+    m_following = false;
     const QList<lists::FollowedLine> followed
         = lists::followLines(following.before, m_model.lines());
     const auto placeAfter = [&](lists::ListPlace place) {

@@ -100,6 +100,8 @@ public:
      * false then.
      */
     bool endFollowing(Following following);
+    /** Between the two: the text shown is another program's change, not the user's. */
+    bool followingOutsideChange() const { return m_following; }
 
     /** Steps back over the last command; false when there is none. */
     bool undo();
@@ -165,6 +167,7 @@ private:
         QString draft;  // what the item box held before
     };
     std::optional<Edit> m_edit;
+    bool m_following = false;
 
 public:
     struct Following

@@ -21,9 +21,9 @@ UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, QPlainTextEdit *lis
     for (const auto &[key, handler] : keys)
         connect(new QShortcut(key, window), &QShortcut::activated, this, handler);
     m_itemBox->installEventFilter(this);
-    // Text typed and not yet added keeps its own steps, to be undone first.
+    // Another program's change arrives while the user types: the typing keeps its steps.
     connect(listBox->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_itemBox->document()->isEmpty())
+        if (!m_items.followingOutsideChange())
             m_itemBox->document()->clearUndoRedoStacks();
     });
 }
