@@ -584,7 +584,7 @@ void TestArranging::noticeHidesNoLine()
     // (a change in the same turn as the news is what it tells of).
     QTest::qWait(10);
     typeItem(form, u"more"_s);
-    QVERIFY(!notice->isVisible());
+    QTRY_VERIFY(!notice->isVisible());
     QCOMPARE(box->geometry(), whole);
     QApplication::setPalette(was);
 }

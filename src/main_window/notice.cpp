@@ -22,9 +22,17 @@ Notice::Notice(QPlainTextEdit *over)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Notice::dismiss);
     m_over->installEventFilter(this);
+    // Gone a moment later, never while the box is still changing its text.
     connect(m_over->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_fresh && m_timer.isActive())
-            dismiss();
+        if (m_fresh || !m_timer.isActive())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_fresh)
+                    dismiss();
+            },
+            Qt::QueuedConnection);
     });
 }
 
