@@ -57,6 +57,12 @@ public:
         return {};
     }
     void setButtonTexts(const ButtonTexts &) override {}
+    QString existingFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    std::optional<int> chooseItem(QWidget *, const QString &, const QString &,
+                                  const QStringList &) override
+    {
+        return std::nullopt;
+    }
 };
 
 class NoPrinter final : public platform::Printer

@@ -1,16 +1,21 @@
 #include "about/frmabout.h"
+#include "about/links.h"
 #include "app/appinfo.h"
+#include "app/settings.h"
 #include "main_window/picturebutton.h"
+#include "platform/shell.h"
 #include "support/harness.h"
 
 #include "buildinfo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -104,6 +109,8 @@ private slots:
     void linkOpensItsTag();
     void refusedLinkSaysWhy_data();
     void refusedLinkSaysWhy();
+    void noHandlerOnTheDesktop_data();
+    void noHandlerOnTheDesktop();
     void hoverUnderlinesTheLink_data();
     void hoverUnderlinesTheLink();
     void webLabelOpensTheSite_data();
@@ -189,16 +196,22 @@ void TestAbout::refusedLinkSaysWhy_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<bool>("portuguese");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no program for it")
-        << 2 << 0 << QString() << false << QStringLiteral("Unable to open document (2)");
+    QTest::addColumn<QString>("why"); // the box's first line; empty: nothing said
+    QTest::addColumn<bool>("copy");   // the user takes the offer to copy the address
+    const QString noProgram = QStringLiteral("No program on this desktop opens web addresses.");
+    QTest::newRow("no program for it") << 31 << 0 << QString() << false << noProgram << true;
+    QTest::newRow("nothing can open it") << 2 << 0 << QString() << false << noProgram << false;
     QTest::newRow("32 is still a refusal")
-        << 32 << 0 << QString() << false << QStringLiteral("Unable to open document (32)");
-    QTest::newRow("English in Portuguese too")
-        << 0 << 0 << QString() << true << QStringLiteral("Unable to open document (0)");
-    QTest::newRow("33 opened it") << 33 << 0 << QString() << false << QString();
-    QTest::newRow("a broken shell says how") << 2 << 51 << QStringLiteral("Process crashed")
-                                             << false << QStringLiteral("Process crashed (51)");
+        << 32 << 0 << QString() << false
+        << QStringLiteral("The program this desktop has for that address did not open it (32).")
+        << false;
+    QTest::newRow("in the language shown")
+        << 31 << 0 << QString() << true
+        << QStringLiteral("Nenhum programa desta área de trabalho abre endereços da web.") << true;
+    QTest::newRow("33 opened it") << 33 << 0 << QString() << false << QString() << false;
+    QTest::newRow("a broken shell says how")
+        << 2 << 51 << QStringLiteral("Process crashed") << false
+        << QStringLiteral("Process crashed (51)") << false;
 }
 
 void TestAbout::refusedLinkSaysWhy()
@@ -207,7 +220,8 @@ void TestAbout::refusedLinkSaysWhy()
     QFETCH(int, error);
     QFETCH(QString, errorText);
     QFETCH(bool, portuguese);
-    QFETCH(QString, message);
+    QFETCH(QString, why);
+    QFETCH(bool, copy);
     Harness h;
     if (portuguese)
         h.storeSetting(QStringLiteral("Idioma"), QStringLiteral("2"));
@@ -215,8 +229,10 @@ void TestAbout::refusedLinkSaysWhy()
     h.shell.answer = answer;
     h.shell.error = error;
     h.shell.errorText = errorText;
-    if (!message.isEmpty())
-        h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    if (!why.isEmpty())
+        h.dialogs.answerMessage(copy ? platform::Dialogs::Answer::Yes
+                                     : platform::Dialogs::Answer::No);
     bool stayedOpen = false;
     QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
         QTest::mouseClick(named<QLabel>(about, "lblWeb", 0), Qt::LeftButton);
@@ -225,15 +241,58 @@ void TestAbout::refusedLinkSaysWhy()
 
     QVERIFY(stayedOpen);
     QCOMPARE(h.dialogs.pending(), 0);
-    if (message.isEmpty()) {
+    if (why.isEmpty()) {
         QVERIFY(h.dialogs.asked.isEmpty());
         return;
     }
     QCOMPARE(h.dialogs.asked.size(), 1);
     const Asked &asked = h.dialogs.asked.first();
-    QCOMPARE(asked.text, message);
+    const QString address = shownAddress(QString::fromUtf8(buildinfo::webAddress));
+    QVERIFY2(asked.text.startsWith(why + QStringLiteral("\n\n")), qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(address), qPrintable(asked.text));
     QCOMPARE(asked.title, QStringLiteral("Web Access"));
-    QCOMPARE(asked.style, platform::Dialogs::Style::Error);
+    QCOMPARE(asked.style, platform::Dialogs::Style::YesNoExclamation);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copy ? address : QStringLiteral("before"));
+}
+
+// The desktop's own shell, where nothing on the path opens a link: both windows' links say so.
+void TestAbout::noHandlerOnTheDesktop_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("the main window's web link")
+        << true << QStringLiteral("No program on this desktop opens web addresses.");
+    QTest::newRow("the about window's mail link")
+        << false << QStringLiteral("No program on this desktop opens mail addresses.");
+}
+
+void TestAbout::noHandlerOnTheDesktop()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(QString, why);
+    Harness h;
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    platform::DesktopShell shell;
+    platform::Settings settings(h.settingsFile);
+    Form1 form({h.dialogs, settings, h.clock, h.printer, shell, h.dir.path()});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    h.dialogs.answerMessage(platform::Dialogs::Answer::No);
+    if (mainWindow) {
+        QTest::mouseClick(named<QLabel>(form, "Label6"), Qt::LeftButton);
+        QTRY_COMPARE(h.dialogs.asked.size(), 1);
+    } else {
+        QVERIFY(whileAboutShown(form, [&](frmAbout &about) {
+            QTest::mouseClick(named<QLabel>(about, "lblWeb", 1), Qt::LeftButton);
+            QTRY_COMPARE(h.dialogs.asked.size(), 1);
+        }));
+    }
+    qputenv("PATH", path);
+    QVERIFY2(h.dialogs.asked.first().text.startsWith(why),
+             qPrintable(h.dialogs.asked.first().text));
+    form.close();
 }
 
 void TestAbout::hoverUnderlinesTheLink_data()
@@ -279,7 +338,7 @@ void TestAbout::webLabelOpensTheSite_data()
 {
     QTest::addColumn<int>("answer");
     QTest::newRow("opened") << 42;
-    QTest::newRow("refused, and nothing is said") << 2;
+    QTest::newRow("refused, which is said") << 2;
 }
 
 void TestAbout::webLabelOpensTheSite()
@@ -288,10 +347,13 @@ void TestAbout::webLabelOpensTheSite()
     Harness h;
     Form1 &form = h.show();
     h.shell.answer = answer;
+    if (answer <= 32)
+        h.dialogs.answerMessage(platform::Dialogs::Answer::No);
     QTest::mouseClick(named<QLabel>(form, "Label6"), Qt::LeftButton);
     QCOMPARE(h.shell.opened, QStringList{QString::fromUtf8(buildinfo::webAddress)});
     QCOMPARE(h.shell.owners.value(0), &form);
-    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(h.dialogs.asked.size(), answer <= 32 ? 1 : 0);
+    QCOMPARE(h.dialogs.pending(), 0);
 }
 
 void TestAbout::desktopShellReadsXdgOpen_data()
@@ -396,7 +458,8 @@ void TestAbout::failureShownWhenTheAnswerArrives()
     QVERIFY(!askedBefore);
     QVERIFY(stayedOpen);
     QCOMPARE(h.dialogs.asked.size(), 1);
-    QCOMPARE(h.dialogs.asked.first().text, QStringLiteral("Unable to open document (31)"));
+    QVERIFY(h.dialogs.asked.first().text.startsWith(
+        QStringLiteral("No program on this desktop opens mail addresses.")));
 }
 
 void TestAbout::onlyTheLeftButtonOrTheKeyboardOpensLinks_data()

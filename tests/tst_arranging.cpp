@@ -119,6 +119,11 @@ private slots:
     void rename_data();
     void rename();
     void renameInAReadOnlyFolder();
+    void defaultListOffersNoRename();
+    void noticeHidesNoLine();
+    void editFollowsItsLineThroughAMerge_data();
+    void editFollowsItsLineThroughAMerge();
+    void selectionFollowsAMerge();
     void renameReachesAnotherWindowAsDeleteAndAdd_data();
     void renameReachesAnotherWindowAsDeleteAndAdd();
     void ctrlDTicksWhatTheSelectionTouches();
@@ -463,9 +468,6 @@ void TestArranging::rename_data()
         << QStringList{u"Sync programs use such a name for their temporary files, so the list "
                        "would not show, try another name."_s}
         << QString();
-    QTest::newRow("the default list")
-        << defaultFile << QStringList{} << QStringList{u"The default list cannot be renamed."_s}
-        << QString();
 }
 
 void TestArranging::rename()
@@ -492,8 +494,6 @@ void TestArranging::rename()
             h.dialogs.answerMessage(Answer::Ok);
         h.dialogs.answerInput(answers.at(i));
     }
-    if (answers.isEmpty())
-        h.dialogs.answerMessage(Answer::Ok);
     auto *catalogue = named<QListWidget>(form, "List1");
     catalogue->setFocus();
     QTest::keyClick(catalogue, Qt::Key_F2);
@@ -518,6 +518,162 @@ void TestArranging::rename()
     QCOMPARE(form.listText(), u"#  milk"_s);
     QVERIFY(form.GravarLista());
     QCOMPARE(h.readFile(renamedTo), QByteArray("#  milk\r\n"));
+}
+
+void TestArranging::defaultListOffersNoRename()
+{
+    Harness h;
+    h.writeFile(defaultFile, "#  d\r\n");
+    h.writeFile(u"Shop.mv3"_s, "#  milk\r\n");
+    Form1 &form = h.show();
+    auto *catalogue = named<QListWidget>(form, "List1");
+    const auto renameEnabled = [&] {
+        bool enabled = false;
+        openMenu(catalogue, Qt::Key_F10, Qt::ShiftModifier, [&](QMenu *menu) {
+            for (const QAction *action : menu->actions())
+                if (action->objectName() == u"RenameList")
+                    enabled = action->isEnabled();
+        });
+        return enabled;
+    };
+    QVERIFY(!renameEnabled());
+    // F2 says why where the user looks, with no box.
+    catalogue->setFocus();
+    QTest::keyClick(catalogue, Qt::Key_F2);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QCOMPARE(noticeText(form), u"The default list cannot be renamed."_s);
+    QCOMPARE(form.arquivo(), defaultFile);
+
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    QVERIFY(renameEnabled());
+}
+
+// The notice takes a strip of its own under the list box, in the theme's colours, and goes
+// under the help page and at the next change of the list.
+void TestArranging::noticeHidesNoLine()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    const QPalette was = QApplication::palette();
+    QApplication::setPalette(dark);
+    Harness h;
+    QByteArray lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += "#  line " + QByteArray::number(i) + "\r\n";
+    h.writeFile(defaultFile, lines);
+    Form1 &form = h.show();
+    auto *box = listBox(form);
+    const QRect whole = box->geometry();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+
+    auto *catalogue = named<QListWidget>(form, "List1");
+    catalogue->setFocus();
+    QTest::keyClick(catalogue, Qt::Key_F2); // said on the notice line
+    const auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QVERIFY(whole.contains(notice->geometry()));
+    QVERIFY(!notice->geometry().intersects(box->geometry()));
+    // The last line is in view above it.
+    const QTextBlock last = box->document()->findBlockByNumber(59);
+    QCOMPARE(last.text(), u"#  line 60"_s);
+    QTextCursor at(last);
+    QVERIFY(box->cursorRect(at).bottom() <= box->viewport()->height());
+    QCOMPARE(notice->palette().color(notice->backgroundRole()), dark.color(QPalette::Window));
+    QCOMPARE(notice->palette().color(notice->foregroundRole()), dark.color(QPalette::WindowText));
+
+    // Never over the help page; back with the list while its time lasts.
+    QTest::keyClick(catalogue, Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 1);
+    QVERIFY(!notice->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(form.ajuda(), 0);
+    QVERIFY(notice->isVisible());
+
+    // The next change of the list takes it away, and the list box its whole place again
+    // (a change in the same turn as the news is what it tells of).
+    QTest::qWait(10);
+    typeItem(form, u"more"_s);
+    QTRY_VERIFY(!notice->isVisible());
+    QCOMPARE(box->geometry(), whole);
+    QApplication::setPalette(was);
+}
+
+void TestArranging::editFollowsItsLineThroughAMerge_data()
+{
+    QTest::addColumn<bool>("ownChange");     // the window's own change: merged, else read again
+    QTest::addColumn<QByteArray>("outside"); // what another program makes of the list
+    QTest::addColumn<QString>("replaced");   // the list after "-EDITED" typed and Enter; empty:
+                                             // the edit ended
+    for (const bool own : {true, false}) {
+        const QString ours = own ? u"\r\n#  delta"_s : QString();
+        const auto row = [&](const char *name) {
+            return &QTest::newRow(
+                qPrintable((own ? u"merged, "_s : u"read again, "_s) + QString::fromLatin1(name)));
+        };
+        *row("another line changed") << own << QByteArray("#  ALPHA\r\n#  bravo\r\n#  charlie\r\n")
+                                     << u"#  ALPHA\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+        *row("a line added above")
+            << own << QByteArray("#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n")
+            << u"#  zero\r\n#  alpha\r\n#  bravo-EDITED\r\n#  charlie"_s + ours;
+        *row("that very line changed")
+            << own << QByteArray("#  alpha\r\n#  BRAVO\r\n#  charlie\r\n") << QString();
+        *row("that very line removed")
+            << own << QByteArray("#  alpha\r\n#  charlie\r\n") << QString();
+    }
+}
+
+void TestArranging::editFollowsItsLineThroughAMerge()
+{
+    QFETCH(bool, ownChange);
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, replaced);
+    Harness h;
+    h.writeFile(u"Shop.mv3"_s, "#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    if (ownChange)
+        typeItem(form, u"delta"_s);
+    itemBox(form)->setPlainText(u"draft"_s);
+    select(form, {1, 0}, {1, 0});
+    QTest::keyClick(listBox(form), Qt::Key_F2);
+    QCOMPARE(itemBox(form)->toPlainText(), u"bravo"_s);
+    QCOMPARE(named<QLabel>(form, "Label1")->text(), u"Edi&t"_s);
+
+    h.writeFile(u"Shop.mv3"_s, outside);
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(QString::fromUtf8(outside.left(8))), 5000);
+    if (replaced.isEmpty()) {
+        // Ended, with a word; the box holds what it held before, and Enter adds no copy.
+        QTRY_VERIFY(named<QLabel>(form, "Label1")->text() != u"Edi&t"_s);
+        QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
+        QVERIFY2(noticeText(form).contains(u"The line you were editing changed"_s),
+                 qPrintable(noticeText(form)));
+        return;
+    }
+    QCOMPARE(named<QLabel>(form, "Label1")->text(), u"Edi&t"_s);
+    QCOMPARE(itemBox(form)->toPlainText(), u"bravo"_s);
+    QTest::keyClicks(itemBox(form), u"-EDITED"_s);
+    QTest::keyClick(itemBox(form), Qt::Key_Return);
+    QCOMPARE(form.listText(), replaced);
+    QCOMPARE(itemBox(form)->toPlainText(), u"draft"_s);
+}
+
+void TestArranging::selectionFollowsAMerge()
+{
+    Harness h;
+    h.writeFile(u"Shop.mv3"_s, "#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(u"Shop.mv3"_s));
+    typeItem(form, u"delta"_s);
+    select(form, {2, 0}, {2, 10}); // "#  charlie", as Find leaves it
+    h.writeFile(u"Shop.mv3"_s, "#  zero\r\n#  alpha\r\n#  bravo\r\n#  charlie\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(form.listText().startsWith(u"#  zero"_s), 5000);
+    QCOMPARE(listBox(form)->textCursor().selectedText(), u"#  charlie"_s);
+    QTest::keyClick(listBox(form), Qt::Key_Delete);
+    QCOMPARE(form.listText(), u"#  zero\r\n#  alpha\r\n#  bravo\r\n\r\n#  delta"_s);
 }
 
 void TestArranging::renameInAReadOnlyFolder()

@@ -73,6 +73,7 @@ private slots:
     void folderNotUsable_data();
     void folderNotUsable();
     void readOnlyMount();
+    void chosenFolderHoldsTheLists_data();
     void chosenFolderHoldsTheLists();
     void folderReadOnceAtStart_data();
     void folderReadOnceAtStart();
@@ -526,17 +527,33 @@ void TestCommandLine::readOnlyMount()
              result.err.constData());
 }
 
+void TestCommandLine::chosenFolderHoldsTheLists_data()
+{
+    QTest::addColumn<bool>("byFile"); // a list file given, not the folder
+    QTest::newRow("--lists, a folder made") << false;
+    QTest::newRow("a list file, as one mailed to Downloads") << true;
+}
+
 void TestCommandLine::chosenFolderHoldsTheLists()
 {
+    QFETCH(bool, byFile);
     QTemporaryDir dir;
     TestHome home;
     const QString folder = dir.filePath(QStringLiteral("synced lists/Shop"));
+    const QString list = QDir(folder).filePath(QStringLiteral("Shop.mv3"));
+    if (byFile) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#  milk\r\n");
+    }
     QProcess molvane;
     // Qt's own option, not the environment, picks the platform.
     molvane.setProcessEnvironment(noDisplay(home));
     molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    molvane.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                            QStringLiteral("--lists"), folder});
+    molvane.start(program, QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
+                               + (byFile ? QStringList{list}
+                                         : QStringList{QStringLiteral("--lists"), folder}));
     QVERIFY(molvane.waitForStarted());
     // The signals are caught before the lock is taken (in the home's runtime folder), so from
     // then on a signal ends it well.
@@ -547,7 +564,10 @@ void TestCommandLine::chosenFolderHoldsTheLists()
     QVERIFY(molvane.waitForFinished(30000));
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
-    QCOMPARE(bytesOf(QDir(folder).filePath(QStringLiteral("Molvane3.mv3"))), QByteArray("\r\n"));
+    // Left untouched: the folder holds no default list the user never made.
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("Molvane3.mv3"))));
+    if (byFile)
+        QCOMPARE(bytesOf(list), QByteArray("#  milk\r\n"));
 }
 
 void TestCommandLine::folderReadOnceAtStart_data()

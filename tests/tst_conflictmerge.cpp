@@ -5,15 +5,21 @@
 #include "support/harness.h"
 #include "support/nobody.h"
 
+#include "app/settings.h"
 #include "main_window/picturebutton.h"
+#include "platform/sessionend.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -87,6 +93,7 @@ private slots:
     void copyKeptApart_data();
     void copyKeptApart();
     void copyShownWaitsUntilLeft();
+    void earlierVersionChosenInTheDesktopsBox();
 };
 
 void TestConflictMerge::copyMergesIntoItsList_data()
@@ -350,6 +357,41 @@ void TestConflictMerge::copyShownWaitsUntilLeft()
     h.clickEntry(defaultEntry);
     QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copy), settledMs);
     QCOMPARE(h.readFile(shop), merged);
+}
+
+// The window's dialogs as the program builds them, so that no wrapper between the window
+// and the desktop's box can answer in its place.
+void TestConflictMerge::earlierVersionChosenInTheDesktopsBox()
+{
+    Harness h;
+    h.writeFile(shop, "#  a\r\n");
+    platform::Settings settings(h.settingsFile);
+    platform::QtDialogs desktop;
+    platform::UnattendedDialogs dialogs(desktop);
+    Form1 form({dialogs, settings, h.clock, h.printer, h.shell, h.dir.path()});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *catalogue = named<QListWidget>(form, "List1");
+    catalogue->setCurrentItem(catalogue->findItems(u"Shop"_s, Qt::MatchExactly).value(0));
+    QTRY_COMPARE(form.arquivo(), shop);
+    typeItem(form, u"b"_s);
+
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            auto *view = box->findChild<QListView *>();
+            for (int row = 0; view && row < view->model()->rowCount(); ++row)
+                offered.append(view->model()->index(row, 0).data().toString());
+            box->accept();
+        }
+        if (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    action(form, "EarlierVersions")->trigger();
+    QCOMPARE(offered.size(), 1);
+    QVERIFY2(offered.first().endsWith(u"#  a"_s), qPrintable(offered.first()));
+    QCOMPARE(form.listText(), u"#  a"_s);
+    form.close();
 }
 
 QTEST_MAIN(TestConflictMerge)

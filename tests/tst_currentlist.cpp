@@ -43,6 +43,8 @@ class TestCurrentList : public QObject
 private slots:
     void loadThenWrite_data();
     void loadThenWrite();
+    void missingFileWritten_data();
+    void missingFileWritten();
     void recover_data();
     void recover();
     void remove_data();
@@ -134,6 +136,32 @@ void TestCurrentList::loadThenWrite()
     QCOMPARE(list.bytes(), writtenBytes);
     QVERIFY(list.fileExists());
     QVERIFY(!list.needsWrite(written));
+}
+
+void TestCurrentList::missingFileWritten_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("written");
+    // A list opened elsewhere, or a folder only looked at, leaves no default list behind.
+    QTest::newRow("default list, empty") << u"Molvane3.mv3"_s << QString() << false;
+    QTest::newRow("default list, in other letters, empty")
+        << u"molvane3.MV3"_s << QString() << false;
+    QTest::newRow("default list, an item put in") << u"Molvane3.mv3"_s << u"#  a"_s << true;
+    QTest::newRow("default list, a blank line put in") << u"Molvane3.mv3"_s << u"\r\n"_s << true;
+    QTest::newRow("another list, empty") << listName << QString() << true;
+}
+
+void TestCurrentList::missingFileWritten()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, shown);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    CurrentList list(dir.path());
+    list.setFileName(fileName);
+    list.load(fileName);
+    QCOMPARE(list.needsWrite(shown), written);
 }
 
 void TestCurrentList::recover_data()

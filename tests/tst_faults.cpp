@@ -1,7 +1,9 @@
 // Nothing the user typed is lost: writes that fail, a writer killed half-way, files another
 // program put in the list directory, the signals that end a session, and a second copy.
 
+#include "app/statedirectory.h"
 #include "lists/listfile.h"
+#include "lists/versionhistory.h"
 #include "main_window/picturebutton.h"
 #include "platform/sessionend.h"
 #include "support/files.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -166,6 +169,7 @@ private slots:
     void fullDiskKeepsList();
     void fullDiskThroughWindow_data();
     void fullDiskThroughWindow();
+    void fullDiskDeleteKeepsWhatWasShown();
     void killedWhileWriting();
     void signalWritesShownList_data();
     void signalWritesShownList();
@@ -451,9 +455,9 @@ void TestFaults::badFiles_data()
         << (root ? QByteArray("#  secret\r\n") : QByteArray());
     QTest::newRow("directory named like the list")
         << int(Directory) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
-    QTest::newRow("dangling symbolic link: written through to its target")
+    QTest::newRow("dangling symbolic link: nothing put in, nothing made")
         << int(DanglingLink) << QByteArray() << int(Nothing) << QString() << 1 << false
-        << QByteArray("\r\n");
+        << QByteArray();
     // Nothing but a regular file is ever replaced or written into.
     QTest::newRow("FIFO reads as no file, never blocks, stays a FIFO")
         << int(Fifo) << QByteArray() << int(Nothing) << QString() << 1 << true << QByteArray();
@@ -554,6 +558,8 @@ void TestFaults::badFiles()
         QVERIFY(::stat(path8.constData(), &info) == 0);
         QVERIFY(kind == DeviceLink ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
         QCOMPARE(QFileInfo(path).isSymLink(), kind != Fifo);
+    } else if (kind == DanglingLink && onDisk.isEmpty()) {
+        QVERIFY(!QFile::exists(path));
     } else if (onDisk.isEmpty()) {
         QVERIFY(::chmod(path8.constData(), 0600) == 0);
         QCOMPARE(bytesOf(path), bytes);
@@ -666,7 +672,7 @@ void TestFaults::signalWritesShownList()
 {
     QFETCH(int, signalNumber);
     Installation app;
-    // A first run: the default list has no file, and the signal's ending writes it.
+    // A first run: the default list has no file, and the signal's ending makes none.
     QProcess molvane;
     molvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     START_AND_WAIT_FOR_LOCK(app, molvane);
@@ -675,7 +681,7 @@ void TestFaults::signalWritesShownList()
     QVERIFY(molvane.waitForFinished(30000));
     QCOMPARE(molvane.exitStatus(), QProcess::NormalExit);
     QCOMPARE(molvane.exitCode(), 0);
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(app.path(defaultList)));
     const QString settings = QString::fromUtf8(
         bytesOf(app.home().filePath(QStringLiteral("config/Harvolt/Molvane.conf"))));
     QVERIFY2(settings.contains(QStringLiteral("Top=1755")), qPrintable(settings));
@@ -700,8 +706,42 @@ void TestFaults::staleLockDoesNotBlock()
     ::kill(pid_t(next.processId()), SIGTERM);
     QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
-    // The default list that was missing is written as an empty list.
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    // The default list that was missing is not made while nothing is put in it.
+    QVERIFY(!QFile::exists(app.path(defaultList)));
+}
+
+// Delete on a full disk: the trash takes the file as it stood, the history what was shown.
+void TestFaults::fullDiskDeleteKeepsWhatWasShown()
+{
+    Harness h;
+    FullDisk disk(h.dir.path(), 2 * 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP("the history must stay writable while the list's disk is full: only a tmpfs does");
+    h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
+    Form1 &form = h.show();
+    QVERIFY(form.showListFile(QStringLiteral("work.mv3")));
+    typeItem(form, QStringLiteral("alpha"));
+    QVERIFY(disk.fill());
+
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Yes);
+    // The full disk's own trash cannot take it either: the program's backup folder does.
+    h.dialogs.answerMessage(platform::Dialogs::Answer::Ok);
+    QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
+    disk.release();
+    QVERIFY(form.arquivo().isEmpty());
+    QVERIFY(!h.exists(QStringLiteral("work.mv3")));
+    QCOMPARE(bytesOf(QDir(platform::deletedListsDirectory()).filePath(QStringLiteral("work.mv3"))),
+             QByteArray("#  w\r\n"));
+    const lists::VersionHistory history(platform::historyDirectory(),
+                                        [&] { return h.clock.now(); });
+    QStringList texts;
+    for (const lists::ListVersion &version : history.versions(h.path(QStringLiteral("work.mv3"))))
+        texts.append(
+            history.read(h.path(QStringLiteral("work.mv3")), version.id).value_or(QString()));
+    QVERIFY2(texts.contains(QStringLiteral("#  w\r\n#  alpha")), qPrintable(texts.join(u'|')));
+    const auto *notice = named<QLabel>(form, "Notice");
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(disk.reason()), qPrintable(notice->text()));
 }
 
 void TestFaults::endingAsksNobody_data()

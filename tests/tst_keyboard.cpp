@@ -1,6 +1,7 @@
 // The window used from the keyboard alone: where typing goes, where Tab goes, the standard
 // shortcuts, the button that Enter presses in a question, and the caret that rests when idle.
 
+#include "main_window/language.h"
 #include "main_window/picturebutton.h"
 #include "platform/caretblink.h"
 #include "platform/dialogs.h"
@@ -44,6 +45,8 @@ class TestKeyboard : public QObject
 private slots:
     void itemBoxHasTheFocus_data();
     void itemBoxHasTheFocus();
+    void clickedEntryKeepsItsKeys_data();
+    void clickedEntryKeepsItsKeys();
     void arrowsInTheCatalogueKeepItsFocus();
     void typingAtStartAddsAnItem();
     void tabFollowsTheLayout();
@@ -62,7 +65,9 @@ private slots:
 void TestKeyboard::itemBoxHasTheFocus_data()
 {
     QTest::addColumn<QString>("after");
-    for (const char *after : {"start", "Add", "New List", "Ctrl+N", "switch", "Recover", "Clear"})
+    for (const char *after :
+         {"start", "Add", "New List", "Ctrl+N", "New List cancelled", "Recover", "Clear",
+          "Language", "help shown", "help hidden", "Del", "Print", "About"})
         QTest::newRow(after) << QString::fromLatin1(after);
 }
 
@@ -88,15 +93,90 @@ void TestKeyboard::itemBoxHasTheFocus()
         h.dialogs.answerInput(QStringLiteral("shop"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(form.arquivo(), QStringLiteral("shop.mv3"));
-    } else if (after == QLatin1String("switch")) {
-        h.clickEntry(QStringLiteral("work"));
-        QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
+    } else if (after == QLatin1String("New List cancelled")) {
+        h.dialogs.answerInput(QString()); // Escape
+        QTest::mouseClick(named<QPushButton>(form, "Command10"), Qt::LeftButton);
+    } else if (after == QLatin1String("Del")) {
+        QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    } else if (after == QLatin1String("Print")) {
+        h.printer.outputFile = h.path(QStringLiteral("print.pdf"));
+        QTest::mouseClick(named<QPushButton>(form, "Command9"), Qt::LeftButton);
+    } else if (after == QLatin1String("About")) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *about = QApplication::activeModalWidget())
+                about->close();
+        });
+        QTest::mouseClick(named<PictureButton>(form, "Command5"), Qt::LeftButton);
+    } else if (after == QLatin1String("Language")) {
+        QTest::mouseClick(named<QPushButton>(form, "Command7"), Qt::LeftButton);
+        QCOMPARE(form.idioma(), 2);
+    } else if (after.startsWith(QLatin1String("help"))) {
+        QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+        if (after == QLatin1String("help hidden"))
+            QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
+        QCOMPARE(form.ajuda(), after == QLatin1String("help shown") ? 1 : 0);
     } else if (after == QLatin1String("Recover")) {
         QTest::mouseClick(named<QPushButton>(form, "Command8"), Qt::LeftButton);
     } else if (after == QLatin1String("Clear")) {
         QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
     }
-    QCOMPARE(focusedName(), QStringLiteral("Text1"));
+    // Offscreen, the window is not made active again once the about window is gone: the
+    // control that gets the focus when it is.
+    if (after == QLatin1String("About"))
+        QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text1"));
+    else
+        QCOMPARE(focusedName(), QStringLiteral("Text1"));
+}
+
+void TestKeyboard::clickedEntryKeepsItsKeys_data()
+{
+    QTest::addColumn<bool>("goneFirst"); // the list shown deleted elsewhere before the click
+    QTest::addColumn<int>("key");        // 0: "milk" typed
+    QTest::newRow("typing") << false << 0;
+    QTest::newRow("typing, the list shown gone first") << true << 0;
+    QTest::newRow("Delete") << false << int(Qt::Key_Delete);
+    QTest::newRow("F2") << false << int(Qt::Key_F2);
+    QTest::newRow("Down") << false << int(Qt::Key_Down);
+}
+
+void TestKeyboard::clickedEntryKeepsItsKeys()
+{
+    QFETCH(bool, goneFirst);
+    QFETCH(int, key);
+    Harness h;
+    h.writeFile(QStringLiteral("gone.mv3"), "#  one\r\n");
+    h.writeFile(QStringLiteral("work.mv3"), "#  one\r\n");
+    h.writeFile(QStringLiteral("zoo.mv3"), "#  two\r\n");
+    Form1 &form = shownAndActive(h);
+    if (goneFirst) {
+        QVERIFY(form.showListFile(QStringLiteral("gone.mv3")));
+        QVERIFY(QFile::remove(h.path(QStringLiteral("gone.mv3"))));
+        QTRY_VERIFY_WITH_TIMEOUT(form.arquivo().isEmpty(), 30000);
+    }
+    h.clickEntry(QStringLiteral("work"));
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
+    switch (key) {
+    case 0:
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("milk"));
+        QCOMPARE(focusedName(), QStringLiteral("Text1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(form.listText(), QStringLiteral("#  one\r\n#  milk"));
+        return;
+    case Qt::Key_Delete:
+        h.dialogs.answerMessage(Answer::No);
+        break;
+    case Qt::Key_F2:
+        h.dialogs.answerInput(QString());
+        break;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(h.dialogs.pending(), 0);
+    if (key == Qt::Key_Delete)
+        QCOMPARE(h.dialogs.asked.value(0).text, language::deleteQuestion());
+    if (key == Qt::Key_F2)
+        QCOMPARE(h.dialogs.asked.value(0).defaultText, QStringLiteral("work"));
+    if (key == Qt::Key_Down)
+        QCOMPARE(form.arquivo(), QStringLiteral("zoo.mv3"));
 }
 
 void TestKeyboard::arrowsInTheCatalogueKeepItsFocus()

@@ -28,6 +28,8 @@ private slots:
     void addMissing_data();
     void addMissing();
     void addMissingInALargeList();
+    void followLines_data();
+    void followLines();
 };
 
 void TestLineMerge::merge_data()
@@ -222,6 +224,31 @@ void TestLineMerge::addMissingInALargeList()
         }
     }
     QCOMPARE(addMissingLines(list, copy), expected);
+}
+
+void TestLineMerge::followLines_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("followed"); // each line's place after, '*' where it was kept
+    QTest::newRow("unchanged") << items("a|b|c") << items("a|b|c") << "0* 1* 2*";
+    QTest::newRow("a line added above") << items("a|b|c") << items("x|a|b|c") << "1* 2* 3*";
+    QTest::newRow("another line changed") << items("a|b|c") << items("a|B|c") << "0* 1 2*";
+    QTest::newRow("a line removed") << items("a|b|c") << items("a|c") << "0* 1 1*";
+    QTest::newRow("the last lines removed") << items("a|b|c") << items("a") << "0* 0 0";
+    QTest::newRow("all gone") << items("a|b") << items("") << "0 0";
+    QTest::newRow("the same text twice: each its own") << items("a|a") << items("a|x|a") << "0* 2*";
+}
+
+void TestLineMerge::followLines()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, followed);
+    QStringList got;
+    for (const lists::FollowedLine &line : lists::followLines(before, after))
+        got.append(QString::number(line.line) + (line.kept ? QStringLiteral("*") : QString()));
+    QCOMPARE(got.join(u' '), followed);
 }
 
 QTEST_APPLESS_MAIN(TestLineMerge)

@@ -157,9 +157,10 @@ void TestNothingLost::deleteAsks()
         QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
         return;
     }
+    // As the window showed it.
     QFile file(inTrash);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), twoItems);
+    QCOMPARE(file.readAll(), twoItems + "#  unwritten\r\n");
     QFile info(dataHome + QStringLiteral("/Trash/info/work.mv3.trashinfo"));
     QVERIFY(info.open(QIODevice::ReadOnly));
     const QByteArray said = info.readAll();

@@ -170,7 +170,7 @@ void TestSharedFolder::unchangedListFollowsTheFile()
     QCOMPARE(h.readFile(at(shop)), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n#  tea\r\n"));
     QCOMPARE(QDir(h.listDirectory.isEmpty() ? h.dir.path() : h.listDirectory)
                  .entryList({u"*.mv3"_s}, QDir::Files, QDir::Name),
-             (QStringList{defaultFile, shop}));
+             QStringList{shop});
 }
 
 void TestSharedFolder::touchWithoutChange()
@@ -372,6 +372,7 @@ void TestSharedFolder::typingGoesOnThroughAMerge()
     // The keys go on reaching the item box, and Enter adds the whole item.
     QCOMPARE(form.focusWidget(), itemBox);
     QCOMPARE(itemBox->toPlainText(), u"butt"_s);
+    QVERIFY(itemBox->document()->isUndoAvailable()); // the typing keeps its steps
     QTest::keyClicks(itemBox, u"er"_s);
     QTest::keyClick(itemBox, Qt::Key_Return);
     QCOMPARE(form.listText(), u"#  milk\r\n#  bread\r\n#  eggs\r\n#  butter"_s);
@@ -594,14 +595,15 @@ void TestSharedFolder::vanished()
         QVERIFY(h.dialogs.asked.isEmpty());
         return;
     }
-    // The default list keeps its entry, empty, and is written again at exit.
+    // The default list keeps its entry, empty, and gets a file only once something is put in.
     QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString(), vanishedMs);
     QCOMPARE(form.arquivo(), defaultFile);
     QCOMPARE(h.entries(), (QStringList{defaultEntry, u"Shop"_s}));
     QCOMPARE(h.selectedEntry(), defaultEntry);
     QVERIFY(!h.exists(defaultFile));
+    typeItem(form, u"tea"_s);
     exitWindow(form);
-    QVERIFY(h.exists(defaultFile));
+    QCOMPARE(h.readFile(defaultFile), QByteArray("#  tea\r\n"));
     QVERIFY(h.dialogs.asked.isEmpty());
 }
 
@@ -760,8 +762,8 @@ void TestSharedFolder::chooseFolder()
     QFile written(QDir(folder).filePath(u"There.mv3"_s));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("#  from elsewhere\r\n#  tea\r\n"));
-    // Its default list had no file, and got one as on a first run.
-    QVERIFY(QFileInfo::exists(QDir(folder).filePath(defaultFile)));
+    // Its default list had no file, and nothing put in it makes none.
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(defaultFile)));
 }
 
 void TestSharedFolder::folderOfTheRun_data()

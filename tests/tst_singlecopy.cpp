@@ -3,6 +3,7 @@
 // runtime directory and never in the folder.
 
 #include "app/singleinstance.h"
+#include "platform/windowplace.h"
 #include "support/files.h"
 #include "support/installation.h"
 #include "support/nobody.h"
@@ -159,8 +160,8 @@ void TestSingleCopy::killedCopyLeavesLockToNext()
     START_AND_WAIT_FOR_LOCK(app, next, Bus::None);
     QCOMPARE(next.state(), QProcess::Running);
     END_WITH_SIGTERM(next);
-    // It opened the folder as its own: the default list that was missing is written.
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    // It opened the folder as its own, and made no default list nobody put anything in.
+    QVERIFY(!QFile::exists(app.path(defaultList)));
 }
 
 void TestSingleCopy::foreignLockInFolderIgnored_data()
@@ -191,7 +192,7 @@ void TestSingleCopy::foreignLockInFolderIgnored()
 
     QCOMPARE(bytesOf(folderLock), before);
     QCOMPARE(QFileInfo(folderLock).lastModified(), modified);
-    QCOMPARE(bytesOf(app.path(defaultList)), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(app.path(defaultList)));
 }
 
 void TestSingleCopy::twoFoldersTwoCopies_data()
@@ -222,9 +223,15 @@ void TestSingleCopy::twoFoldersTwoCopies()
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(second.state(), QProcess::Running);
     QVERIFY(one.lockPath() != other.lockPath());
+    // Each sees the other's window, so the later one opens below it; none counts its own.
+    QCOMPARE(platform::windowsOpenBeside(one.lockPath()), 1);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 1);
 
     END_WITH_SIGTERM(second);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 1);
+    QCOMPARE(platform::windowsOpenBeside(one.lockPath()), 0);
     END_WITH_SIGTERM(first);
+    QCOMPARE(platform::windowsOpenBeside(other.lockPath()), 0);
 }
 
 void TestSingleCopy::otherUserCannotPlantTheLock()

@@ -1,5 +1,6 @@
 // Start-up from the settings and the list directory, and what Exit and Close write.
 
+#include "app/settings.h"
 #include "platform/onscreen.h"
 #include "platform/twips.h"
 #include "support/harness.h"
@@ -28,6 +29,8 @@ private slots:
     void wholeOnScreen();
     void shiftOnScreenIsNotStored_data();
     void shiftOnScreenIsNotStored();
+    void secondFolderCascades_data();
+    void secondFolderCascades();
     void storedLanguage_data();
     void storedLanguage();
     void desktopLanguageAtFirstStart_data();
@@ -189,6 +192,40 @@ void TestStartup::shiftOnScreenIsNotStored()
              moved ? QStringLiteral("900") : QStringLiteral("10500"));
     QCOMPARE(h.storedSetting(QStringLiteral("Left")),
              moved ? QStringLiteral("600") : QStringLiteral("1500"));
+}
+
+void TestStartup::secondFolderCascades_data()
+{
+    QTest::addColumn<int>("before"); // windows open on other folders
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("alone: the stored place") << 0 << false;
+    QTest::newRow("below one window") << 1 << false;
+    QTest::newRow("below two windows") << 2 << false;
+    QTest::newRow("below one, then moved by the user") << 1 << true;
+}
+
+void TestStartup::secondFolderCascades()
+{
+    QFETCH(int, before);
+    QFETCH(bool, moved);
+    Harness h;
+    h.storeSetting(QStringLiteral("Top"), QStringLiteral("1500"));
+    h.storeSetting(QStringLiteral("Left"), QStringLiteral("1500"));
+    platform::Settings settings(h.settingsFile);
+    Form1 form({h.dialogs, settings, h.clock, h.printer, h.shell, h.dir.path(), before});
+    const int step = twipsToPixels(450) * before;
+    QCOMPARE(form.pos(), QPoint(twipsToPixels(1500) + step, twipsToPixels(1500) + step));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The cascade is this run's; the user's own place is kept.
+    if (moved)
+        form.move(twipsToPixels(3000), twipsToPixels(600));
+    QVERIFY(form.close());
+    settings.sync();
+    QCOMPARE(h.storedSetting(QStringLiteral("Top")),
+             moved ? QStringLiteral("600") : QStringLiteral("1500"));
+    QCOMPARE(h.storedSetting(QStringLiteral("Left")),
+             moved ? QStringLiteral("3000") : QStringLiteral("1500"));
 }
 
 void TestStartup::storedLanguage_data()
@@ -368,7 +405,8 @@ void TestStartup::closeWhileMinimizedKeepsPlace()
     QVERIFY(form.close());
     QCOMPARE(h.storedSetting(QStringLiteral("Top")), QStringLiteral("3000"));
     QCOMPARE(h.storedSetting(QStringLiteral("Left")), QStringLiteral("1500"));
-    QCOMPARE(h.readFile(QStringLiteral("Molvane3.mv3")), QByteArray("\r\n"));
+    // Only looked at: no default list is made.
+    QVERIFY(!h.exists(QStringLiteral("Molvane3.mv3")));
 }
 
 void TestStartup::noListWrittenWithoutCurrentList()

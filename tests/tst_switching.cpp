@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -59,6 +60,8 @@ private slots:
     void afterDelete_data();
     void afterDelete();
     void deleteThatFails();
+    void deleteOnlyTheHighlightedListShown_data();
+    void deleteOnlyTheHighlightedListShown();
 };
 
 void TestSwitching::clickCurrentEntryDoesNothing_data()
@@ -405,18 +408,23 @@ void TestSwitching::deleteAnswered()
     h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
     Form1 &form = h.show();
     h.clickEntry(QStringLiteral("work"));
+    typeItem(form, QStringLiteral("alpha")); // not written yet
 
     h.dialogs.answerMessage(Answer(answer));
     QTest::keyClick(named<QListWidget>(form, "List1"), Qt::Key_Delete);
     QCOMPARE(h.dialogs.asked.first().style, Style::Question);
     if (Answer(answer) != Answer::Yes) {
         QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
-        QCOMPARE(form.listText(), QStringLiteral("#  w"));
-        QVERIFY(h.exists(QStringLiteral("work.mv3")));
+        QCOMPARE(form.listText(), QStringLiteral("#  w\r\n#  alpha"));
+        QCOMPARE(h.readFile(QStringLiteral("work.mv3")), QByteArray("#  w\r\n"));
         QVERIFY(editingEnabled(form));
         return;
     }
     QVERIFY(!h.exists(QStringLiteral("work.mv3")));
+    // The trash holds the list as the window showed it.
+    QFile trashed(h.dataDir.filePath(QStringLiteral("Trash/files/work.mv3")));
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), QByteArray("#  w\r\n#  alpha\r\n"));
     QVERIFY(form.arquivo().isEmpty());
     QCOMPARE(form.listText(), QString());
     QVERIFY(!named<QPushButton>(form, "Command1")->isEnabled());
@@ -424,7 +432,7 @@ void TestSwitching::deleteAnswered()
     QVERIFY(named<QPlainTextEdit>(form, "Text1")->isReadOnly());
     QCOMPARE(h.entries(), QStringList{defaultEntry});
     QCOMPARE(named<QListWidget>(form, "List1")->currentRow(), -1);
-    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("1"));
+    QCOMPARE(named<QLabel>(form, "Label4")->text(), QStringLiteral("2")); // as it stood
 
     // With no list current, leaving writes no list.
     const QStringList before = QDir(h.dir.path()).entryList(QDir::Files);
@@ -487,6 +495,38 @@ void TestSwitching::deleteThatFails()
     QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
     QCOMPARE(form.listText(), QStringLiteral("#  w"));
     QVERIFY(editingEnabled(form));
+}
+
+void TestSwitching::deleteOnlyTheHighlightedListShown_data()
+{
+    QTest::addColumn<QString>("highlighted"); // the entry lit while the list shown is "work"
+    // As when the shown list's file went elsewhere and its entry with it.
+    QTest::newRow("no entry") << QString();
+    QTest::newRow("another entry") << QStringLiteral("zoo");
+}
+
+void TestSwitching::deleteOnlyTheHighlightedListShown()
+{
+    QFETCH(QString, highlighted);
+    Harness h;
+    h.writeFile(QStringLiteral("work.mv3"), "#  w\r\n");
+    h.writeFile(QStringLiteral("zoo.mv3"), "#  z\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(QStringLiteral("work"));
+    auto *catalogue = named<QListWidget>(form, "List1");
+    {
+        // Lit without a pick.
+        const QSignalBlocker quiet(catalogue);
+        const QList<QListWidgetItem *> found = catalogue->findItems(highlighted, Qt::MatchExactly);
+        catalogue->setCurrentRow(found.isEmpty() ? -1 : catalogue->row(found.first()));
+    }
+    // Nothing is scripted: a question would fail the test.
+    QTest::keyClick(catalogue, Qt::Key_Delete);
+    QTest::keyClick(catalogue, Qt::Key_F2);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(h.exists(QStringLiteral("work.mv3")));
+    QVERIFY(h.exists(QStringLiteral("zoo.mv3")));
+    QCOMPARE(form.arquivo(), QStringLiteral("work.mv3"));
 }
 
 QTEST_MAIN(TestSwitching)

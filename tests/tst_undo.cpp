@@ -21,7 +21,8 @@ const QString twoItemsText = QStringLiteral("#  a\r\n#  b");
 
 /**
  * Runs one step of a script on the window, as the user would:
- * "+x" types x into the item box and presses Enter; "~x" only types it; "del" selects the
+ * "+x" types x into the item box and presses Enter; "~x" only types it; "erase" erases the
+ * item box with Backspace; "del" selects the
  * last line of the list and presses Delete; "clear" and "recover" click their buttons;
  * "z"/"y" press Ctrl+Z/Ctrl+Y in the item box, "Z"/"Y" Ctrl+Z/Ctrl+Shift+Z in the list text.
  */
@@ -34,6 +35,10 @@ void runStep(Form1 &form, const QString &step)
         QTest::keyClicks(box, step.mid(1));
         if (step.startsWith(u'+'))
             QTest::keyClick(box, Qt::Key_Return);
+    } else if (step == u"erase") {
+        box->setFocus();
+        while (!box->toPlainText().isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
     } else if (step == u"del") {
         QTextCursor cursor(list->document());
         cursor.movePosition(QTextCursor::End);
@@ -133,6 +138,16 @@ void TestUndo::undoRedo_data()
     QTest::newRow("typing redone in the box") << twoItems << "~qr z y" << twoItemsText << 2 << "qr";
     QTest::newRow("list undo from the list keeps the typing")
         << twoItems << "+c ~qr Z" << twoItemsText << 2 << "qr";
+    // Typed and erased, what was in the box is no step once the list changed.
+    QTest::newRow("typed and erased, then Clear: the list comes back")
+        << twoItems << "~qr erase ~s erase clear z" << twoItemsText << 2 << "";
+    QTest::newRow("typed and erased, then Remove: the line comes back")
+        << twoItems << "~qr erase del z" << twoItemsText << 2 << "";
+    QTest::newRow("typed and erased, then Clear, undone and redone")
+        << twoItems << "~qr erase clear z y"
+        << "" << 0 << "";
+    QTest::newRow("typed, then Clear: the Clear is undone, the text stays")
+        << twoItems << "~qr clear z" << twoItemsText << 2 << "qr";
 }
 
 void TestUndo::undoRedo()

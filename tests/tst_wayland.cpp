@@ -128,7 +128,7 @@ void TestWayland::runKeepsStoredPlace()
     QCOMPARE(molvane.exitCode(), 0);
     QVERIFY2(!trace.contains("wl_display@1.error("), trace.constData());
 
-    QCOMPARE(bytesOf(list), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(list)); // only looked at
     QSettings settings(settingsFile, QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Molvane 3/Top")).toString(), QStringLiteral("2250.5"));
     QCOMPARE(settings.value(QStringLiteral("Molvane 3/Left")).toString(), QStringLiteral("-3000"));

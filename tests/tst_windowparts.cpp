@@ -210,14 +210,17 @@ void TestWindowParts::newList()
 void TestWindowParts::deleteList_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept"); // the window's text is where the trash takes it from
     QTest::addColumn<bool>("gone");
-    QTest::newRow("yes") << int(Answer::Yes) << true;
-    QTest::newRow("no") << int(Answer::No) << false;
+    QTest::newRow("yes") << int(Answer::Yes) << true << true;
+    QTest::newRow("yes, the text shown nowhere") << int(Answer::Yes) << false << false;
+    QTest::newRow("no") << int(Answer::No) << true << false;
 }
 
 void TestWindowParts::deleteList()
 {
     QFETCH(int, answer);
+    QFETCH(bool, kept);
     QFETCH(bool, gone);
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("work.mv3")));
@@ -228,7 +231,14 @@ void TestWindowParts::deleteList()
     ScriptedDialogs dialogs;
     dialogs.answerMessage(Answer(answer));
     ListFlows flows(dialogs, list, nullptr);
-    QCOMPARE(flows.deleteList(QStringLiteral("work.mv3")), gone);
+    int keptAsked = 0;
+    QCOMPARE(flows.deleteList(QStringLiteral("work.mv3"),
+                              [&] {
+                                  ++keptAsked;
+                                  return kept;
+                              }),
+             gone);
+    QCOMPARE(keptAsked, answer == int(Answer::Yes) ? 1 : 0);
     QCOMPARE(dialogs.asked.first().style, Style::Question);
     QCOMPARE(dialogs.asked.first().defaultButton, std::optional<Answer>(Answer::No));
     QCOMPARE(file.exists(), !gone);
@@ -291,7 +301,7 @@ void TestWindowParts::undoKeysBoxFirst()
     int uSo = 1;
     ItemCommands items(text3, text1, label4, uSo);
     bool mayStep = true;
-    new UndoKeys(&window, text1, items, [&] { return mayStep; });
+    new UndoKeys(&window, text1, text3, items, [&] { return mayStep; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     text1->setFocus();

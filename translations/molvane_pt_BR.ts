@@ -328,6 +328,16 @@
         <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser renomeada: %2.</extracomment>
         <translation>A lista &quot;%1&quot; não pôde ser renomeada: %2.</translation>
     </message>
+    <message>
+        <source>The list &quot;%1&quot; could not be written (%2): the trash holds it as it was on disk, and what the window showed is among its earlier versions.</source>
+        <extracomment>pt_BR: A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</extracomment>
+        <translation>A lista &quot;%1&quot; não pôde ser gravada (%2): a lixeira a guarda como estava no disco, e o que a janela mostrava está entre as suas versões anteriores.</translation>
+    </message>
+    <message>
+        <source>The line you were editing changed in another program: the edit ended, and the box holds what it held before.</source>
+        <extracomment>pt_BR: A linha que você editava mudou em outro programa: a edição terminou, e a caixa tem de novo o que tinha antes.</extracomment>
+        <translation>A linha que você editava mudou em outro programa: a edição terminou, e a caixa tem de novo o que tinha antes.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -872,6 +882,26 @@ A cópia de recuperação fica para a próxima vez.</translation>
     <message>
         <source>The maker&apos;s other programs</source>
         <translation>Outros programas do fabricante</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens mail addresses.</source>
+        <extracomment>pt_BR: Nenhum programa desta área de trabalho abre endereços de e-mail.</extracomment>
+        <translation>Nenhum programa desta área de trabalho abre endereços de e-mail.</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens web addresses.</source>
+        <extracomment>pt_BR: Nenhum programa desta área de trabalho abre endereços da web.</extracomment>
+        <translation>Nenhum programa desta área de trabalho abre endereços da web.</translation>
+    </message>
+    <message>
+        <source>The program this desktop has for that address did not open it (%1).</source>
+        <extracomment>pt_BR: O programa desta área de trabalho para esse endereço não o abriu (%1).</extracomment>
+        <translation>O programa desta área de trabalho para esse endereço não o abriu (%1).</translation>
+    </message>
+    <message>
+        <source>Copy the address %1 to the clipboard?</source>
+        <extracomment>pt_BR: Copiar o endereço %1 para a área de transferência?</extracomment>
+        <translation>Copiar o endereço %1 para a área de transferência?</translation>
     </message>
 </context>
 <context>

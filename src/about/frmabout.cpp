@@ -290,23 +290,11 @@ void frmAbout::lblWeb_Click(int index)
 {
     // The answer comes when the opener ends; the window stays usable meanwhile, and one that
     // was closed by then hears nothing (the shell asks after its owner).
-    m_shell.open(this, tag(lblWeb[index]),
-                 [this](const platform::ShellAnswer &answer) { lblWeb_Answered(answer); });
+    const QString target = tag(lblWeb[index]);
+    m_shell.open(this, target, [this, target](const platform::ShellAnswer &answer) {
+        tellUnopenedLink(m_dialogs, this, target, answer);
+    });
     clearUnderlines();
-}
-
-void frmAbout::lblWeb_Answered(const platform::ShellAnswer &answer)
-{
-    // The shell speaks English, so these messages do too, whatever the window's language.
-    QString message;
-    if (answer.error != 0)
-        message = QStringLiteral("%1 (%2)").arg(answer.errorText).arg(answer.error);
-    else if (answer.result <= 32)
-        message = QStringLiteral("Unable to open document (%1)").arg(answer.result);
-    if (!message.isEmpty()) {
-        m_dialogs.message(this, message, platform::Dialogs::Style::Error,
-                          QStringLiteral("Web Access"));
-    }
 }
 
 bool frmAbout::event(QEvent *event)

@@ -39,7 +39,6 @@ private slots:
     void cmdOK_Click();
     void lblWeb_MouseMove(int index);
     void lblWeb_Click(int index);
-    void lblWeb_Answered(const platform::ShellAnswer &answer);
     void clearUnderlines(); // MouseMove over the background and over each Label1
 
 private:

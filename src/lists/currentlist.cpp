@@ -41,6 +41,13 @@ LoadedText CurrentList::load(const QString &fileName)
     return loaded;
 }
 
+bool CurrentList::needsWrite(const QString &shownText) const
+{
+    if (!m_exists)
+        return !shownText.isEmpty() || !isDefaultFile(m_fileName);
+    return shownText != m_text;
+}
+
 bool CurrentList::fileIsMissing() const
 {
     const QFileInfo info(pathOf(m_fileName));

@@ -65,9 +65,10 @@ public:
     bool fileExists() const { return m_exists; }
     /**
      * Whether the text shown differs from the text as loaded or last written, or the file is
-     * missing. Looking at a list is not writing it: an unchanged list keeps its file as it is.
+     * missing. Looking at a list is not writing it: an unchanged list keeps its file as it is,
+     * and the default list gets a file only once the user puts something in it.
      */
-    bool needsWrite(const QString &shownText) const { return !m_exists || shownText != m_text; }
+    bool needsWrite(const QString &shownText) const;
     /** Whether nothing of the current file's name is in the folder now. */
     bool fileIsMissing() const;
 

@@ -529,6 +529,34 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
     return Merger(base, ours, theirs).merge();
 }
 
+QList<FollowedLine> followLines(const QStringList &before, const QStringList &after)
+{
+    QList<FollowedLine> followed;
+    followed.reserve(before.size());
+    qsizetype at = 0; // in after
+    diffLines(chunks(before), chunks(after), [&](Step step, qsizetype lines) {
+        switch (step) {
+        case Step::Common:
+            for (qsizetype i = 0; i < lines; ++i)
+                followed.append({at + i, true});
+            at += lines;
+            break;
+        case Step::Removed:
+            for (qsizetype i = 0; i < lines; ++i)
+                followed.append({at, false});
+            break;
+        case Step::Added:
+            at += lines;
+            break;
+        }
+    });
+    // Past the end of a list that lost its last lines: its new end.
+    const qsizetype last = std::max<qsizetype>(after.size() - 1, 0);
+    for (FollowedLine &line : followed)
+        line.line = std::min(line.line, last);
+    return followed;
+}
+
 QStringList addMissingLines(const QStringList &list, const QStringList &copy)
 {
     // Lines are compared without their done marks: an item the list holds, ticked or not, is

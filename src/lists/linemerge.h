@@ -41,4 +41,18 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
  */
 QStringList addMissingLines(const QStringList &list, const QStringList &copy);
 
+/** Where a line of a list went when the list changed. */
+struct FollowedLine
+{
+    qsizetype line = 0; // its place in the changed list; for a line changed or removed, where
+                        // what replaced it begins
+    bool kept = false;  // the line itself is still there, unchanged
+};
+
+/**
+ * Each line of `before` followed into `after` by the same diff as mergeLines: a caret, a
+ * selection or an open edit goes on at its own line, wherever the change moved it.
+ */
+QList<FollowedLine> followLines(const QStringList &before, const QStringList &after);
+
 } // namespace lists

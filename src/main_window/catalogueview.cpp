@@ -5,10 +5,10 @@
 #include "main_window/listflows.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
@@ -95,6 +95,8 @@ void CatalogueView::highlight(const QString &fileName)
 {
     const Setting setting(m_setting);
     m_highlighted = fileName;
+    // The default list keeps its name: nothing to offer.
+    m_rename->setEnabled(!fileName.isEmpty() && !lists::isDefaultFile(fileName));
     int row = -1;
     if (!fileName.isEmpty()) {
         // Only the list's own entry: one in another letter case is another list.
@@ -124,7 +126,7 @@ void CatalogueView::userPicked()
     const QListWidgetItem *item = m_list->currentItem();
     if (!item)
         return;
-    emit picked(m_files.fileOfEntry(item->text()), m_browsing);
+    emit picked(m_files.fileOfEntry(item->text()));
     // Whatever the window made of the pick, the entry of the list shown is the one lit.
     highlight(m_highlighted);
 }
@@ -136,17 +138,33 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         if (catalogueaccess::openMenuByKey(m_list, event))
             return true;
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F2) {
             emit renameAsked();
             return true;
         }
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (key->key() == Qt::Key_Delete) {
             emit deleteAsked();
             return true;
         }
-        // A switch by the arrow keys leaves the focus where the user is browsing.
-        m_browsing = true;
-        QTimer::singleShot(0, this, [this] { m_browsing = false; });
+        if (passTyping(key))
+            return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool CatalogueView::passTyping(QKeyEvent *event)
+{
+    if (!m_itemBox)
+        return false;
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & commands);
+    if (!typed && event->key() != Qt::Key_Backspace && !event->matches(QKeySequence::Paste))
+        return false;
+    m_itemBox->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                   ushort(event->count()));
+    QCoreApplication::sendEvent(m_itemBox, &copy);
+    return true;
 }

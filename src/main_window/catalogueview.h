@@ -7,12 +7,16 @@
 #include <QStringList>
 
 class QAction;
+class QKeyEvent;
 class QListWidget;
+class QWidget;
 
 /**
  * The catalogue (`List1`) in step with the lists folder (`File1`). Reading the folder again
  * keeps the user's scroll; the entry of the list shown is the one highlighted, and is kept in
  * view. What the window itself sets raises no pick, so a load never turns into another.
+ * After a click or an arrow key the focus stays here, so that Delete, F2, the arrows and the
+ * Menu key act on the entry; keys that edit text go on to the item box, and the focus with them.
  */
 class CatalogueView : public QObject
 {
@@ -22,6 +26,8 @@ public:
     explicit CatalogueView(QListWidget *list, QObject *parent = nullptr);
 
     void setFolder(const QString &folder) { m_files.setPath(folder); }
+    /** The box that typing in the catalogue goes to. */
+    void passTypingTo(QWidget *itemBox) { m_itemBox = itemBox; }
     /** Reads the folder and shows its lists, the scroll as it was; the files it read. */
     const QStringList &reread();
     /** Shows the entries of the files last read, without reading the folder. */
@@ -40,7 +46,7 @@ public:
 
 signals:
     /** The user picked an entry (click or arrow key); its file as the folder spells it. */
-    void picked(const QString &fileName, bool byKeyboard);
+    void picked(const QString &fileName);
     /** The Delete key in the catalogue. */
     void deleteAsked();
     /** F2 in the catalogue, or Rename… on its menu. */
@@ -51,11 +57,13 @@ protected:
 
 private:
     void userPicked();
+    /** Sends a key that edits text to the item box; true when it was one. */
+    bool passTyping(QKeyEvent *event);
 
     QListWidget *m_list;
     QAction *m_rename;
+    QWidget *m_itemBox = nullptr;
     lists::FileList m_files; // `File1`
     QString m_highlighted;
-    bool m_setting = false;  // the view changes itself: no pick
-    bool m_browsing = false; // a key in the catalogue is being handled
+    bool m_setting = false; // the view changes itself: no pick
 };

@@ -3,6 +3,7 @@
 #include "about/frmabout.h"
 #include "about/linklabel.h"
 #include "app/settings.h"
+#include "about/links.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
@@ -73,6 +74,7 @@ void Form1::buildControls()
     ui.build(this);
     m_notice = new Notice(ui.Text3);
     m_catalogue = new CatalogueView(ui.List1, this);
+    m_catalogue->passTypingTo(ui.Text1);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
     connect(m_catalogue, &CatalogueView::deleteAsked, this, &Form1::List1_Delete);
     connect(m_catalogue, &CatalogueView::renameAsked, this, &Form1::List1_Rename);
@@ -82,6 +84,8 @@ void Form1::buildControls()
     connect(ui.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(ui.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(ui.Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    // The Delete key in the list box keeps its focus there; the button gives it to the item box.
+    connect(ui.Command2, &QPushButton::clicked, this, &Form1::focusItemBox);
     connect(ui.Command6, &PictureButton::clicked, this, &Form1::Command6_Click);
     connect(ui.Command5, &PictureButton::clicked, this, &Form1::Command5_Click);
     connect(ui.Command4, &PictureButton::clicked, this, &Form1::Command4_Click);
@@ -116,7 +120,7 @@ void Form1::Form_Load(bool afterShown)
     uSo = 1;
 
     Idioma = language::idiomaAtStart(m_platform.settings);
-    m_placement.restore(m_platform.settings);
+    m_placement.restore(m_platform.settings, m_platform.windowsBefore);
     focusItemBox();
 
     m_shown->loadFirst(afterShown);
@@ -210,7 +214,7 @@ void Form1::setEditingEnabled(bool enabled)
 
 // ---- Switching, creating and deleting lists ----
 
-void Form1::List1_Click(const QString &target, bool browsing)
+void Form1::List1_Click(const QString &target)
 {
     if (arquivo().isEmpty()) {
         m_shown->show(target);
@@ -222,9 +226,8 @@ void Form1::List1_Click(const QString &target, bool browsing)
     // Where the list shown cannot be written, the window stays on it, its entry highlighted.
     if (!m_shown->leave(ShownList::Leaving::ForAnother))
         return;
+    // The focus stays on the catalogue, for Delete and F2; typing goes on to the item box.
     m_shown->show(target);
-    if (!browsing)
-        focusItemBox();
 }
 
 void Form1::Command10_Click()
@@ -237,9 +240,8 @@ void Form1::Command10_Click()
     // The folder may have changed under the window, or gone: the catalogue shows it.
     if (made.status == ListFlows::Made::Failed)
         m_shown->folder().check();
-    if (made.status != ListFlows::Made::Created)
-        return;
-    m_shown->show(made.fileName);
+    if (made.status == ListFlows::Made::Created)
+        m_shown->show(made.fileName);
     focusItemBox();
 }
 
@@ -248,7 +250,7 @@ void Form1::List1_Delete()
     // Only the list shown is ever deleted, and only while its entry is the one highlighted.
     if (arquivo().isEmpty() || m_shown->busy() || m_catalogue->highlightedFile() != arquivo())
         return;
-    if (!m_flows->deleteList(arquivo()))
+    if (!m_flows->deleteList(arquivo(), [this] { return m_shown->keepBeforeDelete(); }))
         return;
     m_shown->deleted();
 }
@@ -258,6 +260,10 @@ void Form1::List1_Rename()
     // As Delete: the list shown, while its entry is the one highlighted.
     if (arquivo().isEmpty() || m_shown->busy() || m_catalogue->highlightedFile() != arquivo())
         return;
+    if (lists::isDefaultFile(arquivo())) {
+        m_notice->sayBriefly(ListFlows::defaultKeepsItsName());
+        return;
+    }
     const ListFlows::Renamed renamed = m_flows->renameList(
         arquivo(), [this] { return m_shown->leave(ShownList::Leaving::ForAnother); });
     if (renamed.status == ListFlows::Renamed::Failed)
@@ -310,7 +316,7 @@ void Form1::connectHistory()
     // Nothing to step through while the help page covers the list or no list is current.
     const auto listMayStep
         = [this] { return Ajuda != 1 && !arquivo().isEmpty() && carregando() != -1; };
-    new UndoKeys(this, ui.Text1, *m_items, listMayStep);
+    new UndoKeys(this, ui.Text1, ui.Text3, *m_items, listMayStep);
     auto *arranger = new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
                                       m_platform.dialogs, *m_notice, listMayStep);
     new ItemFormats(ui.Text3);
@@ -366,6 +372,7 @@ void Form1::Command7_Click()
 {
     Idioma = Idioma != 2 ? 2 : 1;
     PoRTugueS();
+    focusItemBox();
 }
 
 void Form1::Command6_Click()
@@ -375,11 +382,12 @@ void Form1::Command6_Click()
         // Nothing to edit with no list current (as Delete left it), nor in a list being read.
         setEditingEnabled(!arquivo().isEmpty() && !m_shown->busy());
         Ajuda = 0;
-        return;
+    } else {
+        m_help->show();
+        setEditingEnabled(false);
+        Ajuda = 1;
     }
-    m_help->show();
-    setEditingEnabled(false);
-    Ajuda = 1;
+    focusItemBox();
 }
 
 // ---- The clock and printing ----
@@ -399,6 +407,7 @@ void Form1::Command9_Click()
     printing::printOrOfferPdf(m_platform.printer, m_platform.dialogs, this, language::printTexts(),
                               name, QStringLiteral("MOLVANE 3   ") + DataHora,
                               m_shown->conteudoNow());
+    focusItemBox();
 }
 
 // ---- The maker: the about window and the web link ----
@@ -407,12 +416,15 @@ void Form1::Command5_Click()
 {
     frmAbout about(m_platform.shell, m_platform.dialogs, this);
     about.exec();
+    focusItemBox();
 }
 
 void Form1::Label6_Click()
 {
-    // A site that does not open is not worth a message here; the about window says why.
-    m_platform.shell.open(this, QString::fromUtf8(buildinfo::webAddress));
+    const QString address = QString::fromUtf8(buildinfo::webAddress);
+    m_platform.shell.open(this, address, [this, address](const platform::ShellAnswer &answer) {
+        tellUnopenedLink(m_platform.dialogs, this, address, answer);
+    });
 }
 
 // ---- The keyboard ----

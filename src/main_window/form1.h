@@ -78,20 +78,20 @@ protected:
 private slots:
     // Handlers.
     void Form_Load(bool afterShown);
-    void Command4_Click();                                  // exit
-    void Command1_Click();                                  // add
-    void Command2_Click();                                  // remove
-    void Command3_Click();                                  // clear
-    void Command8_Click();                                  // recover
-    void Command7_Click();                                  // language
-    void Command6_Click();                                  // help
-    void Command9_Click();                                  // print
-    void Command5_Click();                                  // about
-    void Command10_Click();                                 // new list
-    void List1_Click(const QString &target, bool browsing); // switch
-    void List1_Delete();                                    // delete
-    void List1_Rename();                                    // rename
-    void Label6_Click();                                    // web link
+    void Command4_Click();                   // exit
+    void Command1_Click();                   // add
+    void Command2_Click();                   // remove
+    void Command3_Click();                   // clear
+    void Command8_Click();                   // recover
+    void Command7_Click();                   // language
+    void Command6_Click();                   // help
+    void Command9_Click();                   // print
+    void Command5_Click();                   // about
+    void Command10_Click();                  // new list
+    void List1_Click(const QString &target); // switch
+    void List1_Delete();                     // delete
+    void List1_Rename();                     // rename
+    void Label6_Click();                     // web link
     void Text1_Change();
     void Timer1_Timer();
 

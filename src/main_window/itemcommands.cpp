@@ -1,5 +1,6 @@
 #include "main_window/itemcommands.h"
 
+#include "lists/linemerge.h"
 #include "main_window/listdocument.h"
 
 #include <QElapsedTimer>
@@ -315,6 +316,64 @@ void ItemCommands::restore(const QString &text)
     // Counted as the next load of the file written from it will count it.
     showStep(m_model.replaceText(text,
                                  lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter));
+}
+
+bool ItemCommands::restoreMerged(const QString &text)
+{
+    if (filling())
+        return true;
+    Following following = startFollowing();
+    restore(text);
+    return endFollowing(std::move(following));
+}
+
+ItemCommands::Following ItemCommands::startFollowing()
+{
+    const QTextCursor cursor = m_listText->textCursor();
+    const QTextDocument *document = m_listText->document();
+    // Lines may be views into the text shown, which a reload frees: copied.
+    QStringList before = m_model.lines();
+    for (QString &line : before)
+        line.detach();
+    m_following = true;
+    // The edit is taken from the change's own end of any edit: it goes on where its line went.
+    return {std::move(before), listdocument::placeAt(document, cursor.anchor()),
+            listdocument::placeAt(document, cursor.position()), std::exchange(m_edit, std::nullopt),
+            m_listText->verticalScrollBar()->value()};
+}
+
+bool ItemCommands::endFollowing(Following following)
+{
+    m_following = false;
+    const QList<lists::FollowedLine> followed
+        = lists::followLines(following.before, m_model.lines());
+    const auto placeAfter = [&](lists::ListPlace place) {
+        if (place.line < 0 || place.line >= followed.size())
+            return m_model.end();
+        const lists::FollowedLine &to = followed.at(place.line);
+        return lists::ListPlace{to.line, to.kept ? place.column : 0};
+    };
+    QTextDocument *document = m_listText->document();
+    QTextCursor moved(document);
+    moved.setPosition(listdocument::positionOf(document, placeAfter(following.anchor)));
+    moved.setPosition(listdocument::positionOf(document, placeAfter(following.caret)),
+                      QTextCursor::KeepAnchor);
+    m_listText->setTextCursor(moved);
+    m_listText->verticalScrollBar()->setValue(following.scroll);
+
+    std::optional<Edit> &edit = following.edit;
+    if (!edit)
+        return true;
+    if (edit->line < followed.size() && followed.at(edit->line).kept) {
+        edit->line = followed.at(edit->line).line;
+        m_edit = std::move(edit);
+        return true;
+    }
+    m_newItem->setPlainText(edit->draft);
+    m_newItem->moveCursor(QTextCursor::End);
+    if (m_editEnded)
+        m_editEnded();
+    return false;
 }
 
 bool ItemCommands::undo()

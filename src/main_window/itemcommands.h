@@ -88,6 +88,22 @@ public:
     void recover(const lists::CurrentList::Recovered &recovered);
     /** Shows a text that a recovery copy kept, as one command that can be undone. */
     void restore(const QString &text);
+    /**
+     * Shows another program's change merged into the list, as restore() does, the caret, the
+     * selection and an open edit following their lines (see endFollowing()).
+     */
+    bool restoreMerged(const QString &text);
+    /** The caret, the selection and an open edit, taken before the whole text changes. */
+    struct Following;
+    Following startFollowing();
+    /**
+     * Puts them back on their lines in the text shown now. Where the line being edited was
+     * itself changed or removed, the edit ends and the box gets back what it held before:
+     * false then.
+     */
+    bool endFollowing(Following following);
+    /** Between the two: the text shown is another program's change, not the user's. */
+    bool followingOutsideChange() const { return m_following; }
 
     /** Steps back over the last command; false when there is none. */
     bool undo();
@@ -204,6 +220,19 @@ private:
         QString draft;  // what the item box held before
     };
     std::optional<Edit> m_edit;
+    bool m_following = false;
+
+public:
+    struct Following
+    {
+        QStringList before;
+        lists::ListPlace anchor;
+        lists::ListPlace caret;
+        std::optional<Edit> edit;
+        int scroll = 0;
+    };
+
+private:
     std::function<void()> m_editEnded;
     std::function<void(const lists::StepAcross &, bool undone)> m_otherList;
     /** Ends an open edit because the list changed; what was typed stays in the box. */

@@ -56,13 +56,13 @@ ListFlows::Made ListFlows::newList(const QStringList &entries,
     }
 }
 
-bool ListFlows::deleteList(const QString &fileName)
+bool ListFlows::deleteList(const QString &fileName, const std::function<bool()> &keepShown)
 {
     if (m_dialogs.message(m_dialogParent, language::deleteQuestion(), Dialogs::Style::Question, {},
                           Dialogs::Answer::No)
-        != Dialogs::Answer::Yes)
+            != Dialogs::Answer::Yes
+        || !keepShown())
         return false;
-    // The file goes to the trash as it stands: what was typed since is what Delete throws away.
     const QString path = QFileInfo(m_list.pathOf(fileName)).absoluteFilePath();
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink())
@@ -85,6 +85,12 @@ bool ListFlows::deleteList(const QString &fileName)
     return true;
 }
 
+QString ListFlows::defaultKeepsItsName()
+{
+    //: pt_BR: A lista padrão não pode ser renomeada.
+    return QCoreApplication::translate("Form1", "The default list cannot be renamed.");
+}
+
 QString ListFlows::renameActionText()
 {
     //: pt_BR: Renomear…
@@ -94,14 +100,8 @@ QString ListFlows::renameActionText()
 ListFlows::Renamed ListFlows::renameList(const QString &fileName,
                                          const std::function<bool()> &leaveShown)
 {
-    if (lists::isDefaultFile(fileName)) {
-        m_dialogs.message(
-            m_dialogParent,
-            //: pt_BR: A lista padrão não pode ser renomeada.
-            QCoreApplication::translate("Form1", "The default list cannot be renamed."),
-            Dialogs::Style::Exclamation);
+    if (lists::isDefaultFile(fileName))
         return {Renamed::Cancelled, fileName};
-    }
     QString answer = lists::nameOfFile(fileName);
     for (;;) {
         answer

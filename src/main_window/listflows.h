@@ -35,9 +35,10 @@ public:
 
     /**
      * Asks, then moves the list's file to the trash (or the program's backup folder); true
-     * once the list is gone. Never deleted for good.
+     * once the list is gone. Never deleted for good. `keepShown` runs between, so that what
+     * goes to the trash is what the window showed; it stops the flow when it returns false.
      */
-    bool deleteList(const QString &fileName);
+    bool deleteList(const QString &fileName, const std::function<bool()> &keepShown);
 
     struct Renamed
     {
@@ -47,10 +48,12 @@ public:
     /**
      * Asks for the list's new name until one is taken or the user gives up, with New List's
      * rules and messages; `leaveShown` runs first (it writes the list), and stops the flow when
-     * it returns false. The default list keeps its name, which is said.
+     * it returns false. The default list keeps its name (the window says why).
      */
     Renamed renameList(const QString &fileName, const std::function<bool()> &leaveShown);
 
+    /** Why the default list is not renamed, in the language shown. */
+    static QString defaultKeepsItsName();
     /** The caption of the catalogue's Rename action, in the language shown. */
     static QString renameActionText();
 

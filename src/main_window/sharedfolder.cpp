@@ -277,8 +277,9 @@ bool SharedFolder::writeIfChanged(QString *error)
     bool ok = keepOutsideVersion(error);
     if (ok) {
         // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-        // The default list gone from the folder is written again, as on a first run.
-        const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing();
+        // The default list gone from the folder is written again, if it holds anything.
+        const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing()
+                                 && !m_shown.text().isEmpty();
         if (m_list.needsWrite(m_shown.text()) || defaultGone)
             ok = writeShownList(error);
         else

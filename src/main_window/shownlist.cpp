@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/yield.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -152,7 +153,10 @@ void ShownList::CarregarLista(const QString &QuaL)
 void ShownList::showReread()
 {
     const LoadingGuard loading(Carregando);
+    ItemCommands::Following following = m_items.startFollowing();
     showRead(Arquivo);
+    if (!m_items.endFollowing(std::move(following)))
+        m_notice.say(editEndedWord());
     m_folder->shownListReread();
 }
 
@@ -277,6 +281,27 @@ void ShownList::recover()
     m_items.recover(recovered);
 }
 
+bool ShownList::keepBeforeDelete()
+{
+    QString error;
+    if (GravarLista(&error))
+        return true;
+    if (!m_folder->versions().keepText(listPath(Arquivo), m_items.listText())) {
+        m_platform.dialogs.message(m_window, language::unsavedMessage(Arquivo, error),
+                                   Dialogs::Style::Error);
+        return false;
+    }
+    m_notice.say(
+        //: pt_BR: A lista "%1" não pôde ser gravada (%2): a lixeira a guarda como estava no
+        //: disco, e o que a janela mostrava está entre as suas versões anteriores.
+        QCoreApplication::translate("Form1",
+                                    "The list \"%1\" could not be written (%2): the trash holds "
+                                    "it as it was on disk, and what the window showed is among "
+                                    "its earlier versions.")
+            .arg(lists::nameOfFile(Arquivo), error));
+    return true;
+}
+
 void ShownList::deleted()
 {
     m_recovery->drop(listPath(Arquivo));
@@ -335,9 +360,8 @@ void ShownList::connectFolder()
         rebuildCatalogue();
     });
     // Said in the window, never in a box: the user may be typing.
-    connect(folder, &SharedFolder::told, &m_notice, &Notice::say);
-    connect(folder, &SharedFolder::merged, this,
-            [this](const QString &text) { m_items.restore(text); });
+    connect(folder, &SharedFolder::told, this, &ShownList::tell);
+    connect(folder, &SharedFolder::merged, this, &ShownList::showMerged);
     connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
         // What was typed into the list shown reaches its own folder first.
         if (!leave(Leaving::ForAnother))
@@ -352,6 +376,25 @@ void ShownList::connectFolder()
     });
 }
 
+void ShownList::showMerged(const QString &text)
+{
+    m_editEndedByMerge = !m_items.restoreMerged(text) || m_editEndedByMerge;
+}
+
+void ShownList::tell(const QString &news)
+{
+    m_notice.say(std::exchange(m_editEndedByMerge, false) ? news + u'\n' + editEndedWord() : news);
+}
+
+QString ShownList::editEndedWord()
+{
+    //: pt_BR: A linha que você editava mudou em outro programa: a edição terminou, e a caixa
+    //: tem de novo o que tinha antes.
+    return QCoreApplication::translate("Form1",
+                                       "The line you were editing changed in another program: "
+                                       "the edit ended, and the box holds what it held before.");
+}
+
 // ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----
 
 void ShownList::connectConflictsAndVersions(QWidget *window)
@@ -361,14 +404,14 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
         this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
-        m_items.restore(text);
+        showMerged(text);
         GravarLista();
     });
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();
     });
-    connect(m_conflicts, &ConflictMerger::notice, &m_notice, &Notice::say);
+    connect(m_conflicts, &ConflictMerger::notice, this, &ShownList::tell);
     auto *menu = new CatalogueMenu(
         m_ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return m_items.listText(); },
         window);

@@ -77,6 +77,11 @@ public:
 
     /** Recover: the file read again, every line kept. */
     void recover();
+    /**
+     * Before Delete: the text shown written, so that the trash holds what the user saw; where
+     * it cannot be, it is kept as a version of the list, which is said. False where neither.
+     */
+    bool keepBeforeDelete();
     /** The list shown was deleted: its copy goes, and no list is current. */
     void deleted();
     /** The list shown goes on under another name, its text, changes and history with it. */
@@ -109,6 +114,11 @@ private:
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
     void connectFolder();
+    /** Another program's change merged into the list shown, an open edit following its line. */
+    void showMerged(const QString &text);
+    /** News of the folder or of a merge, on the notice line. */
+    void tell(const QString &news);
+    static QString editEndedWord();
     void connectConflictsAndVersions(QWidget *window);
 
     platform::Platform &m_platform;
@@ -133,4 +143,5 @@ private:
     bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
     bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
     std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
+    bool m_editEndedByMerge = false;           // to be said with the merge's news
 };

@@ -7,8 +7,8 @@
 #include <QShortcut>
 #include <QTextDocument>
 
-UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, ItemCommands &items,
-                   std::function<bool()> listMayStep)
+UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, QPlainTextEdit *listBox,
+                   ItemCommands &items, std::function<bool()> listMayStep)
     : QObject(window)
     , m_itemBox(itemBox)
     , m_items(items)
@@ -21,6 +21,11 @@ UndoKeys::UndoKeys(QWidget *window, QPlainTextEdit *itemBox, ItemCommands &items
     for (const auto &[key, handler] : keys)
         connect(new QShortcut(key, window), &QShortcut::activated, this, handler);
     m_itemBox->installEventFilter(this);
+    // Another program's change arrives while the user types: the typing keeps its steps.
+    connect(listBox->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_items.followingOutsideChange())
+            m_itemBox->document()->clearUndoRedoStacks();
+    });
 }
 
 bool UndoKeys::eventFilter(QObject *watched, QEvent *event)

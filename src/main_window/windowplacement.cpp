@@ -25,6 +25,7 @@ QPoint designedPlace()
 constexpr int nearRightEdge = 180;
 constexpr int nearBottomEdge = 100;
 constexpr int fallback = 1000;
+constexpr int cascadeStep = 450;
 
 } // namespace
 
@@ -33,7 +34,7 @@ WindowPlacement::WindowPlacement(QWidget &window)
 {
 }
 
-void WindowPlacement::restore(const platform::Settings &settings)
+void WindowPlacement::restore(const platform::Settings &settings, int cascade)
 {
     QPoint place = designedPlace();
     if (const auto top = settings.top())
@@ -51,6 +52,9 @@ void WindowPlacement::restore(const platform::Settings &settings)
     if (!platform::onSomeScreen(QRect(place, frame)))
         place = designedPlace();
     m_requestedPlace = place;
+    // A title bar's height down and right for each window open before it, so none hides another.
+    const int step = twipsToPixels(cascadeStep);
+    place += QPoint(step, step) * cascade;
     // Then all of the window onto the screen that shows most of it, whatever the scale.
     m_shiftedPlace
         = platform::wholeOnScreen(QRect(place, frame), platform::screenAreas(), designedPlace());

@@ -17,8 +17,12 @@ class WindowPlacement
 public:
     explicit WindowPlacement(QWidget &window);
 
-    /** Puts the window at the place the settings hold, or at its designed place. */
-    void restore(const platform::Settings &settings);
+    /**
+     * Puts the window at the place the settings hold, or at its designed place; `cascade`
+     * steps down and right of it, below as many windows open before it. Until the user moves
+     * it, the place remembered is the one the settings held.
+     */
+    void restore(const platform::Settings &settings, int cascade = 0);
     /**
      * The frame's size is known only once the window is shown (on X11 only once the window
      * manager has framed it): until the user moves it, the window goes on fitting its screen.

@@ -9,7 +9,10 @@ class QWidget;
 
 namespace platform {
 
-/** Modal boxes that ask the user something. Tests answer them from a script. */
+/**
+ * Modal boxes that ask the user something. Tests answer them from a script. Every question
+ * is pure virtual, so that a wrapper cannot leave one answered by a default it never shows.
+ */
 class Dialogs
 {
 public:
@@ -50,20 +53,16 @@ public:
     /** The standard buttons carry these captions from now on. */
     virtual void setButtonTexts(const ButtonTexts &texts) = 0;
     /** Asks for a folder, starting at startFolder; an empty result means the user cancelled. */
-    virtual QString existingFolder(QWidget * /*parent*/, const QString & /*caption*/,
-                                   const QString & /*startFolder*/)
-    {
-        return {};
-    }
+    virtual QString existingFolder(QWidget *parent, const QString &caption,
+                                   const QString &startFolder)
+        = 0;
     /**
      * Asks the user to choose one of the items, the first one offered; its index, or nothing
      * when the user cancels.
      */
-    virtual std::optional<int> chooseItem(QWidget * /*parent*/, const QString & /*title*/,
-                                          const QString & /*prompt*/, const QStringList & /*items*/)
-    {
-        return std::nullopt;
-    }
+    virtual std::optional<int> chooseItem(QWidget *parent, const QString &title,
+                                          const QString &prompt, const QStringList &items)
+        = 0;
 };
 
 class QtDialogs final : public Dialogs

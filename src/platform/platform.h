@@ -19,6 +19,8 @@ struct Platform
     Printer &printer;
     Shell &shell;
     QString listDirectory;
+    /** Windows of the program open on other folders as this one starts: it opens below them. */
+    int windowsBefore = 0;
 };
 
 } // namespace platform

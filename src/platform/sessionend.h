@@ -36,6 +36,11 @@ public:
     {
         return m_unattended ? QString() : m_desktop.existingFolder(parent, caption, startFolder);
     }
+    std::optional<int> chooseItem(QWidget *parent, const QString &title, const QString &prompt,
+                                  const QStringList &items) override
+    {
+        return m_unattended ? std::nullopt : m_desktop.chooseItem(parent, title, prompt, items);
+    }
 
 private:
     Dialogs &m_desktop;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 /**
@@ -7,5 +9,11 @@ namespace platform {
  * place it read back would be made up.
  */
 bool windowPlaceIsKnown();
+
+/**
+ * How many windows of the program are open on other folders: the locks beside `ownLock` (the
+ * lock of this window's folder) held by a running process of this machine.
+ */
+int windowsOpenBeside(const QString &ownLock);
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/sessionend.h"
 #include "platform/shell.h"
 #include "platform/signals.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -140,7 +141,9 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
     platform::DesktopShell shell;
     platform::CaretBlinkTimeout caretBlink;
     // The window shows at once; its list is read once it is on the screen.
-    Form1 window({dialogs, settings, clock, printer, shell, listDirectory}, nullptr,
+    const int windowsBefore
+        = platform::windowsOpenBeside(platform::SingleInstance::lockFilePath(listDirectory));
+    Form1 window({dialogs, settings, clock, printer, shell, listDirectory, windowsBefore}, nullptr,
                  Form1::FirstLoad::AfterShown);
     if (!shownFile.isEmpty())
         window.showListFile(shownFile);
