@@ -2,8 +2,8 @@
 
 #include "about/frmabout.h"
 #include "about/linklabel.h"
-#include "app/settings.h"
 #include "about/links.h"
+#include "app/settings.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
