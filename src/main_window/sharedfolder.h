@@ -3,6 +3,7 @@
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
 #include "lists/versionhistory.h"
+#include "main_window/outsidemerge.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -62,6 +64,8 @@ public:
     void check();
     /** The same when the user comes back to the window, but the set of lists just read. */
     void checkOnReturn();
+    /** Ends a merge under way now, its result shown and written (the window is leaving). */
+    void finishMerge();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
     /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
@@ -99,6 +103,11 @@ signals:
      * one step that undo takes back.
      */
     void merged(const QString &text);
+    /**
+     * A large list's merge is being made off the window's thread (true), or is over: until it
+     * is, nothing may change the list, as while it loads.
+     */
+    void mergeUnderWay(bool underWay);
     /** News for the window to show where it asks nothing (see Notice). */
     void told(const QString &text);
     /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
@@ -113,8 +122,16 @@ private:
     /** Why a version is kept apart, in the language shown. */
     static QString apartReason(lists::OutsideChanges::Apart apart);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
-    /** Merges the changes into the window's text and writes the result at once. */
+    /**
+     * Merges the changes into the window's text and writes the result at once; a large list
+     * in rounds made on a thread, until nothing more came while the last was written.
+     */
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
+    void mergeRound(OutsideMerge::Input input);
+    void takeMergeRound();
+    /** The round's text shown and written. */
+    void mergeRoundDone(OutsideMerge::Result round);
+    void endMerge();
     /** Merges the changes a moment later: into the window if the list is still shown, else
      * into its file. */
     void mergeLater(const QString &fileName, const lists::OutsideChangeList &changes, int delayMs);
@@ -141,6 +158,20 @@ private:
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     QString m_unkeptWhy;                       // why it could not be merged
     bool m_toldWrittenBack = false;
+    /** A merge under way, from its first round to its last. */
+    struct Merging
+    {
+        QString fileName;
+        QString path;
+        bool inBackground = false; // rounds made on a thread, the window held meanwhile
+        int round = 0;
+        int overlaps = 0;
+        bool shownChanged = false;
+        QString ours; // the window's text the round merges into
+        std::unique_ptr<OutsideMerge> work;
+    };
+    std::optional<Merging> m_merging;
+    QByteArray m_lastMerged;      // the other program's newest version a merge took
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
     lists::VersionHistory m_history;

@@ -338,6 +338,16 @@ void ShownList::connectFolder()
     connect(folder, &SharedFolder::told, &m_notice, &Notice::say);
     connect(folder, &SharedFolder::merged, this,
             [this](const QString &text) { m_items.restore(text); });
+    connect(folder, &SharedFolder::mergeUnderWay, this, [this](bool underWay) {
+        // As while a large list loads: typing goes on, and outside news waits with the rest.
+        m_ui.holdList(underWay);
+        if (underWay) {
+            m_mergeHold.emplace(Carregando);
+        } else {
+            m_mergeHold.reset();
+            showWhetherEditable();
+        }
+    });
     connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
         // What was typed into the list shown reaches its own folder first.
         if (!leave(Leaving::ForAnother))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/currentlist.h"
+#include "main_window/loadingguard.h"
 #include "main_window/loadprogress.h"
 #include "platform/platform.h"
 #include "platform/singleinstance.h"
@@ -133,4 +134,6 @@ private:
     bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
     bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
     std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
+    // Carregando held while a large list is merged, let go before it goes.
+    std::optional<LoadingGuard> m_mergeHold;
 };
