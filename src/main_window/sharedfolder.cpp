@@ -405,8 +405,8 @@ void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeLis
     // A version that could not be kept apart before is not written over until it is.
     if (QString error; !keepOutsideVersion(&error))
         return;
-    // One merge at a time: the one under way writes first.
-    if (m_merging) {
+    // One merge at a time, the one under way written first; none into a list being loaded.
+    if (m_merging || m_shown.busy()) {
         mergeLater(fileName, changes, 50);
         return;
     }
