@@ -600,14 +600,18 @@ void TestLongLines::changedElsewhereWhileTyping()
 
 void TestLongLines::mergedWhileTyping_data()
 {
-    QTest::addColumn<bool>("quit"); // quit while the merge is under way
-    QTest::newRow("merge waited for") << false;
-    QTest::newRow("quit meanwhile") << true;
+    QTest::addColumn<bool>("quit");  // quit while the merge is under way
+    QTest::addColumn<bool>("again"); // the other program writes again meanwhile
+    QTest::newRow("merge waited for") << false << false;
+    QTest::newRow("quit meanwhile") << true << false;
+    QTest::newRow("changed again meanwhile") << false << true;
+    QTest::newRow("changed again, quit meanwhile") << true << true;
 }
 
 void TestLongLines::mergedWhileTyping()
 {
     QFETCH(bool, quit);
+    QFETCH(bool, again);
     Harness h;
     const QString list = lines(largeList);
     h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
@@ -647,8 +651,11 @@ void TestLongLines::mergedWhileTyping()
     QCOMPARE(form.listText(), ours);
     QCOMPARE(form.addFromOutside(u"large"_s, u"jam"_s).status, platform::OutsideAdd::Busy);
     QVERIFY(!form.showListFile(lists::defaultFileName()));
+    // Whether the merge had read the first version or not, the second is merged too.
+    if (again)
+        replaceByRename(h.path(u"large.mv3"_s), theirs.toUtf8() + "\r\n#  last\r\n");
 
-    const QString merged = u"#  first\r\n"_s + ours;
+    const QString merged = u"#  first\r\n"_s + ours + (again ? u"\r\n#  last"_s : QString());
     if (quit) {
         // Nothing lost: the merge is finished and written before the window ends.
         QVERIFY(form.close());

@@ -33,8 +33,23 @@ HeldFile::~HeldFile()
         ::close(m_fd);
 }
 
-std::optional<QByteArray> HeldFile::read() const
+namespace {
+
+qint64 changeNs(const struct stat &info)
 {
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+std::optional<QByteArray> HeldFile::read()
+{
+    // Taken before the bytes: a write while they are read leaves the file not as read.
+    struct stat info = {};
+    if (::fstat(m_fd, &info) != 0)
+        return std::nullopt;
+    m_readSize = qint64(info.st_size);
+    m_readChangeNs = changeNs(info);
     QByteArray bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -47,6 +62,17 @@ std::optional<QByteArray> HeldFile::read() const
             return bytes;
         bytes.append(buffer, qsizetype(n));
     }
+}
+
+bool HeldFile::isAsRead(const QString &path) const
+{
+    struct stat held = {};
+    struct stat named = {};
+    if (m_fd < 0 || ::fstat(m_fd, &held) != 0
+        || ::lstat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return quint64(named.st_dev) == m_device && quint64(named.st_ino) == m_inode
+           && qint64(held.st_size) == m_readSize && changeNs(held) == m_readChangeNs;
 }
 
 OutsideMerge::Result OutsideMerge::run(Input input)
@@ -62,7 +88,7 @@ OutsideMerge::Result OutsideMerge::run(Input input)
     }
     // The newest the other program wrote, from the file our write will replace, against what
     // the window last read or wrote there.
-    const auto held = std::make_shared<const HeldFile>(input.path);
+    const auto held = std::make_shared<HeldFile>(input.path);
     result.held = held;
     result.read = held->isOpen() ? held->read() : std::nullopt;
     // An empty file is more likely one being written than a list emptied.

@@ -33,12 +33,17 @@ public:
         return identity.device == m_device && identity.inode == m_inode;
     }
     /** Its bytes now, from the start. */
-    std::optional<QByteArray> read() const;
+    std::optional<QByteArray> read();
+    /** Whether the name still holds this very file, unchanged since it was last read. */
+    bool isAsRead(const QString &path) const;
 
 private:
     int m_fd;
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    // When last read: a write since changes one or both.
+    qint64 m_readSize = -1;
+    qint64 m_readChangeNs = -1;
 };
 
 /**
@@ -63,13 +68,13 @@ public:
         lists::LineEnd lineEnd = lists::LineEnd::CrLf;
         // The file the round before held while the window wrote, and what it held then: what
         // the other program wrote to it since is the change to merge.
-        std::shared_ptr<const HeldFile> heldBefore;
+        std::shared_ptr<HeldFile> heldBefore;
         QByteArray readBefore;
     };
     struct Result
     {
         lists::OutsideChangeList changes; // those merged, none where nothing came since
-        std::shared_ptr<const HeldFile> held;
+        std::shared_ptr<HeldFile> held;
         std::optional<QByteArray> read; // what it held as the round began
         lists::OutsideChanges::Merge merge;
     };

@@ -473,6 +473,25 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
             emit told(notice);
         return;
     }
+    // The other program wrote again while the round was made: made again from its newest.
+    if (round.read && !round.held->isAsRead(merging.path)) {
+        if (++merging.redone < maxMergeRounds) {
+            mergeRound({merging.path,
+                        m_list.bytes(),
+                        round.changes,
+                        merging.ours,
+                        m_list.encoding(),
+                        m_list.lineEnd(),
+                        {},
+                        {}});
+            return;
+        }
+        // One that writes on and on: the merge begins again a moment later, the window answering.
+        const QString fileName = merging.fileName;
+        endMerge();
+        mergeLater(fileName, round.changes, 0);
+        return;
+    }
     m_lastMerged = round.changes.last().theirs;
     if (merging.round == 0) {
         for (qsizetype i = 0; i < merge.taken; ++i)

@@ -165,6 +165,7 @@ private:
         QString path;
         bool inBackground = false; // rounds made on a thread, the window held meanwhile
         int round = 0;
+        int redone = 0; // rounds made again, the file changed while they were made
         int overlaps = 0;
         bool shownChanged = false;
         QString ours; // the window's text the round merges into
