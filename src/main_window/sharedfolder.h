@@ -64,8 +64,6 @@ public:
     void check();
     /** The same when the user comes back to the window, but the set of lists just read. */
     void checkOnReturn();
-    /** Ends a merge under way now, its result shown and written (the window is leaving). */
-    void finishMerge();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
     /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
@@ -129,6 +127,8 @@ private:
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
     void mergeRound(OutsideMerge::Input input);
     void takeMergeRound();
+    /** Ends a merge under way now, its result shown and written: then the list may be. */
+    void finishMerge();
     /** The round's text shown and written. */
     void mergeRoundDone(OutsideMerge::Result round);
     void endMerge();
@@ -172,7 +172,8 @@ private:
         std::unique_ptr<OutsideMerge> work;
     };
     std::optional<Merging> m_merging;
-    QByteArray m_lastMerged;      // the other program's newest version a merge took
+    // The other program's newest version a merge took.
+    QByteArray m_lastMerged;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
     lists::VersionHistory m_history;
