@@ -21,6 +21,7 @@
 #include <algorithm>
 
 using lists::OutsideChanges;
+using lists::OutsideMerge;
 using platform::Dialogs;
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
+#include "lists/outsidemerge.h"
 #include "lists/versionhistory.h"
-#include "main_window/outsidemerge.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -125,12 +125,12 @@ private:
      * in rounds made on a thread, until nothing more came while the last was written.
      */
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
-    void mergeRound(OutsideMerge::Input input);
+    void mergeRound(lists::OutsideMerge::Input input);
     void takeMergeRound();
     /** Ends a merge under way now, its result shown and written: then the list may be. */
     void finishMerge();
     /** The round's text shown and written. */
-    void mergeRoundDone(OutsideMerge::Result round);
+    void mergeRoundDone(lists::OutsideMerge::Result round);
     void endMerge();
     /** Merges the changes a moment later: into the window if the list is still shown, else
      * into its file. */
@@ -169,7 +169,7 @@ private:
         int overlaps = 0;
         bool shownChanged = false;
         QString ours; // the window's text the round merges into
-        std::unique_ptr<OutsideMerge> work;
+        std::unique_ptr<lists::OutsideMerge> work;
     };
     std::optional<Merging> m_merging;
     // The other program's newest version a merge took.

@@ -1,4 +1,4 @@
-#include "main_window/outsidemerge.h"
+#include "lists/outsidemerge.h"
 
 #include <QFile>
 #include <QThread>
@@ -12,7 +12,7 @@
 #include <malloc.h>
 #endif
 
-using lists::OutsideChanges;
+namespace lists {
 
 HeldFile::HeldFile(const QString &path)
     : m_fd(
@@ -127,3 +127,5 @@ OutsideMerge::Result OutsideMerge::take()
     m_thread->wait();
     return std::move(m_result);
 }
+
+} // namespace lists

@@ -13,6 +13,8 @@
 
 class QThread;
 
+namespace lists {
+
 /**
  * The regular file a list's name holds, kept open: what another program writes to it after it
  * was read, even once our write has put another file in its place, can still be read. Never
@@ -28,7 +30,7 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     /** Whether our write went into this very file (one rewritten in place). */
-    bool isEntry(const lists::FileIdentity &identity) const
+    bool isEntry(const FileIdentity &identity) const
     {
         return identity.device == m_device && identity.inode == m_inode;
     }
@@ -62,10 +64,10 @@ public:
     {
         QString path;
         QByteArray known; // what the window last read or wrote there
-        lists::OutsideChangeList changes;
+        OutsideChangeList changes;
         QString ours; // the window's text
-        lists::Encoding encoding = lists::Encoding::Utf8;
-        lists::LineEnd lineEnd = lists::LineEnd::CrLf;
+        Encoding encoding = Encoding::Utf8;
+        LineEnd lineEnd = LineEnd::CrLf;
         // The file the round before held while the window wrote, and what it held then: what
         // the other program wrote to it since is the change to merge.
         std::shared_ptr<HeldFile> heldBefore;
@@ -73,10 +75,10 @@ public:
     };
     struct Result
     {
-        lists::OutsideChangeList changes; // those merged, none where nothing came since
+        OutsideChangeList changes; // those merged, none where nothing came since
         std::shared_ptr<HeldFile> held;
         std::optional<QByteArray> read; // what it held as the round began
-        lists::OutsideChanges::Merge merge;
+        OutsideChanges::Merge merge;
     };
 
     /** The round itself, on the thread that calls it. */
@@ -97,3 +99,5 @@ private:
     Result m_result;
     std::unique_ptr<QThread> m_thread;
 };
+
+} // namespace lists
