@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,8 @@ private slots:
     void printedWhileSwitching();
     void changedElsewhereWhileTyping_data();
     void changedElsewhereWhileTyping();
+    void mergedWhileTyping_data();
+    void mergedWhileTyping();
     void restoredOnceSwitched();
     void openedFromOutsideWhileFirstRead();
 };
@@ -593,6 +596,98 @@ void TestLongLines::changedElsewhereWhileTyping()
     QCOMPARE(item->toPlainText(), u"tea"_s);
     QCOMPARE(h.readFile(u"large.mv3"_s), bytes);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLongLines::mergedWhileTyping_data()
+{
+    QTest::addColumn<bool>("quit");  // quit while the merge is under way
+    QTest::addColumn<bool>("again"); // the other program writes again meanwhile
+    QTest::newRow("merge waited for") << false << false;
+    QTest::newRow("quit meanwhile") << true << false;
+    QTest::newRow("changed again meanwhile") << false << true;
+    QTest::newRow("changed again, quit meanwhile") << true << true;
+}
+
+void TestLongLines::mergedWhileTyping()
+{
+    QFETCH(bool, quit);
+    QFETCH(bool, again);
+    Harness h;
+    const QString list = lines(largeList);
+    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The window's change: lines 10 to 999 removed.
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    QTextCursor selection(text->document());
+    selection.setPosition(text->document()->find(u"item 000010"_s).selectionStart() - 3);
+    selection.setPosition(text->document()->find(u"item 001000"_s).selectionStart() - 3,
+                          QTextCursor::KeepAnchor);
+    text->setTextCursor(selection);
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    const QString ours = lines(10) + u"\r\n"_s + lines(largeList - 1000, 1000);
+    QCOMPARE(form.listText(), ours);
+
+    // Another program puts an item first; the window sees it as the user comes back to it.
+    const QString theirs = u"#  first\r\n"_s + list;
+    replaceByRename(h.path(u"large.mv3"_s), theirs.toUtf8() + "\r\n");
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&form, &activated);
+
+    // Merged on a thread: typing goes on; nothing can be added, picked, undone or brought
+    // from outside until the merge is in.
+    QCOMPARE(form.carregando(), -1);
+    QVERIFY(!adding(form));
+    QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
+    QCOMPARE(form.listText(), ours);
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    item->setFocus();
+    QTest::keyClicks(item, u"tea"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QCOMPARE(form.listText(), ours);
+    QCOMPARE(form.addFromOutside(u"large"_s, u"jam"_s).status, platform::OutsideAdd::Busy);
+    QVERIFY(!form.showListFile(lists::defaultFileName()));
+    // Whether the merge had read the first version or not, the second is merged too.
+    if (again)
+        replaceByRename(h.path(u"large.mv3"_s), theirs.toUtf8() + "\r\n#  last\r\n");
+
+    const QString merged = u"#  first\r\n"_s + ours + (again ? u"\r\n#  last"_s : QString());
+    if (quit) {
+        // Nothing lost: the merge is finished and written before the window ends.
+        QVERIFY(form.close());
+        QCOMPARE(form.listText(), merged);
+        QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+        QCOMPARE(item->toPlainText(), u"tea"_s);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QCOMPARE(form.carregando(), 0);
+    QVERIFY(named<QListWidget>(form, "List1")->isEnabled());
+    QCOMPARE(form.listText(), merged);
+    QCOMPARE(listdocument::text(text->document()), merged);
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+    QVERIFY(named<QLabel>(form, "Notice")->isVisible());
+    // The list is past Add's limit: cleared, the item typed meanwhile is the one added.
+    QTest::mouseClick(named<PictureButton>(form, "Command3"), Qt::LeftButton);
+    item->setFocus();
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(form.listText(), u"#  tea"_s);
+    // The add, the Clear, then the merge, each one step back.
+    QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), merged);
+    QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), ours);
+    QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.listText(), merged);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
 }
 
 void TestLongLines::restoredOnceSwitched()

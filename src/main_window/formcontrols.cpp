@@ -228,6 +228,17 @@ void FormControls::setEditingEnabled(bool enabled)
         themecolours::setLockedBox(Text1);
 }
 
+void FormControls::holdList(bool held)
+{
+    const bool editing = !held && !Text1->isReadOnly();
+    Command1->setEnabled(editing);
+    Command2->setEnabled(editing);
+    Command3->setVisible(editing);
+    List1->setEnabled(!held);
+    Command8->setEnabled(!held);
+    Command10->setEnabled(!held);
+}
+
 void FormControls::showCaptions(const language::Captions &captions)
 {
     Command1->setText(captions.add);

@@ -24,6 +24,11 @@ public:
     void build(QWidget *form);
     /** Add, Remove, Clear and the item box, unlocked or locked (then greyed). */
     void setEditingEnabled(bool enabled);
+    /**
+     * While a list loads or merges: nothing adds, removes, picks or makes lists, but typing
+     * goes on in the item box; released, the editing is as setEditingEnabled() left it.
+     */
+    void holdList(bool held);
     /** The captions of the buttons, the labels and the window, in one language. */
     void showCaptions(const language::Captions &captions);
 

@@ -56,12 +56,7 @@ void ListLoad::holdOff()
 {
     m_waiting = true;
     m_shownInParts = false;
-    m_ui.Command1->setEnabled(false);
-    m_ui.Command2->setEnabled(false);
-    m_ui.Command3->setVisible(false);
-    m_ui.List1->setEnabled(false);
-    m_ui.Command8->setEnabled(false);
-    m_ui.Command10->setEnabled(false);
+    m_ui.holdList(true);
     m_holding.emplace(m_carregando);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

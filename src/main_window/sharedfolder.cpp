@@ -7,6 +7,7 @@
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
 #include "main_window/language.h"
+#include "main_window/listload.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -16,12 +17,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 using lists::OutsideChanges;
+using lists::OutsideMerge;
 using platform::Dialogs;
 
 namespace {
@@ -30,63 +29,6 @@ namespace {
 constexpr int maxMergeRounds = 8;
 // The start is shown before the history, however large, is first read.
 constexpr int historyDelayMs = 3000;
-
-/**
- * The regular file a list's name holds, kept open: what another program writes to it after it
- * was read, even once our write has put another file in its place, can still be read. Never
- * opened through a link, nor a FIFO or a device.
- */
-class HeldFile
-{
-public:
-    explicit HeldFile(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
-    {
-        struct stat info = {};
-        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        m_device = quint64(info.st_dev);
-        m_inode = quint64(info.st_ino);
-    }
-    ~HeldFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    HeldFile(const HeldFile &) = delete;
-    HeldFile &operator=(const HeldFile &) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    /** Whether our write went into this very file (one rewritten in place). */
-    bool isEntry(const lists::FileIdentity &identity) const
-    {
-        return identity.device == m_device && identity.inode == m_inode;
-    }
-    /** Its bytes now, from the start. */
-    std::optional<QByteArray> read() const
-    {
-        QByteArray bytes;
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(bytes.size()));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return std::nullopt;
-            if (n == 0)
-                return bytes;
-            bytes.append(buffer, qsizetype(n));
-        }
-    }
-
-private:
-    int m_fd;
-    quint64 m_device = 0;
-    quint64 m_inode = 0;
-};
 
 } // namespace
 
@@ -272,8 +214,10 @@ void SharedFolder::useFolder(const QString &folder)
 bool SharedFolder::writeIfChanged(QString *error)
 {
     // The file is compared before it is written over, for folders that send no events; the
-    // set of lists waits for the folder's events, the window's return or a failure.
+    // set of lists waits for the folder's events, the window's return or a failure. A merge
+    // under way, or one that comparison began, is written first.
     m_watcher->checkShownFile();
+    finishMerge();
     bool ok = keepOutsideVersion(error);
     if (ok) {
         // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
@@ -370,8 +314,8 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
     switch (OutsideChanges::onChange(shownState())) {
     case OutsideChanges::OnChange::Wait:
         QTimer::singleShot(50, this, [this, fileName, bytes] {
-            // The load waited for may have read this very change.
-            if (fileName != m_list.fileName() || bytes != m_list.bytes())
+            // The load or merge waited for may have read this very change.
+            if (fileName != m_list.fileName() || (bytes != m_list.bytes() && bytes != m_lastMerged))
                 followOutsideChange(fileName, bytes);
         });
         return;
@@ -441,69 +385,155 @@ void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeLis
     // A version that could not be kept apart before is not written over until it is.
     if (QString error; !keepOutsideVersion(&error))
         return;
-    bool shownChanged = false;
-    int overlaps = 0;
-    for (int round = 0; round < maxMergeRounds; ++round) {
-        // The newest the other program wrote, from the file our write will replace, against
-        // what Molvane last read or wrote there.
-        const HeldFile held(path);
-        std::optional<QByteArray> now = held.isOpen() ? held.read() : std::nullopt;
-        // An empty file is more likely one being written than a list emptied.
-        if (now && now->isEmpty())
-            now.reset();
-        if (now && *now != m_list.bytes())
-            OutsideChanges::takeNewest(changes, m_list.bytes(), *now);
+    // One merge at a time, the one under way written first; none into a list being loaded.
+    if (m_merging || m_shown.busy()) {
+        mergeLater(fileName, changes, 50);
+        return;
+    }
+    // A list too large to merge within a frame is merged on a thread, the window held as for
+    // a load of the same size.
+    const qsizetype size = std::max(m_list.bytes().size(), changes.last().theirs.size());
+    Merging merging;
+    merging.fileName = fileName;
+    merging.path = path;
+    merging.inBackground = size >= ListLoad::readAtOnce;
+    m_merging = std::move(merging);
+    if (m_merging->inBackground)
+        emit mergeUnderWay(true);
+    mergeRound({path,
+                m_list.bytes(),
+                std::move(changes),
+                m_shown.text(),
+                m_list.encoding(),
+                m_list.lineEnd(),
+                {},
+                {}});
+}
 
-        const QString ours = m_shown.text();
-        const OutsideChanges::Merge merge
-            = OutsideChanges::merge(ours, changes, m_list.encoding(), m_list.lineEnd());
-        if (round == 0) {
-            for (qsizetype i = 0; i < merge.taken; ++i)
-                keepFileVersion(changes.at(i).theirs);
-        }
-        if (merge.apart != OutsideChanges::Apart::No) {
-            keepApart(merge.keptApart, apartReason(merge.apart));
+void SharedFolder::mergeRound(OutsideMerge::Input input)
+{
+    m_merging->ours = input.ours;
+    if (!m_merging->inBackground) {
+        mergeRoundDone(OutsideMerge::run(std::move(input)));
+        return;
+    }
+    m_merging->work = std::make_unique<OutsideMerge>(std::move(input));
+    connect(m_merging->work.get(), &OutsideMerge::done, this, &SharedFolder::takeMergeRound);
+}
+
+void SharedFolder::takeMergeRound()
+{
+    const std::unique_ptr<OutsideMerge> work = std::move(m_merging->work);
+    mergeRoundDone(work->take());
+}
+
+void SharedFolder::finishMerge()
+{
+    while (m_merging && m_merging->work)
+        takeMergeRound();
+}
+
+void SharedFolder::endMerge()
+{
+    const bool held = m_merging->inBackground;
+    m_merging.reset();
+    if (held)
+        emit mergeUnderWay(false);
+}
+
+void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
+{
+    Merging &merging = *m_merging;
+    const OutsideChanges::Merge &merge = round.merge;
+    // Nothing came since the last round was written.
+    if (round.changes.isEmpty()) {
+        const QString notice = merging.shownChanged ? mergedNotice(merging.overlaps) : QString();
+        endMerge();
+        if (!notice.isEmpty())
+            emit told(notice);
+        return;
+    }
+    // The other program wrote again while the round was made: made again from its newest.
+    if (round.read && !round.held->isAsRead(merging.path)) {
+        if (++merging.redone < maxMergeRounds) {
+            mergeRound({merging.path,
+                        m_list.bytes(),
+                        round.changes,
+                        merging.ours,
+                        m_list.encoding(),
+                        m_list.lineEnd(),
+                        {},
+                        {}});
             return;
         }
-        const QString &text = merge.text;
-        overlaps += merge.overlaps;
-        if (text != ours) {
-            if (round == 0)
-                keepVersion(ours);
-            emit merged(text);
-            if (m_shown.text() != text) {
-                // The window cannot take it now (a list still being shown): a moment later.
-                mergeLater(fileName, changes, 50);
-                return;
-            }
-            shownChanged = true;
-        }
-        const QString notice = shownChanged ? mergedNotice(overlaps) : QString();
-        m_list.setLineEnd(merge.lineEnd);
-        const lists::WriteResult result = m_list.write(text);
-        emit listStored();
-        if (!result.ok) {
-            const QString unsaved = language::unsavedMessage(m_list.fileName(), result.error);
-            emit told(notice.isEmpty() ? unsaved : notice + QLatin1Char('\n') + unsaved);
+        // One that writes on and on: the merge begins again a moment later, the window answering.
+        const QString fileName = merging.fileName;
+        endMerge();
+        mergeLater(fileName, round.changes, 0);
+        return;
+    }
+    m_lastMerged = round.changes.last().theirs;
+    if (merging.round == 0) {
+        for (qsizetype i = 0; i < merge.taken; ++i)
+            keepFileVersion(round.changes.at(i).theirs);
+    }
+    if (merge.apart != OutsideChanges::Apart::No) {
+        endMerge();
+        keepApart(merge.keptApart, apartReason(merge.apart));
+        return;
+    }
+    const QString &text = merge.text;
+    merging.overlaps += merge.overlaps;
+    if (text != merging.ours) {
+        if (merging.round == 0)
+            keepVersion(merging.ours);
+        emit merged(text);
+        if (m_shown.text() != text) {
+            // The window cannot take it now (a list still being shown): a moment later.
+            const QString fileName = merging.fileName;
+            endMerge();
+            mergeLater(fileName, round.changes, 50);
             return;
         }
-        m_watcher->setKnownBytes(result.bytes);
-        keepFileVersion(result.bytes);
-        changes.clear();
-        // What the other program wrote while ours was being made went to the file ours replaced.
-        if (now && !held.isEntry(result.identity)) {
-            const std::optional<QByteArray> after = held.read();
-            if (after && !after->isEmpty() && *after != *now)
-                changes.append({*now, *after});
-        }
-        if (changes.isEmpty()) {
-            if (!notice.isEmpty())
-                emit told(notice);
+        merging.shownChanged = true;
+    }
+    const QString notice = merging.shownChanged ? mergedNotice(merging.overlaps) : QString();
+    m_list.setLineEnd(merge.lineEnd);
+    const lists::WriteResult result = m_list.write(text);
+    emit listStored();
+    if (!result.ok) {
+        endMerge();
+        const QString unsaved = language::unsavedMessage(m_list.fileName(), result.error);
+        emit told(notice.isEmpty() ? unsaved : notice + QLatin1Char('\n') + unsaved);
+        return;
+    }
+    m_watcher->setKnownBytes(result.bytes);
+    keepFileVersion(result.bytes);
+    // The other program may have written on to the file ours replaced: the next round reads it.
+    const bool moreMayHaveCome = round.read && !round.held->isEntry(result.identity);
+    if (moreMayHaveCome && ++merging.round < maxMergeRounds) {
+        mergeRound({merging.path,
+                    m_list.bytes(),
+                    {},
+                    text,
+                    m_list.encoding(),
+                    m_list.lineEnd(),
+                    round.held,
+                    *round.read});
+        return;
+    }
+    const QString fileName = merging.fileName;
+    endMerge();
+    if (moreMayHaveCome) {
+        // A program that writes on and on: the rest a moment later, the window answering.
+        const std::optional<QByteArray> after = round.held->read();
+        if (after && !after->isEmpty() && *after != *round.read) {
+            mergeLater(fileName, {{*round.read, *after}}, 0);
             return;
         }
     }
-    // A program that writes on and on: the rest a moment later, the window answering.
-    mergeLater(fileName, changes, 0);
+    if (!notice.isEmpty())
+        emit told(notice);
 }
 
 void SharedFolder::mergeLater(const QString &fileName, const lists::OutsideChangeList &changes,

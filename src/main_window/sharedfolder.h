@@ -3,6 +3,8 @@
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
 #include "lists/versionkeeper.h"
+#include "lists/outsidemerge.h"
+#include "lists/versionhistory.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -99,6 +102,11 @@ signals:
      * one step that undo takes back.
      */
     void merged(const QString &text);
+    /**
+     * A large list's merge is being made off the window's thread (true), or is over: until it
+     * is, nothing may change the list, as while it loads.
+     */
+    void mergeUnderWay(bool underWay);
     /** News for the window to show where it asks nothing (see Notice). */
     void told(const QString &text);
     /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
@@ -113,8 +121,18 @@ private:
     /** Why a version is kept apart, in the language shown. */
     static QString apartReason(lists::OutsideChanges::Apart apart);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
-    /** Merges the changes into the window's text and writes the result at once. */
+    /**
+     * Merges the changes into the window's text and writes the result at once; a large list
+     * in rounds made on a thread, until nothing more came while the last was written.
+     */
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
+    void mergeRound(lists::OutsideMerge::Input input);
+    void takeMergeRound();
+    /** Ends a merge under way now, its result shown and written: then the list may be. */
+    void finishMerge();
+    /** The round's text shown and written. */
+    void mergeRoundDone(lists::OutsideMerge::Result round);
+    void endMerge();
     /** Merges the changes a moment later: into the window if the list is still shown, else
      * into its file. */
     void mergeLater(const QString &fileName, const lists::OutsideChangeList &changes, int delayMs);
@@ -143,6 +161,22 @@ private:
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     QString m_unkeptWhy;                       // why it could not be merged
     bool m_toldWrittenBack = false;
+    /** A merge under way, from its first round to its last. */
+    struct Merging
+    {
+        QString fileName;
+        QString path;
+        bool inBackground = false; // rounds made on a thread, the window held meanwhile
+        int round = 0;
+        int redone = 0; // rounds made again, the file changed while they were made
+        int overlaps = 0;
+        bool shownChanged = false;
+        QString ours; // the window's text the round merges into
+        std::unique_ptr<lists::OutsideMerge> work;
+    };
+    std::optional<Merging> m_merging;
+    // The other program's newest version a merge took.
+    QByteArray m_lastMerged;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
     lists::VersionKeeper m_versions;

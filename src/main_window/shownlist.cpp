@@ -362,6 +362,16 @@ void ShownList::connectFolder()
     // Said in the window, never in a box: the user may be typing.
     connect(folder, &SharedFolder::told, this, &ShownList::tell);
     connect(folder, &SharedFolder::merged, this, &ShownList::showMerged);
+    connect(folder, &SharedFolder::mergeUnderWay, this, [this](bool underWay) {
+        // As while a large list loads: typing goes on, and outside news waits with the rest.
+        m_ui.holdList(underWay);
+        if (underWay) {
+            m_mergeHold.emplace(Carregando);
+        } else {
+            m_mergeHold.reset();
+            showWhetherEditable();
+        }
+    });
     connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
         // What was typed into the list shown reaches its own folder first.
         if (!leave(Leaving::ForAnother))

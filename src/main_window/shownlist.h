@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
+#include "main_window/loadingguard.h"
 #include "main_window/loadprogress.h"
 #include "platform/platform.h"
 
@@ -144,4 +145,6 @@ private:
     bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
     std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
     bool m_editEndedByMerge = false;           // to be said with the merge's news
+    // Carregando held while a large list is merged, let go before it goes.
+    std::optional<LoadingGuard> m_mergeHold;
 };

@@ -1,0 +1,131 @@
+#include "lists/outsidemerge.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace lists {
+
+HeldFile::HeldFile(const QString &path)
+    : m_fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+{
+    struct stat info = {};
+    if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_device = quint64(info.st_dev);
+    m_inode = quint64(info.st_ino);
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+namespace {
+
+qint64 changeNs(const struct stat &info)
+{
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+std::optional<QByteArray> HeldFile::read()
+{
+    // Taken before the bytes: a write while they are read leaves the file not as read.
+    struct stat info = {};
+    if (::fstat(m_fd, &info) != 0)
+        return std::nullopt;
+    m_readSize = qint64(info.st_size);
+    m_readChangeNs = changeNs(info);
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, qsizetype(n));
+    }
+}
+
+bool HeldFile::isAsRead(const QString &path) const
+{
+    struct stat held = {};
+    struct stat named = {};
+    if (m_fd < 0 || ::fstat(m_fd, &held) != 0
+        || ::lstat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return quint64(named.st_dev) == m_device && quint64(named.st_ino) == m_inode
+           && qint64(held.st_size) == m_readSize && changeNs(held) == m_readChangeNs;
+}
+
+OutsideMerge::Result OutsideMerge::run(Input input)
+{
+    Result result;
+    result.changes = std::move(input.changes);
+    if (input.heldBefore) {
+        // What the other program wrote while ours was being made went to the file ours replaced.
+        const std::optional<QByteArray> after = input.heldBefore->read();
+        if (!after || after->isEmpty() || *after == input.readBefore)
+            return result;
+        result.changes.append({input.readBefore, *after});
+    }
+    // The newest the other program wrote, from the file our write will replace, against what
+    // the window last read or wrote there.
+    const auto held = std::make_shared<HeldFile>(input.path);
+    result.held = held;
+    result.read = held->isOpen() ? held->read() : std::nullopt;
+    // An empty file is more likely one being written than a list emptied.
+    if (result.read && result.read->isEmpty())
+        result.read.reset();
+    if (result.read && *result.read != input.known)
+        OutsideChanges::takeNewest(result.changes, input.known, *result.read);
+    result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
+    return result;
+}
+
+OutsideMerge::OutsideMerge(Input input, QObject *parent)
+    : QObject(parent)
+    , m_input(std::move(input))
+{
+    // The input and result are touched by the thread alone until it ends; wait() orders what
+    // follows.
+    m_thread.reset(QThread::create([this] {
+        m_result = run(std::move(m_input));
+#ifdef __GLIBC__
+        // What the merge freed goes back, not kept in this thread's own heap.
+        malloc_trim(0);
+#endif
+    }));
+    connect(m_thread.get(), &QThread::finished, this, &OutsideMerge::done);
+    m_thread->start();
+}
+
+OutsideMerge::~OutsideMerge()
+{
+    m_thread->wait();
+}
+
+OutsideMerge::Result OutsideMerge::take()
+{
+    m_thread->wait();
+    return std::move(m_result);
+}
+
+} // namespace lists

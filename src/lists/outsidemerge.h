@@ -1,0 +1,103 @@
+#pragma once
+
+#include "lists/encoding.h"
+#include "lists/listfile.h"
+#include "lists/outsidechanges.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace lists {
+
+/**
+ * The regular file a list's name holds, kept open: what another program writes to it after it
+ * was read, even once our write has put another file in its place, can still be read. Never
+ * opened through a link, nor a FIFO or a device.
+ */
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path);
+    ~HeldFile();
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    /** Whether our write went into this very file (one rewritten in place). */
+    bool isEntry(const FileIdentity &identity) const
+    {
+        return identity.device == m_device && identity.inode == m_inode;
+    }
+    /** Its bytes now, from the start. */
+    std::optional<QByteArray> read();
+    /** Whether the name still holds this very file, unchanged since it was last read. */
+    bool isAsRead(const QString &path) const;
+
+private:
+    int m_fd;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    // When last read: a write since changes one or both.
+    qint64 m_readSize = -1;
+    qint64 m_readChangeNs = -1;
+};
+
+/**
+ * One round of merging another program's changes into the window's text, made on a thread of
+ * its own so that the window goes on answering however large the list: the newest bytes read
+ * from the file the window's write will replace, and OutsideChanges' merge of them. The window
+ * applies the result and writes it; done() tells, on the thread that made it, that it is ready.
+ */
+class OutsideMerge : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Copies of all the round works on, so that the window's thread may go on meanwhile. */
+    struct Input
+    {
+        QString path;
+        QByteArray known; // what the window last read or wrote there
+        OutsideChangeList changes;
+        QString ours; // the window's text
+        Encoding encoding = Encoding::Utf8;
+        LineEnd lineEnd = LineEnd::CrLf;
+        // The file the round before held while the window wrote, and what it held then: what
+        // the other program wrote to it since is the change to merge.
+        std::shared_ptr<HeldFile> heldBefore;
+        QByteArray readBefore;
+    };
+    struct Result
+    {
+        OutsideChangeList changes; // those merged, none where nothing came since
+        std::shared_ptr<HeldFile> held;
+        std::optional<QByteArray> read; // what it held as the round began
+        OutsideChanges::Merge merge;
+    };
+
+    /** The round itself, on the thread that calls it. */
+    static Result run(Input input);
+
+    /** Starts the round on its thread. */
+    explicit OutsideMerge(Input input, QObject *parent = nullptr);
+    ~OutsideMerge() override;
+
+    /** The result; waits for the round to end, which done() tells without a wait. */
+    Result take();
+
+signals:
+    void done();
+
+private:
+    Input m_input;
+    Result m_result;
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace lists

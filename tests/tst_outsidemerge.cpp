@@ -1,0 +1,201 @@
+// A round of merging another program's changes, as made off the window's thread: what it reads
+// of the list's file, held open across the window's write, and what it merges.
+
+#include "lists/outsidemerge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using lists::HeldFile;
+using lists::OutsideMerge;
+
+namespace {
+
+// Items separated by '|', each written as a line ending in CR LF.
+QByteArray items(const char *list)
+{
+    QByteArray bytes;
+    for (const QByteArray &item : QByteArray(list).split('|'))
+        bytes += "#  " + item + "\r\n";
+    return bytes;
+}
+
+// The same as the window holds them.
+QString shown(const char *list)
+{
+    return QString::fromUtf8(items(list)).chopped(2);
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void replace(const QString &path, const QByteArray &bytes)
+{
+    write(path + QStringLiteral(".new"), bytes);
+    QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                     QFile::encodeName(path).constData())
+            == 0);
+}
+
+enum class Since { Nothing, Replaced, WrittenInPlace, Removed };
+
+} // namespace
+
+class TestOutsideMerge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRound_data();
+    void firstRound();
+    void laterRound_data();
+    void laterRound();
+    void fileAsRead_data();
+    void fileAsRead();
+    void madeOnAThread();
+};
+
+// The window last read "milk|tea" and added bread; the watcher told of another version.
+void TestOutsideMerge::firstRound_data()
+{
+    QTest::addColumn<QByteArray>("told");
+    QTest::addColumn<QByteArray>("onDisk"); // as the round reads the file
+    QTest::addColumn<QString>("merged");
+    QTest::newRow("the version told")
+        << items("eggs|milk|tea") << items("eggs|milk|tea") << shown("eggs|milk|tea|bread");
+    QTest::newRow("a newer one written since: the newest merged")
+        << items("eggs|milk|tea") << items("eggs|milk|tea|jam") << shown("eggs|milk|tea|bread|jam");
+    QTest::newRow("one being written: the version told")
+        << items("eggs|milk|tea") << QByteArray() << shown("eggs|milk|tea|bread");
+}
+
+void TestOutsideMerge::firstRound()
+{
+    QFETCH(QByteArray, told);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, merged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    write(path, onDisk);
+    const QByteArray known = items("milk|tea");
+    const OutsideMerge::Result round = OutsideMerge::run({path,
+                                                          known,
+                                                          {{known, told}},
+                                                          shown("milk|tea|bread"),
+                                                          lists::Encoding::Utf8,
+                                                          lists::LineEnd::CrLf,
+                                                          {},
+                                                          {}});
+    QCOMPARE(round.merge.text, merged);
+    QCOMPARE(round.merge.taken, 1);
+    QCOMPARE(round.changes.size(), 1);
+    QCOMPARE(round.changes.first().base, known);
+    QVERIFY(round.held && round.held->isOpen());
+    QCOMPARE(round.read.has_value(), !onDisk.isEmpty());
+}
+
+// The window wrote the merge over the file the round before held; did the other program write
+// to that file meanwhile?
+void TestOutsideMerge::laterRound_data()
+{
+    QTest::addColumn<bool>("written"); // into the held file, after it was read
+    QTest::newRow("nothing since: the merge is over") << false;
+    QTest::newRow("written since: merged as a change of its own") << true;
+}
+
+void TestOutsideMerge::laterRound()
+{
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    const QByteArray theirs = items("eggs|milk|tea");
+    write(path, theirs);
+    auto held = std::make_shared<HeldFile>(path);
+    QCOMPARE(held->read(), theirs);
+    if (written)
+        write(path, items("eggs|milk|tea|jam"));
+    // The window's write puts another file in its place.
+    const QByteArray ours = items("eggs|milk|tea|bread");
+    replace(path, ours);
+
+    const OutsideMerge::Result round = OutsideMerge::run({path,
+                                                          ours,
+                                                          {},
+                                                          shown("eggs|milk|tea|bread"),
+                                                          lists::Encoding::Utf8,
+                                                          lists::LineEnd::CrLf,
+                                                          held,
+                                                          theirs});
+    if (!written) {
+        QVERIFY(round.changes.isEmpty());
+        return;
+    }
+    QCOMPARE(round.changes.size(), 1);
+    QCOMPARE(round.changes.first().base, theirs);
+    QCOMPARE(round.merge.text, shown("eggs|milk|tea|bread|jam"));
+}
+
+void TestOutsideMerge::fileAsRead_data()
+{
+    QTest::addColumn<int>("since");
+    QTest::addColumn<bool>("asRead");
+    QTest::newRow("nothing since") << int(Since::Nothing) << true;
+    QTest::newRow("another file put in its place") << int(Since::Replaced) << false;
+    QTest::newRow("written in place") << int(Since::WrittenInPlace) << false;
+    QTest::newRow("removed") << int(Since::Removed) << false;
+}
+
+void TestOutsideMerge::fileAsRead()
+{
+    QFETCH(int, since);
+    QFETCH(bool, asRead);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    write(path, items("milk"));
+    HeldFile held(path);
+    QVERIFY(held.read());
+    switch (Since(since)) {
+    case Since::Nothing:
+        break;
+    case Since::Replaced:
+        replace(path, items("milk"));
+        break;
+    case Since::WrittenInPlace:
+        write(path, items("milk|tea"));
+        break;
+    case Since::Removed:
+        QVERIFY(QFile::remove(path));
+        break;
+    }
+    QCOMPARE(held.isAsRead(path), asRead);
+}
+
+void TestOutsideMerge::madeOnAThread()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    const QByteArray theirs = items("eggs|milk");
+    write(path, theirs);
+    const QByteArray known = items("milk");
+    OutsideMerge merge({path,
+                        known,
+                        {{known, theirs}},
+                        shown("milk|bread"),
+                        lists::Encoding::Utf8,
+                        lists::LineEnd::CrLf,
+                        {},
+                        {}});
+    QSignalSpy done(&merge, &OutsideMerge::done);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+    QCOMPARE(merge.take().merge.text, shown("eggs|milk|bread"));
+}
+
+QTEST_GUILESS_MAIN(TestOutsideMerge)
+#include "tst_outsidemerge.moc"
