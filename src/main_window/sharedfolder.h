@@ -2,9 +2,9 @@
 
 #include "lists/currentlist.h"
 #include "lists/outsidechanges.h"
-#include "lists/versionkeeper.h"
 #include "lists/outsidemerge.h"
 #include "lists/versionhistory.h"
+#include "lists/versionkeeper.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
