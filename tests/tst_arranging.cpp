@@ -1,6 +1,7 @@
 // Moving, editing and finding lines in the list box, and renaming lists, in the real window.
 
 #include "support/harness.h"
+#include "support/names.h"
 #include "support/nobody.h"
 
 #include "app/statedirectory.h"
@@ -41,8 +42,6 @@ using Answer = platform::Dialogs::Answer;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString defaultFile = u"Molvane3.mv3"_s;
 
 QPlainTextEdit *listBox(const Form1 &form)
 {

@@ -1,6 +1,7 @@
 // The catalogue scrolled and clicked: the entry highlighted is always the list shown.
 
 #include "support/harness.h"
+#include "support/names.h"
 
 #include "main_window/catalogueview.h"
 
@@ -13,8 +14,6 @@
 using Answer = platform::Dialogs::Answer;
 
 namespace {
-
-const QString defaultEntry = QStringLiteral("<-- Default -->");
 
 // A dozen lists, more than the catalogue shows at once.
 void writeDozen(const Harness &h)

@@ -3,6 +3,7 @@
 
 #include "support/files.h"
 #include "support/harness.h"
+#include "support/names.h"
 #include "support/nobody.h"
 
 #include "app/settings.h"
@@ -31,12 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString defaultEntry = u"<-- Default -->"_s;
-const QString shop = u"Shop.mv3"_s;
 const QString copy = u"Shop.sync-conflict-20261224-101500-ABCDEFG.mv3"_s;
 const QString copyEntry = u"Shop.sync-conflict-20261224-101500-ABCDEFG"_s;
-// The watcher settles half a second after the last event.
-constexpr int settledMs = 5000;
 
 const QByteArray base = "#  tea\r\n#  milk\r\n#  bread\r\n";
 // One machine added an item; the other removed another and added its own.

@@ -1,6 +1,7 @@
 // Items moved to another list, sorted, dragged and their links opened, in the real window.
 
 #include "support/harness.h"
+#include "support/names.h"
 
 #include "app/settings.h"
 #include "app/statedirectory.h"
@@ -36,8 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString defaultFile = u"Molvane3.mv3"_s;
 
 QPlainTextEdit *listBox(const Form1 &form)
 {

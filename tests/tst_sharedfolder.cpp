@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/harness.h"
+#include "support/names.h"
 #include "support/nobody.h"
 
 #include "app/listdirectory.h"
@@ -44,13 +45,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString defaultEntry = u"<-- Default -->"_s;
-const QString defaultFile = u"Molvane3.mv3"_s;
-const QString shop = u"Shop.mv3"_s;
 // The harness's clock stands still at this moment.
 const QString keptShop = u"Shop (outside 2021-03-05 13-05-00).mv3"_s;
-// The watcher settles half a second after the last event; a vanished file has three seconds.
-constexpr int settledMs = 5000;
 constexpr int vanishedMs = 10000;
 // Longer than a settle that should not happen.
 constexpr int quietMs = 1200;
@@ -176,9 +172,7 @@ void TestSharedFolder::unchangedListFollowsTheFile()
 void TestSharedFolder::touchWithoutChange()
 {
     Harness h;
-    h.writeFile(shop, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     {
         QFile file(h.path(shop));
@@ -233,9 +227,7 @@ void TestSharedFolder::bothChanged()
     Harness h;
     if (told.startsWith(u"Outro"))
         h.storeSetting(u"Idioma"_s, u"2"_s);
-    h.writeFile(shop, file);
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, file);
     typeItem(form, u"bread"_s);
     const QString ours = form.listText();
 
@@ -298,9 +290,7 @@ void TestSharedFolder::notMergeable()
     QFETCH(QByteArray, outside);
     QFETCH(QString, why);
     Harness h;
-    h.writeFile(shop, "#  caf\xc3\xa9\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  caf\xc3\xa9\r\n");
     typeItem(form, u"bread"_s);
 
     replaceByRename(h.path(shop), outside);
@@ -335,9 +325,7 @@ void TestSharedFolder::helpPageStaysOverAnOutsideChange()
 {
     QFETCH(bool, ownChanges);
     Harness h;
-    h.writeFile(shop, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n");
     if (ownChanges)
         typeItem(form, u"bread"_s);
     QTest::mouseClick(named<PictureButton>(form, "Command6"), Qt::LeftButton);
@@ -359,9 +347,7 @@ void TestSharedFolder::helpPageStaysOverAnOutsideChange()
 void TestSharedFolder::typingGoesOnThroughAMerge()
 {
     Harness h;
-    h.writeFile(shop, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     auto *itemBox = named<QPlainTextEdit>(form, "Text1");
     itemBox->setFocus();
@@ -385,9 +371,7 @@ void TestSharedFolder::typingGoesOnThroughAMerge()
 void TestSharedFolder::appenderAndWindow()
 {
     Harness h;
-    h.writeFile(shop, "#  start\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  start\r\n");
 
     // Another program appends a line every 10 ms for 10 s, as `echo >>` does.
     const QByteArray path = QFile::encodeName(h.path(shop));
@@ -442,9 +426,7 @@ void TestSharedFolder::appenderAndWindow()
 void TestSharedFolder::outsideChangeJustBeforeASwitch()
 {
     Harness h;
-    h.writeFile(shop, "#  milk\r\n#  tea\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n#  tea\r\n");
     typeItem(form, u"bread"_s);
 
     // No time for an event to settle: the switch compares before it writes.
@@ -476,9 +458,7 @@ void TestSharedFolder::tickMergedWithAnOutsideChange()
     QFETCH(QByteArray, outside);
     QFETCH(QByteArray, merged);
     Harness h;
-    h.writeFile(shop, "#  milk\r\n#  tea\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n#  tea\r\n");
     auto *listBox = named<QPlainTextEdit>(form, "Text3");
     listBox->moveCursor(QTextCursor::Start);
     QTest::keyClick(listBox, Qt::Key_D, Qt::ControlModifier);
@@ -492,9 +472,7 @@ void TestSharedFolder::tickMergedWithAnOutsideChange()
 void TestSharedFolder::versionsKept()
 {
     Harness h;
-    h.writeFile(shop, "#  milk\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     replaceByRename(h.path(shop), "#  milk\r\n#  eggs\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), QByteArray("#  milk\r\n#  bread\r\n#  eggs\r\n"),
@@ -524,9 +502,7 @@ void TestSharedFolder::largeListVersionKeptAside()
     QByteArray large;
     while (large.size() < VersionAside::asideBytes + 100)
         large += "#  milk and bread for the week\r\n";
-    h.writeFile(shop, large);
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
+    Form1 &form = h.showOn(shop, large);
     QTRY_VERIFY_WITH_TIMEOUT(form.carregando() == 0 && form.listTextLength() > large.size() / 2,
                              settledMs);
 

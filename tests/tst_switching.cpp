@@ -1,6 +1,7 @@
 // Moving between lists in the catalogue, creating and deleting lists.
 
 #include "support/harness.h"
+#include "support/names.h"
 
 #include "lists/listname.h"
 #include "main_window/picturebutton.h"
@@ -22,9 +23,6 @@ using Answer = platform::Dialogs::Answer;
 using Style = platform::Dialogs::Style;
 
 namespace {
-
-const QString defaultEntry = QStringLiteral("<-- Default -->");
-const QString defaultFile = QStringLiteral("Molvane3.mv3");
 
 bool editingEnabled(const Form1 &form)
 {

@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include "lists/listname.h"
+
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -42,6 +44,14 @@ Form1 &Harness::show(Form1::FirstLoad firstLoad)
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qWarning("window not exposed");
+    return form;
+}
+
+Form1 &Harness::showOn(const QString &fileName, const QByteArray &bytes)
+{
+    writeFile(fileName, bytes);
+    Form1 &form = show();
+    clickEntry(lists::nameOfFile(fileName));
     return form;
 }
 

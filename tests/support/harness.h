@@ -25,6 +25,8 @@ public:
     Form1 &open(Form1::FirstLoad firstLoad = Form1::FirstLoad::AtOnce);
     /** Builds it and shows it, for what needs a shown window (focus, place). */
     Form1 &show(Form1::FirstLoad firstLoad = Form1::FirstLoad::AtOnce);
+    /** The list file written with these bytes, the window shown and that list clicked. */
+    Form1 &showOn(const QString &fileName, const QByteArray &bytes);
     /** Drops the window without running its close handler, as a crash would. */
     void discard();
 
