@@ -189,6 +189,29 @@
     </message>
 </context>
 <context>
+    <name>FolderFinder</name>
+    <message>
+        <source>Find in every list:</source>
+        <extracomment>pt_BR: Procurar em todas as listas:</extracomment>
+        <translation>Procurar em todas as listas:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in no list.</source>
+        <extracomment>pt_BR: &quot;%1&quot; não está em nenhuma lista.</extracomment>
+        <translation>&quot;%1&quot; não está em nenhuma lista.</translation>
+    </message>
+    <message>
+        <source>Find in every list</source>
+        <extracomment>pt_BR: Procurar em todas as listas</extracomment>
+        <translation>Procurar em todas as listas</translation>
+    </message>
+    <message>
+        <source>Found in:</source>
+        <extracomment>pt_BR: Encontrado em:</extracomment>
+        <translation>Encontrado em:</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The trash could not take the list &quot;%1&quot; (%2). It is kept in %3.</source>

@@ -6,6 +6,7 @@
 #include "main_window/accessibility.h"
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
+#include "main_window/folderfinder.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
 #include "main_window/itemarranger.h"
@@ -307,6 +308,7 @@ void Form1::connectHistory()
     new UndoKeys(this, ui.Text1, *m_items, listMayStep);
     new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
                      m_platform.dialogs, *m_notice, listMayStep);
+    new FolderFinder(this, *m_shown, ui.Text3, *m_items, m_platform.dialogs, *m_notice);
 }
 
 // ---- Language and help ----
