@@ -10,6 +10,7 @@
 
 #include "figures.h"
 #include "merge.h"
+#include "search.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ int main(int argc, char *argv[])
     section("editing", [&] { return bench::editingFigures(runs); });
     section("editing memory", [&] { return bench::editingMemoryFigures(runs); });
     section("echo", [&] { return bench::echoFigures(runs); });
+    section("find in every list", [&] { return bench::searchFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

@@ -30,6 +30,10 @@ configure_file(${MOLVANE_DIST_DIR}/molvane.desktop.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop @ONLY)
 configure_file(${MOLVANE_DIST_DIR}/molvane.metainfo.xml.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml @ONLY)
+# The desktop's search over the lists: the shell reads the .ini, the bus starts the program.
+string(REPLACE "." "/" MOLVANE_SEARCH_PATH "/${MOLVANE_APP_ID}/SearchProvider")
+configure_file(${MOLVANE_DIST_DIR}/searchprovider.ini.in
+               ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.search-provider.ini @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a time stamp.
 find_program(MOLVANE_GZIP gzip REQUIRED)
@@ -95,6 +99,16 @@ install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.search-provider.ini
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/search-providers)
+# The bus starts the program by its full path, which only the install knows (the package's
+# prefix is not the build's).
+install(CODE "
+    set(MOLVANE_APP_ID ${MOLVANE_APP_ID})
+    set(MOLVANE_SEARCH_EXEC \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/molvane)
+    configure_file(${MOLVANE_DIST_DIR}/searchprovider.service.in
+        \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/${MOLVANE_APP_ID}.SearchProvider.service
+        @ONLY)")
 # shared-mime-info's trigger rebuilds the type database when the package comes or goes.
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

@@ -102,6 +102,28 @@ foreach(file ${prefix}/bin/molvane ${desktop} ${metainfo} ${png}
     endif()
 endforeach()
 
+# The desktop's search: the shell reads the provider's .ini, the bus starts the program by
+# the path it is installed under.
+set(provider ${prefix}/share/gnome-shell/search-providers/${APP_ID}.search-provider.ini)
+set(service ${prefix}/share/dbus-1/services/${APP_ID}.SearchProvider.service)
+foreach(file ${provider} ${service})
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "Not installed: ${file}")
+    endif()
+endforeach()
+# (A match, as the variable `deb` names the package by now.)
+if(MODE MATCHES "^deb$")
+    set(installedAt /usr)
+else()
+    set(installedAt ${prefix})
+endif()
+file(STRINGS ${service} started REGEX "^(Name|Exec)=")
+file(STRINGS ${provider} named REGEX "^(BusName|DesktopId)=")
+if(NOT started STREQUAL "Name=${APP_ID}.SearchProvider;Exec=${installedAt}/bin/molvane --search-provider"
+   OR NOT named STREQUAL "DesktopId=${APP_ID}.desktop;BusName=${APP_ID}.SearchProvider")
+    message(FATAL_ERROR "The search provider is started by '${started}', named '${named}'")
+endif()
+
 # The installed program finds Qt where the system keeps it, never beside itself.
 run(readelf -d ${prefix}/bin/molvane)
 set(dynamic "${output}")

@@ -2,6 +2,7 @@
 #include "platform/appinfo.h"
 #include "platform/commandline.h"
 #include "platform/listdirectory.h"
+#include "platform/searchprovider.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "windowmain.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <optional>
 
@@ -61,6 +63,9 @@ void *loadWindow(QString *error)
 
 int main(int argc, char *argv[])
 {
+    // The desktop's search, which the session bus starts: Qt Core and the bus, no window.
+    if (argc == 2 && std::strcmp(argv[1], "--search-provider") == 0)
+        return platform::serveSearchProvider(argc, argv);
     // Before any application, so that --help and --version need no display.
     const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
     if (commandLine.exitNow)
