@@ -616,16 +616,6 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <translation>Mostra a versão.</translation>
     </message>
     <message>
-        <source>Keeps the lists in &lt;folder&gt;, which is created when missing.</source>
-        <extracomment>pt_BR: Guarda as listas em &lt;folder&gt;, que é criada se faltar.</extracomment>
-        <translation>Guarda as listas em &lt;folder&gt;, que é criada se faltar.</translation>
-    </message>
-    <message>
-        <source>Adds &lt;text&gt; as an item to the list, without a window; may be given several times.</source>
-        <extracomment>pt_BR: Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</extracomment>
-        <translation>Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</translation>
-    </message>
-    <message>
         <source>The list --add and --quick-add add to (the default list if none is given).</source>
         <extracomment>pt_BR: A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</extracomment>
         <translation>A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</translation>
@@ -724,6 +714,46 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <source>molvane: no folder of your own for this lists folder&apos;s lock (the state folder is &quot;%1&quot;); another copy may open it too.</source>
         <extracomment>pt_BR: molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</extracomment>
         <translation>molvane: nenhuma pasta só sua para a trava desta pasta de listas (o estado fica em &quot;%1&quot;); outra cópia pode abri-la também.</translation>
+    </message>
+    <message>
+        <source>&lt;folder&gt;</source>
+        <extracomment>pt_BR: &lt;pasta&gt;</extracomment>
+        <translation>&lt;pasta&gt;</translation>
+    </message>
+    <message>
+        <source>Keeps the lists in %1, which is created when missing.</source>
+        <extracomment>pt_BR: Guarda as listas em %1, que é criada se faltar.</extracomment>
+        <translation>Guarda as listas em %1, que é criada se faltar.</translation>
+    </message>
+    <message>
+        <source>&lt;text&gt;</source>
+        <extracomment>pt_BR: &lt;texto&gt;</extracomment>
+        <translation>&lt;texto&gt;</translation>
+    </message>
+    <message>
+        <source>Adds %1 as an item to the list, without a window; may be given several times.</source>
+        <extracomment>pt_BR: Acrescenta %1 como item da lista, sem janela; pode vir várias vezes.</extracomment>
+        <translation>Acrescenta %1 como item da lista, sem janela; pode vir várias vezes.</translation>
+    </message>
+    <message>
+        <source>&lt;name&gt;</source>
+        <extracomment>pt_BR: &lt;nome&gt;</extracomment>
+        <translation>&lt;nome&gt;</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <extracomment>pt_BR: [opções]</extracomment>
+        <translation>[opções]</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <extracomment>pt_BR: Opção desconhecida &apos;%1&apos;.</extracomment>
+        <translation>Opção desconhecida &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <extracomment>pt_BR: Falta o valor depois de &apos;%1&apos;.</extracomment>
+        <translation>Falta o valor depois de &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
