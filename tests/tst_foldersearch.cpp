@@ -89,6 +89,25 @@ void TestFolderSearch::search_data()
         << QStringList{u"Decomposed 0: #  pa\u0303o"_s, u"Wide 0: #  pão"_s,
                        u"Latin 0: #  Pão doce"_s};
 
+    const QList<ListOnDisk> folds{
+        {u"Words.mv3"_s, "#  Strasse\r\n#  \xef\xac\x81sh\r\n#  plain\r\n", 1},
+    };
+    QTest::newRow("sharp s as ss in a plain line")
+        << folds << QStringList{u"ß"_s} << QStringList{u"Words 0: #  Strasse"_s};
+    QTest::newRow("a ligature as its letters")
+        << folds << QStringList{u"FISH"_s} << QStringList{u"Words 1: #  \ufb01sh"_s};
+    QTest::newRow("a term beyond ASCII, plain lines")
+        << folds << QStringList{u"plain"_s, u"日本"_s} << QStringList{};
+
+    // The lines as a read splits them: an LF inside a CR LF file stays in its line.
+    const QList<ListOnDisk> lineEnds{
+        {u"Mixed.mv3"_s, "#  a\r\n#  b\nmilk\r\n#  milk", 2},
+        {u"Unix.mv3"_s, "#  a\n\n#  milk\n", 1},
+    };
+    QTest::newRow("line ends") << lineEnds << QStringList{u"milk"_s}
+                               << QStringList{u"Unix 2: #  milk"_s, u"Mixed 1: #  b\nmilk"_s,
+                                              u"Mixed 2: #  milk"_s};
+
     const QList<ListOnDisk> others{
         {u"notes.txt"_s, "#  milk\r\n", 1},
         {u".syncthing.Shop.mv3.tmp"_s, "#  milk\r\n", 1},

@@ -38,12 +38,21 @@ FolderSearch::FolderSearch(const QStringList &terms)
         if (!folded.trimmed().isEmpty())
             m_terms.append(std::move(folded));
     }
+    m_asciiTerms = std::all_of(m_terms.cbegin(), m_terms.cend(),
+                               [](const QString &term) { return QtPrivate::isAscii(term); });
 }
 
 bool FolderSearch::matches(QStringView line) const
 {
     if (m_terms.isEmpty())
         return false;
+    // Most lines are ASCII, which folds to its lower case alone: compared in place.
+    if (QtPrivate::isAscii(line)) {
+        return m_asciiTerms
+               && std::all_of(m_terms.cbegin(), m_terms.cend(), [&](const QString &term) {
+                      return line.contains(term, Qt::CaseInsensitive);
+                  });
+    }
     const QString folded = TextFinder::fold(line);
     return std::all_of(m_terms.cbegin(), m_terms.cend(),
                        [&](const QString &term) { return folded.contains(term); });
@@ -70,13 +79,20 @@ std::vector<FolderMatch> FolderSearch::run(const QString &folder, const std::ato
     for (const Dated &list : dated) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
-        const QStringList lines = !shownFile.isEmpty() && list.fileName == shownFile
-                                      ? shownLines
-                                      : readListFile(dir.filePath(list.fileName)).lines;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (matches(lines.at(i)))
-                found.push_back({list.fileName, i, lines.at(i)});
+        if (!shownFile.isEmpty() && list.fileName == shownFile) {
+            for (qsizetype i = 0; i < shownLines.size(); ++i) {
+                if (matches(shownLines.at(i)))
+                    found.push_back({list.fileName, i, shownLines.at(i)});
+            }
+            continue;
         }
+        const ListFile file = readListFile(dir.filePath(list.fileName), ReadAs::Text);
+        qsizetype i = 0;
+        forEachLine(file.text, file.crLf, [&](QStringView line) {
+            if (matches(line))
+                found.push_back({list.fileName, i, line.toString()});
+            ++i;
+        });
     }
     return found;
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     QStringList m_terms; // folded
+    bool m_asciiTerms = true;
 };
 
 /** The catalogue entry that shows a list file. */
