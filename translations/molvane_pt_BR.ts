@@ -324,6 +324,91 @@
         <source>To create new lists click in &quot;New List&quot; and type the name of the list. You can select a list clicking over the name. To remove a list select it and press &quot;Delete&quot;.</source>
         <translation>Para criar uma nova lista clique em &quot;Nova lista&quot; e digite o nome que ela terá. Para selecionar uma lista clique sobre as disponíveis. Pagar apagar uma lista, selecione-a e tecle &quot;Delete&quot;.</translation>
     </message>
+    <message>
+        <source>Adds the item typed, or puts back the line edited</source>
+        <extracomment>pt_BR: Acrescenta o item digitado, ou devolve a linha editada</extracomment>
+        <translation>Acrescenta o item digitado, ou devolve a linha editada</translation>
+    </message>
+    <message>
+        <source>Removes the selected text</source>
+        <extracomment>pt_BR: Remove o texto selecionado</extracomment>
+        <translation>Remove o texto selecionado</translation>
+    </message>
+    <message>
+        <source>Undoes, redoes the last change</source>
+        <extracomment>pt_BR: Desfaz, refaz a última mudança</extracomment>
+        <translation>Desfaz, refaz a última mudança</translation>
+    </message>
+    <message>
+        <source>Moves the lines one up, one down</source>
+        <extracomment>pt_BR: Move as linhas uma para cima, para baixo</extracomment>
+        <translation>Move as linhas uma para cima, para baixo</translation>
+    </message>
+    <message>
+        <source>Edits the line (on the catalogue, renames the list)</source>
+        <extracomment>pt_BR: Edita a linha (no catálogo, renomeia a lista)</extracomment>
+        <translation>Edita a linha (no catálogo, renomeia a lista)</translation>
+    </message>
+    <message>
+        <source>Marks the item done</source>
+        <extracomment>pt_BR: Marca o item como feito</extracomment>
+        <translation>Marca o item como feito</translation>
+    </message>
+    <message>
+        <source>Moves the lines to another list</source>
+        <extracomment>pt_BR: Move as linhas para outra lista</extracomment>
+        <translation>Move as linhas para outra lista</translation>
+    </message>
+    <message>
+        <source>Finds in the list</source>
+        <extracomment>pt_BR: Procura na lista</extracomment>
+        <translation>Procura na lista</translation>
+    </message>
+    <message>
+        <source>Finds the next, the previous</source>
+        <extracomment>pt_BR: Procura o próximo, o anterior</extracomment>
+        <translation>Procura o próximo, o anterior</translation>
+    </message>
+    <message>
+        <source>Finds in every list</source>
+        <extracomment>pt_BR: Procura em todas as listas</extracomment>
+        <translation>Procura em todas as listas</translation>
+    </message>
+    <message>
+        <source>Makes a new list</source>
+        <extracomment>pt_BR: Cria uma lista nova</extracomment>
+        <translation>Cria uma lista nova</translation>
+    </message>
+    <message>
+        <source>Prints the list</source>
+        <extracomment>pt_BR: Imprime a lista</extracomment>
+        <translation>Imprime a lista</translation>
+    </message>
+    <message>
+        <source>Shows and hides this help</source>
+        <extracomment>pt_BR: Mostra e esconde esta ajuda</extracomment>
+        <translation>Mostra e esconde esta ajuda</translation>
+    </message>
+    <message>
+        <source>Hides the help; leaves the line edited as it was</source>
+        <extracomment>pt_BR: Esconde a ajuda; deixa a linha editada como estava</extracomment>
+        <translation>Esconde a ajuda; deixa a linha editada como estava</translation>
+    </message>
+    <message>
+        <source>Ends Molvane</source>
+        <extracomment>pt_BR: Encerra o Molvane</extracomment>
+        <translation>Encerra o Molvane</translation>
+    </message>
+    <message>
+        <source>Opens the menu of the list box or of the catalogue</source>
+        <extracomment>pt_BR: Abre o menu da caixa da lista ou do catálogo</extracomment>
+        <translation>Abre o menu da caixa da lista ou do catálogo</translation>
+    </message>
+    <message>
+        <source>KEYS</source>
+        <extracomment>pt_BR: TECLAS</extracomment>
+        <translation>TECLAS</translation>
+    </message>
 </context>
 <context>
     <name>ItemArranger</name>
