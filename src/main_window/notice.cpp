@@ -2,7 +2,6 @@
 
 #include "platform/contrast.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 
 Notice::Notice(QWidget *over)
@@ -32,15 +31,14 @@ Notice::Notice(QWidget *over)
 
 void Notice::showFor(const QString &text, int milliseconds)
 {
+    // Screen readers speak a notification as it comes into view: each news comes anew.
+    hide();
     setText(text);
     setAccessibleName(text);
     place();
     show();
     raise();
     m_timer.start(milliseconds);
-    // Screen readers hear it as they hear a changed status line, with no focus moved.
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 void Notice::place()

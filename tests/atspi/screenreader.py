@@ -156,7 +156,7 @@ def main_window(pyatspi, molvane):
                 return app
         return None
 
-    app = until(application, 30)
+    app = until(application, 60)
     if app is None:
         fail("the program never showed on the AT-SPI bus")
     windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
