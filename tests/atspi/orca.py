@@ -20,7 +20,7 @@ from screenreader import fail, skip, until  # noqa: E402
 
 def spoken(log):
     try:
-        with open(log, errors="replace") as text:
+        with open(log, encoding="utf-8", errors="replace") as text:
             return [line.split("SPEECH OUTPUT:", 1)[1].strip()
                     for line in text if "SPEECH OUTPUT:" in line]
     except OSError:
@@ -70,7 +70,15 @@ def one_language(pyatspi, program, work, idioma, merged):
         window = screenreader.main_window(pyatspi, molvane)
         if not until(lambda: spoken(log) or os.path.exists(log), 30):
             fail("Orca wrote no debug log")
-        screenreader.focus_shown_window()
+        # Orca hears only the active window: the keyboard is given to it (Xvfb has no window
+        # manager) until Orca follows it there.
+        def followed():
+            screenreader.focus_shown_window()
+            time.sleep(0.5)
+            return any(s.startswith("'Molvane") for s in spoken(log))
+
+        if not until(followed, 60):
+            fail("Orca never followed the window; it spoke %s" % spoken(log))
         nodes = list(screenreader.descendants(window))
         # The item box, which has the keyboard at start.
         item = until(lambda: [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT

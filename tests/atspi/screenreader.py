@@ -229,6 +229,8 @@ def focus_shown_window():
         if ctypes.c_int.from_buffer(attributes, 92).value == 2:  # IsViewable
             x11.XSetInputFocus(display, children[i], 2, 0)  # RevertToParent, CurrentTime
     x11.XSync(display, 0)
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(display)
 
 
 def focused(pyatspi, window):
