@@ -8,6 +8,9 @@
 #include <optional>
 
 class ItemCommands;
+namespace lists {
+class ListModel;
+}
 class Notice;
 class QPlainTextEdit;
 class QWidget;
@@ -45,3 +48,7 @@ private:
     QString m_needle;
     std::optional<lists::TextFinder> m_finder;
 };
+
+/** Selects a match of the list text in the list box, scrolled into view, the box focused. */
+void selectMatch(QPlainTextEdit *listBox, const lists::ListModel &model,
+                 const lists::TextMatch &match);

@@ -2,15 +2,14 @@
 
 #include "lists/findtext.h"
 #include "lists/foldersearch.h"
+#include "main_window/finder.h"
 #include "main_window/itemcommands.h"
-#include "main_window/listdocument.h"
 #include "main_window/notice.h"
 #include "main_window/shownlist.h"
 #include "platform/dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 
@@ -123,16 +122,7 @@ void FolderFinder::selectWhenShown(const QString &fileName, qsizetype line, int 
     const lists::TextMatch match
         = lists::TextFinder(model.lines())
               .find(m_needle, model.offsetOf(start), lists::FindDirection::Forward);
-    if (match.found()) {
-        QTextDocument *document = m_listBox->document();
-        QTextCursor selection(document);
-        selection.setPosition(listdocument::positionOf(document, model.placeAt(match.position)));
-        selection.setPosition(
-            listdocument::positionOf(document, model.placeAt(match.position + match.length)),
-            QTextCursor::KeepAnchor);
-        m_listBox->setTextCursor(selection);
-        m_listBox->ensureCursorVisible();
-        m_listBox->setFocus(Qt::OtherFocusReason);
-    }
+    if (match.found())
+        selectMatch(m_listBox, model, match);
     emit finished();
 }
