@@ -11,6 +11,7 @@
 #include "figures.h"
 #include "merge.h"
 #include "moves.h"
+#include "search.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
     section("echo", [&] { return bench::echoFigures(runs); });
     section("done items", [&] { return bench::doneItemFigures(runs); });
     section("moves", [&] { return bench::moveFigures(runs); });
+    section("find in every list", [&] { return bench::searchFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

@@ -5,7 +5,33 @@
 # metainfo; the program reads the same one from the build.
 # The date of the release named by the project's version, also as the Debian changelog has it.
 set(MOLVANE_RELEASE_DATE "2026-12-22")
-set(MOLVANE_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 12:00:00 +0000")
+# Two builds of one commit make the same package: the files' times in it and the changelog's
+# date are the last commit's (SOURCE_DATE_EPOCH where the environment sets one; the release's
+# outside a git checkout). Configured again at each commit.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(MOLVANE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(MOLVANE_SOURCE_DATE_EPOCH 1797940800)
+    find_package(Git QUIET)
+    if(GIT_EXECUTABLE)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} RESULT_VARIABLE gitResult
+                        OUTPUT_VARIABLE lastCommit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute
+                                --git-path logs/HEAD
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE headLog OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(gitResult EQUAL 0 AND lastCommit MATCHES "^[0-9]+$")
+            set(MOLVANE_SOURCE_DATE_EPOCH ${lastCommit})
+        endif()
+        if(EXISTS "${headLog}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headLog})
+        endif()
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} ${MOLVANE_SOURCE_DATE_EPOCH})
+endif()
+string(TIMESTAMP MOLVANE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+unset(ENV{SOURCE_DATE_EPOCH})
 set(MOLVANE_COPYRIGHT_YEARS 2026)
 # The first packaging of this version; raised when only the package changes.
 set(MOLVANE_DEB_REVISION 1)
@@ -30,6 +56,10 @@ configure_file(${MOLVANE_DIST_DIR}/molvane.desktop.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop @ONLY)
 configure_file(${MOLVANE_DIST_DIR}/molvane.metainfo.xml.in
                ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml @ONLY)
+# The desktop's search over the lists: the shell reads the .ini, the bus starts the program.
+string(REPLACE "." "/" MOLVANE_SEARCH_PATH "/${MOLVANE_APP_ID}/SearchProvider")
+configure_file(${MOLVANE_DIST_DIR}/searchprovider.ini.in
+               ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.search-provider.ini @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a time stamp.
 find_program(MOLVANE_GZIP gzip REQUIRED)
@@ -95,6 +125,16 @@ install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.search-provider.ini
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/search-providers)
+# The bus starts the program by its full path, which only the install knows (the package's
+# prefix is not the build's).
+install(CODE "
+    set(MOLVANE_APP_ID ${MOLVANE_APP_ID})
+    set(MOLVANE_SEARCH_EXEC \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/molvane)
+    configure_file(${MOLVANE_DIST_DIR}/searchprovider.service.in
+        \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/${MOLVANE_APP_ID}.SearchProvider.service
+        @ONLY)")
 # shared-mime-info's trigger rebuilds the type database when the package comes or goes.
 install(FILES ${MOLVANE_GENERATED_DIST}/${MOLVANE_APP_ID}.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -144,4 +184,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), \
 libqt6printsupport6 (>= 6.4), libqt6dbus6 (>= 6.4), ${MOLVANE_DEB_EXTRA_DEPENDS}")
 endif()
+# CPack takes the files' times in the package from SOURCE_DATE_EPOCH.
+set(CPACK_PROJECT_CONFIG_FILE ${MOLVANE_GENERATED_DIST}/cpackdate.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "set(ENV{SOURCE_DATE_EPOCH} ${MOLVANE_SOURCE_DATE_EPOCH})\n")
 include(CPack)

@@ -323,14 +323,31 @@ void TestCommandLine::withoutDisplay_data()
         << QStringList{QStringLiteral("--lists"), QStringLiteral("HOME/lists"),
                        QStringLiteral("--add"), QStringLiteral("milk")}
         << 0 << QString() << QString();
+    // Placeholders and the parser's complaints too.
     QTest::newRow("--help in Portuguese")
         << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("--help")} << 0
-        << QStringLiteral("Uso: molvane [options] [LIST.mv3]\nV\u00e1rias listas") << QString();
+        << QStringLiteral(
+               "Uso: molvane [op\u00e7\u00f5es] [LIST.mv3]\n"
+               "V\u00e1rias listas de tarefas com nome, cada uma num arquivo de texto simples.\n\n"
+               "Op\u00e7\u00f5es:\n"
+               "  -h, --help          Mostra esta ajuda.\n"
+               "  -v, --version       Mostra a vers\u00e3o.\n"
+               "  --lists <pasta>     Guarda as listas em <pasta>, que \u00e9 criada se faltar.\n"
+               "  --add <texto>       Acrescenta <texto> como item da lista, sem janela; pode vir "
+               "v\u00e1rias vezes.\n"
+               "  --list <nome>       A lista \u00e0 qual --add e --quick-add acrescentam")
+        << QString();
     QTest::newRow("an unknown option in Portuguese")
         << QStringList{QStringLiteral("LANGUAGE=pt_PT:en"), QStringLiteral("LANG=en_US.UTF-8"),
                        QStringLiteral("-x")}
         << 1 << QString()
-        << QStringLiteral("molvane: Unknown option 'x'.\nExperimente 'molvane --help'.\n");
+        << QStringLiteral(
+               "molvane: Op\u00e7\u00e3o desconhecida 'x'.\nExperimente 'molvane --help'.\n");
+    QTest::newRow("a missing value in Portuguese")
+        << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("--lists")} << 1
+        << QString()
+        << QStringLiteral(
+               "molvane: Falta o valor depois de '--lists'.\nExperimente 'molvane --help'.\n");
 }
 
 void TestCommandLine::withoutDisplay()

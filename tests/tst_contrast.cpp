@@ -159,6 +159,7 @@ void TestContrast::textsAsDrawn_data()
         {"counter", false, "Label4", -1, "", platform::readableContrast, true},
         {"web link", false, "Label6", -1, "", platform::comfortableContrast},
         {"help page", false, "Label5", -1, "help", platform::comfortableContrast},
+        {"help page, keys", false, "HelpKeys", -1, "help", platform::comfortableContrast},
         {"catalogue, selected entry", false, "List1", -1, "entry"},
         {"catalogue, selected entry, focused", false, "List1", -1, "entry focused"},
         {"item box", false, "Text1", -1, "", platform::readableContrast, true},

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTranslator>
 
@@ -24,6 +26,8 @@ private slots:
     void helpShowsAndHides();
     void helpText_data();
     void helpText();
+    void helpKeys_data();
+    void helpKeys();
     void helpKeepsOldLanguageUntilShownAgain();
     void helpAfterDeleteKeepsEditingBlocked();
 };
@@ -187,6 +191,73 @@ void TestLanguageHelp::helpText()
     QVERIFY(text.contains(quoted));
     QVERIFY(!text.contains(QStringLiteral("\"\"")));
     QVERIFY(text.endsWith(QStringLiteral("\"Delete\".")));
+}
+
+void TestLanguageHelp::helpKeys_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("keys"); // each key beside what it does, in their order
+
+    QTest::newRow("English") << "1"
+                             << QStringList{u"KEYS"_s,
+                                            u"Enter"_s,
+                                            u"Adds the item typed"_s,
+                                            u"Del"_s,
+                                            u"Removes the selected text"_s,
+                                            u"Ctrl+Z / Ctrl+Y"_s,
+                                            u"Alt+Up / Alt+Down"_s,
+                                            u"F2"_s,
+                                            u"Ctrl+D"_s,
+                                            u"Ctrl+M"_s,
+                                            u"Ctrl+F"_s,
+                                            u"F3 / Shift+F3"_s,
+                                            u"Ctrl+Shift+F"_s,
+                                            u"Finds in every list"_s,
+                                            u"Ctrl+N"_s,
+                                            u"Ctrl+P"_s,
+                                            u"F1"_s,
+                                            u"Escape"_s,
+                                            u"Ctrl+Q"_s,
+                                            u"Shift+F10"_s};
+    QTest::newRow("Portuguese") << "2"
+                                << QStringList{u"TECLAS"_s,
+                                               u"Enter"_s,
+                                               u"Acrescenta o item"_s,
+                                               u"Ctrl+Shift+F"_s,
+                                               u"Procura em todas as listas"_s,
+                                               u"Shift+F10"_s,
+                                               u"Abre o menu"_s};
+}
+
+void TestLanguageHelp::helpKeys()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, keys);
+    Harness h;
+    h.storeSetting(u"Idioma"_s, stored);
+    Form1 &form = h.show();
+    QTest::keyClick(&form, Qt::Key_F1);
+    auto *page = named<QLabel>(form, "Label5");
+    auto *shown = named<QLabel>(form, "HelpKeys");
+    auto *area = named<QScrollArea>(form, "HelpKeysArea");
+    QVERIFY(shown->isVisible());
+    // The keys in their order, beside the design's own text, which stays as it is.
+    const QString text = shown->text();
+    qsizetype at = 0;
+    for (const QString &key : keys) {
+        const qsizetype found = text.indexOf(key.toHtmlEscaped(), at);
+        QVERIFY2(found >= 0, qPrintable(key));
+        at = found + 1;
+    }
+    QVERIFY(!page->text().contains(u"Shift+F10"_s));
+    // Apart from the instructions, below them, on the page.
+    QVERIFY(area->geometry().top() >= page->heightForWidth(page->width()) - page->margin());
+    QVERIFY(page->rect().contains(area->geometry()));
+    // What the page cannot hold scrolls into view.
+    QScrollBar *scroll = area->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum());
+    QVERIFY(shown->visibleRegion().boundingRect().bottom() >= shown->height() - 1);
 }
 
 void TestLanguageHelp::helpKeepsOldLanguageUntilShownAgain()

@@ -2,8 +2,10 @@
 // without adding, a refusal is said in the window, which keeps what was typed.
 
 #include "main_window/quickadd.h"
+#include "platform/appicon.h"
 #include "support/named.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@ class TestQuickAdd : public QObject
 private slots:
     void keys_data();
     void keys();
+    void asScreenReadersAndTheDesktopSeeIt();
 };
 
 void TestQuickAdd::keys_data()
@@ -86,6 +89,24 @@ void TestQuickAdd::keys()
         QCOMPARE(message->text(), refusal);
         QCOMPARE(item->text(), typed);
     }
+}
+
+void TestQuickAdd::asScreenReadersAndTheDesktopSeeIt()
+{
+    QuickAdd window({QStringLiteral("<-- Default -->")}, QString(),
+                    [](const QString &, const QString &) { return QString(); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+    QVERIFY(top);
+    QCOMPARE(top->role(), QAccessible::Dialog);
+    QCOMPARE(top->text(QAccessible::Name), QStringLiteral("New item"));
+    // Its item box and list chooser are read as its children.
+    QCOMPARE(top->childCount(), 4);
+    // The program's own icon, as the main window carries it.
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(48).toImage(),
+             platform::applicationIcon().pixmap(48).toImage());
 }
 
 QTEST_MAIN(TestQuickAdd)

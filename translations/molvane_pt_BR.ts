@@ -232,6 +232,29 @@
     </message>
 </context>
 <context>
+    <name>FolderFinder</name>
+    <message>
+        <source>Find in every list:</source>
+        <extracomment>pt_BR: Procurar em todas as listas:</extracomment>
+        <translation>Procurar em todas as listas:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in no list.</source>
+        <extracomment>pt_BR: &quot;%1&quot; não está em nenhuma lista.</extracomment>
+        <translation>&quot;%1&quot; não está em nenhuma lista.</translation>
+    </message>
+    <message>
+        <source>Find in every list</source>
+        <extracomment>pt_BR: Procurar em todas as listas</extracomment>
+        <translation>Procurar em todas as listas</translation>
+    </message>
+    <message>
+        <source>Found in:</source>
+        <extracomment>pt_BR: Encontrado em:</extracomment>
+        <translation>Encontrado em:</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The trash could not take the list &quot;%1&quot; (%2). It is kept in %3.</source>
@@ -353,6 +376,91 @@
     <message>
         <source>To create new lists click in &quot;New List&quot; and type the name of the list. You can select a list clicking over the name. To remove a list select it and press &quot;Delete&quot;.</source>
         <translation>Para criar uma nova lista clique em &quot;Nova lista&quot; e digite o nome que ela terá. Para selecionar uma lista clique sobre as disponíveis. Pagar apagar uma lista, selecione-a e tecle &quot;Delete&quot;.</translation>
+    </message>
+    <message>
+        <source>Adds the item typed, or puts back the line edited</source>
+        <extracomment>pt_BR: Acrescenta o item digitado, ou devolve a linha editada</extracomment>
+        <translation>Acrescenta o item digitado, ou devolve a linha editada</translation>
+    </message>
+    <message>
+        <source>Removes the selected text</source>
+        <extracomment>pt_BR: Remove o texto selecionado</extracomment>
+        <translation>Remove o texto selecionado</translation>
+    </message>
+    <message>
+        <source>Undoes, redoes the last change</source>
+        <extracomment>pt_BR: Desfaz, refaz a última mudança</extracomment>
+        <translation>Desfaz, refaz a última mudança</translation>
+    </message>
+    <message>
+        <source>Moves the lines one up, one down</source>
+        <extracomment>pt_BR: Move as linhas uma para cima, para baixo</extracomment>
+        <translation>Move as linhas uma para cima, para baixo</translation>
+    </message>
+    <message>
+        <source>Edits the line (on the catalogue, renames the list)</source>
+        <extracomment>pt_BR: Edita a linha (no catálogo, renomeia a lista)</extracomment>
+        <translation>Edita a linha (no catálogo, renomeia a lista)</translation>
+    </message>
+    <message>
+        <source>Marks the item done</source>
+        <extracomment>pt_BR: Marca o item como feito</extracomment>
+        <translation>Marca o item como feito</translation>
+    </message>
+    <message>
+        <source>Moves the lines to another list</source>
+        <extracomment>pt_BR: Move as linhas para outra lista</extracomment>
+        <translation>Move as linhas para outra lista</translation>
+    </message>
+    <message>
+        <source>Finds in the list</source>
+        <extracomment>pt_BR: Procura na lista</extracomment>
+        <translation>Procura na lista</translation>
+    </message>
+    <message>
+        <source>Finds the next, the previous</source>
+        <extracomment>pt_BR: Procura o próximo, o anterior</extracomment>
+        <translation>Procura o próximo, o anterior</translation>
+    </message>
+    <message>
+        <source>Finds in every list</source>
+        <extracomment>pt_BR: Procura em todas as listas</extracomment>
+        <translation>Procura em todas as listas</translation>
+    </message>
+    <message>
+        <source>Makes a new list</source>
+        <extracomment>pt_BR: Cria uma lista nova</extracomment>
+        <translation>Cria uma lista nova</translation>
+    </message>
+    <message>
+        <source>Prints the list</source>
+        <extracomment>pt_BR: Imprime a lista</extracomment>
+        <translation>Imprime a lista</translation>
+    </message>
+    <message>
+        <source>Shows and hides this help</source>
+        <extracomment>pt_BR: Mostra e esconde esta ajuda</extracomment>
+        <translation>Mostra e esconde esta ajuda</translation>
+    </message>
+    <message>
+        <source>Hides the help; leaves the line edited as it was</source>
+        <extracomment>pt_BR: Esconde a ajuda; deixa a linha editada como estava</extracomment>
+        <translation>Esconde a ajuda; deixa a linha editada como estava</translation>
+    </message>
+    <message>
+        <source>Ends Molvane</source>
+        <extracomment>pt_BR: Encerra o Molvane</extracomment>
+        <translation>Encerra o Molvane</translation>
+    </message>
+    <message>
+        <source>Opens the menu of the list box or of the catalogue</source>
+        <extracomment>pt_BR: Abre o menu da caixa da lista ou do catálogo</extracomment>
+        <translation>Abre o menu da caixa da lista ou do catálogo</translation>
+    </message>
+    <message>
+        <source>KEYS</source>
+        <extracomment>pt_BR: TECLAS</extracomment>
+        <translation>TECLAS</translation>
     </message>
 </context>
 <context>
@@ -725,16 +833,6 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <translation>Mostra a versão.</translation>
     </message>
     <message>
-        <source>Keeps the lists in &lt;folder&gt;, which is created when missing.</source>
-        <extracomment>pt_BR: Guarda as listas em &lt;folder&gt;, que é criada se faltar.</extracomment>
-        <translation>Guarda as listas em &lt;folder&gt;, que é criada se faltar.</translation>
-    </message>
-    <message>
-        <source>Adds &lt;text&gt; as an item to the list, without a window; may be given several times.</source>
-        <extracomment>pt_BR: Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</extracomment>
-        <translation>Acrescenta &lt;text&gt; como item da lista, sem janela; pode vir várias vezes.</translation>
-    </message>
-    <message>
         <source>The list --add and --quick-add add to (the default list if none is given).</source>
         <extracomment>pt_BR: A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</extracomment>
         <translation>A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for dada).</translation>
@@ -863,6 +961,46 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <source>An item is text in UTF-8; &quot;%1&quot; is not.</source>
         <extracomment>pt_BR: Um item é texto em UTF-8; &quot;%1&quot; não é.</extracomment>
         <translation>Um item é texto em UTF-8; &quot;%1&quot; não é.</translation>
+    </message>
+    <message>
+        <source>&lt;folder&gt;</source>
+        <extracomment>pt_BR: &lt;pasta&gt;</extracomment>
+        <translation>&lt;pasta&gt;</translation>
+    </message>
+    <message>
+        <source>Keeps the lists in %1, which is created when missing.</source>
+        <extracomment>pt_BR: Guarda as listas em %1, que é criada se faltar.</extracomment>
+        <translation>Guarda as listas em %1, que é criada se faltar.</translation>
+    </message>
+    <message>
+        <source>&lt;text&gt;</source>
+        <extracomment>pt_BR: &lt;texto&gt;</extracomment>
+        <translation>&lt;texto&gt;</translation>
+    </message>
+    <message>
+        <source>Adds %1 as an item to the list, without a window; may be given several times.</source>
+        <extracomment>pt_BR: Acrescenta %1 como item da lista, sem janela; pode vir várias vezes.</extracomment>
+        <translation>Acrescenta %1 como item da lista, sem janela; pode vir várias vezes.</translation>
+    </message>
+    <message>
+        <source>&lt;name&gt;</source>
+        <extracomment>pt_BR: &lt;nome&gt;</extracomment>
+        <translation>&lt;nome&gt;</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <extracomment>pt_BR: [opções]</extracomment>
+        <translation>[opções]</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <extracomment>pt_BR: Opção desconhecida &apos;%1&apos;.</extracomment>
+        <translation>Opção desconhecida &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <extracomment>pt_BR: Falta o valor depois de &apos;%1&apos;.</extracomment>
+        <translation>Falta o valor depois de &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QUrl>
 
@@ -119,43 +120,50 @@ QTranslator *terminalTranslator = nullptr;
 struct OptionHelp
 {
     const char *names;
+    const char *placeholder; // after the names, and as %1 in the text; may be null
     const char *text;
 };
 
 QString helpText()
 {
     static const OptionHelp options[] = {
-        {"-h, --help",
+        {"-h, --help", nullptr,
          //: pt_BR: Mostra esta ajuda.
          QT_TRANSLATE_NOOP("commandline", "Displays this help.")},
-        {"-v, --version",
+        {"-v, --version", nullptr,
          //: pt_BR: Mostra a versão.
          QT_TRANSLATE_NOOP("commandline", "Displays version information.")},
-        {"--lists <folder>",
-         //: pt_BR: Guarda as listas em <folder>, que é criada se faltar.
-         QT_TRANSLATE_NOOP("commandline",
-                           "Keeps the lists in <folder>, which is created when missing.")},
-        {"--add <text>",
-         //: pt_BR: Acrescenta <text> como item da lista, sem janela; pode vir várias vezes.
-         QT_TRANSLATE_NOOP("commandline",
-                           "Adds <text> as an item to the list, without a window; may be "
-                           "given several times.")},
-        {"--list <name>",
+        {"--lists",
+         //: pt_BR: <pasta>
+         QT_TRANSLATE_NOOP("commandline", "<folder>"),
+         //: pt_BR: Guarda as listas em %1, que é criada se faltar.
+         QT_TRANSLATE_NOOP("commandline", "Keeps the lists in %1, which is created when missing.")},
+        {"--add",
+         //: pt_BR: <texto>
+         QT_TRANSLATE_NOOP("commandline", "<text>"),
+         //: pt_BR: Acrescenta %1 como item da lista, sem janela; pode vir várias vezes.
+         QT_TRANSLATE_NOOP("commandline", "Adds %1 as an item to the list, without a window; may "
+                                          "be given several times.")},
+        {"--list",
+         //: pt_BR: <nome>
+         QT_TRANSLATE_NOOP("commandline", "<name>"),
          //: pt_BR: A lista à qual --add e --quick-add acrescentam (a lista padrão se nenhuma for
          //: dada).
          QT_TRANSLATE_NOOP("commandline", "The list --add and --quick-add add to (the default "
                                           "list if none is given).")},
-        {"--quick-add",
+        {"--quick-add", nullptr,
          //: pt_BR: Abre uma janela pequena que acrescenta um item.
          QT_TRANSLATE_NOOP("commandline", "Opens a small window that adds one item.")},
-        {"LIST.mv3",
+        {"LIST.mv3", nullptr,
          //: pt_BR: Um arquivo de lista (ou endereço file://) a mostrar, na pasta dele.
          QT_TRANSLATE_NOOP("commandline",
                            "A list file (or a file:// address) to show, in its own folder.")},
     };
-    QString text = QStringLiteral("%1: %2 [options] [LIST.mv3]\n")
+    QString text = QStringLiteral("%1: %2 %3 [LIST.mv3]\n")
                        //: pt_BR: Uso
-                       .arg(terminalText(QT_TRANSLATE_NOOP("commandline", "Usage")), programName);
+                       .arg(terminalText(QT_TRANSLATE_NOOP("commandline", "Usage")), programName,
+                            //: pt_BR: [opções]
+                            terminalText(QT_TRANSLATE_NOOP("commandline", "[options]")));
     //: pt_BR: Várias listas de tarefas com nome, cada uma num arquivo de texto simples.
     text += terminalText(
         QT_TRANSLATE_NOOP("commandline", "Several named to-do lists, one plain text file each."));
@@ -163,9 +171,15 @@ QString helpText()
     text += QStringLiteral("\n\n") + terminalText(QT_TRANSLATE_NOOP("commandline", "Options:"))
             + u'\n';
     for (const OptionHelp &option : options) {
-        text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromLatin1(option.names), -18)
-                    .arg(terminalText(option.text));
+        QString names = QString::fromLatin1(option.names);
+        QString explained = terminalText(option.text);
+        if (option.placeholder) {
+            const QString placeholder = terminalText(option.placeholder);
+            names += u' ' + placeholder;
+            if (explained.contains(u"%1"))
+                explained = explained.arg(placeholder);
+        }
+        text += QStringLiteral("  %1  %2\n").arg(names, -18).arg(explained);
     }
     //: pt_BR: As opções do próprio Qt, como -platform e -style, também são aceitas.
     text += u'\n'
@@ -173,6 +187,22 @@ QString helpText()
                 "commandline", "Qt's own options, such as -platform and -style, are accepted too."))
             + u'\n';
     return text;
+}
+
+/** The parser's complaint, in the language of the rest (Qt's own texts are not loaded). */
+QString parserErrorText(const QCommandLineParser &parser)
+{
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        //: pt_BR: Opção desconhecida '%1'.
+        return terminalText(QT_TRANSLATE_NOOP("commandline", "Unknown option '%1'."))
+            .arg(unknown.first());
+    static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    if (const QRegularExpressionMatch missing = missingValue.match(parser.errorText());
+        missing.hasMatch())
+        //: pt_BR: Falta o valor depois de '%1'.
+        return terminalText(QT_TRANSLATE_NOOP("commandline", "Missing value after '%1'."))
+            .arg(missing.captured(1));
+    return parser.errorText();
 }
 
 CommandLine unknownOption(const QString &parserError)
@@ -284,7 +314,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     addQtOptions(parser);
 
     if (!parser.parse(arguments))
-        return unknownOption(parser.errorText());
+        return unknownOption(parserErrorText(parser));
     CommandLine result;
     if (parser.isSet(help)) {
         result.exitNow = true;

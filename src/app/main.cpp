@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/listdirectory.h"
 #include "app/outsideadd.h"
+#include "app/searchprovider.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
 #include "app/windowmodule.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 // The program itself needs Qt Core alone: --help, --version and --add start at once, and the
@@ -38,6 +40,9 @@ int addWithoutWindow(int argc, char **argv, const platform::CommandLine &command
 
 int main(int argc, char *argv[])
 {
+    // The desktop's search, which the session bus starts: Qt Core and the bus, no window.
+    if (argc == 2 && std::strcmp(argv[1], "--search-provider") == 0)
+        return platform::serveSearchProvider(argc, argv);
     // Before any application, so that --help and --version need no display.
     const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
     if (commandLine.exitNow)

@@ -224,29 +224,6 @@ int rewriteInPlace(const QByteArray &target, const struct stat &before, const QB
 
 } // namespace
 
-namespace {
-
-/** Calls line() with each line of the text, as a view into it. */
-template <typename Line> void forEachLine(const QString &text, bool crLf, Line line)
-{
-    const QChar *data = text.constData();
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
-        if (c != u'\r' && (c != u'\n' || crLf))
-            continue;
-        line(QStringView(data + start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        line(QStringView(data + start, size - start));
-}
-
-} // namespace
-
 ListFile parseListFile(const QByteArray &bytes, ReadAs as)
 {
     DecodedText decoded = decode(bytes);
@@ -262,6 +239,11 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
         return file;
     if (as == ReadAs::Lines) {
         forEachLine(text, crLf, [&](QStringView line) { file.lines.append(line.toString()); });
+        return file;
+    }
+    if (as == ReadAs::Text) {
+        file.text = std::move(decoded.text);
+        file.crLf = crLf;
         return file;
     }
     // Joined as they are found: a large list costs no string of its own for each line.

@@ -49,16 +49,19 @@ struct LoadedText
 };
 
 /**
- * What a read makes of the text: its lines, only the text that a load shows of them, or
- * nothing beyond the bytes, their encoding and line end (to append to them).
+ * What a read makes of the text: its lines, only the text that a load shows of them, nothing
+ * beyond the bytes, their encoding and line end (to append to them), or the text whole, to go
+ * through its lines with forEachLine() without a string for each.
  */
-enum class ReadAs { Lines, Loaded, Bytes };
+enum class ReadAs { Lines, Loaded, Bytes, Text };
 
 /** A list file's lines, as read from disk. */
 struct ListFile
 {
     QStringList lines; // none when read as ReadAs::Loaded
     LoadedText loaded; // ReadAs::Loaded: loadedText() of the lines, made without them
+    QString text;      // ReadAs::Text: the text as decoded
+    bool crLf = false; // ReadAs::Text: its lines end at CR LF (or a lone CR) alone
     Encoding encoding = Encoding::Utf8;
     LineEnd lineEnd = LineEnd::CrLf;
     QByteArray bytes;   // as read, to tell later whether a write would change anything
@@ -67,6 +70,25 @@ struct ListFile
     FileIdentity identity;
     bool read = false; // the bytes are the whole file, read to its end
 };
+
+/** Calls line() with each line of a list file's text, as a view into it, as a read splits it. */
+template <typename Line> void forEachLine(const QString &text, bool crLf, Line line)
+{
+    const QChar *data = text.constData();
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && (c != u'\n' || crLf))
+            continue;
+        line(QStringView(data + start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        line(QStringView(data + start, size - start));
+}
 
 /**
  * Reads a list file. In a file that holds a CR LF, a line ends at CR LF or at a lone CR, and

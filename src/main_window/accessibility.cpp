@@ -18,6 +18,26 @@ class Accessibility
     Q_DECLARE_TR_FUNCTIONS(Accessibility)
 };
 
+// Set only where they change: each setting tells screen readers of a change, and a burst of
+// them for controls that did not change drowns the one that did.
+void setName(QWidget *widget, const QString &name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+void setDescription(QWidget *widget, const QString &description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
+void setTip(QWidget *widget, const QString &tip)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
+}
+
 // The desktop's standard keys of the buttons that have one.
 QKeySequence standardKey(const QWidget *button)
 {
@@ -69,11 +89,11 @@ QString spokenNameOf(const QPushButton *button)
 void nameByCaption(QPushButton *button)
 {
     const QString name = spokenNameOf(button);
-    button->setAccessibleName(name);
+    setName(button, name);
     QKeySequence keys = standardKey(button);
     if (keys.isEmpty())
         keys = QKeySequence::mnemonic(button->text());
-    button->setToolTip(toolTip(name, keys));
+    setTip(button, toolTip(name, keys));
 }
 
 // A picture button is spoken by what its picture stands for. One without a standard key
@@ -81,13 +101,13 @@ void nameByCaption(QPushButton *button)
 void namePicture(PictureButton *button, const QString &markedName)
 {
     const QString name = withoutMnemonic(markedName);
-    button->setAccessibleName(name);
+    setName(button, name);
     QKeySequence keys = standardKey(button);
     if (keys.isEmpty()) {
         keys = QKeySequence::mnemonic(markedName);
         button->setShortcut(keys);
     }
-    button->setToolTip(toolTip(name, keys));
+    setTip(button, toolTip(name, keys));
 }
 
 } // namespace
@@ -106,8 +126,8 @@ void nameControls(QWidget &window)
     const auto label = [&window](const char *designName) {
         return window.findChild<QLabel *>(QLatin1String(designName));
     };
-    control("List1")->setAccessibleName(Accessibility::tr("Lists"));
-    control("Text3")->setAccessibleName(Accessibility::tr("List text"));
+    setName(control("List1"), Accessibility::tr("Lists"));
+    setName(control("Text3"), Accessibility::tr("List text"));
     for (const char *captioned :
          {"Command1", "Command2", "Command7", "Command8", "Command9", "Command10"})
         nameByCaption(button(captioned));
@@ -120,25 +140,25 @@ void nameControls(QWidget &window)
     //: its key.
     namePicture(picture("Command3"), Accessibility::tr("C&lear"));
     for (QLabel *caption : {label("Label1"), label("Label2")})
-        caption->setAccessibleName(withoutMnemonic(caption->text()).trimmed());
+        setName(caption, withoutMnemonic(caption->text()).trimmed());
     // The item box is spoken by its caption, the label that leads into it.
-    control("Text1")->setAccessibleName(label("Label1")->accessibleName());
+    setName(control("Text1"), label("Label1")->accessibleName());
     // Labels whose text is what they say (the counter, the clock, the help page, the link)
     // keep it as their name; the description says what the text is.
-    label("Label4")->setAccessibleDescription(Accessibility::tr("Number of tasks"));
-    label("Label3")->setAccessibleDescription(Accessibility::tr("Date and time"));
-    label("Label5")->setAccessibleDescription(Accessibility::tr("Help page"));
-    label("Label6")->setAccessibleDescription(Accessibility::tr("Maker's web site"));
+    setDescription(label("Label4"), Accessibility::tr("Number of tasks"));
+    setDescription(label("Label3"), Accessibility::tr("Date and time"));
+    setDescription(label("Label5"), Accessibility::tr("Help page"));
+    setDescription(label("Label6"), Accessibility::tr("Maker's web site"));
     // The notice's text, when there is one, is its name.
     //: pt_BR: O que aconteceu com a lista
     const QString noticeSays = Accessibility::tr("What happened to the list");
     if (QLabel *notice = label("Notice"))
-        notice->setAccessibleDescription(noticeSays);
+        setDescription(notice, noticeSays);
     QList<QFrame *> decorations
         = window.findChildren<QFrame *>(QStringLiteral("Line1"), Qt::FindDirectChildrenOnly);
     decorations.append(window.findChild<QFrame *>(QStringLiteral("Shape1")));
     for (QFrame *decoration : decorations)
-        decoration->setAccessibleName(Accessibility::tr("Decoration"));
+        setName(decoration, Accessibility::tr("Decoration"));
 }
 
 } // namespace accessibility

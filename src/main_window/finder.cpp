@@ -72,14 +72,7 @@ void Finder::find(lists::FindDirection direction)
         m_notice.sayBriefly(tr("\"%1\" not found.").arg(m_needle));
         return;
     }
-    QTextCursor selection(document);
-    selection.setPosition(listdocument::positionOf(document, model.placeAt(match.position)));
-    selection.setPosition(
-        listdocument::positionOf(document, model.placeAt(match.position + match.length)),
-        QTextCursor::KeepAnchor);
-    m_listBox->setTextCursor(selection);
-    m_listBox->ensureCursorVisible();
-    m_listBox->setFocus(Qt::OtherFocusReason);
+    selectMatch(m_listBox, model, match);
     if (match.wrapped && direction == lists::FindDirection::Forward) {
         //: pt_BR: Encontrado de novo a partir do início.
         m_notice.sayBriefly(tr("Found again from the start."));
@@ -89,4 +82,18 @@ void Finder::find(lists::FindDirection direction)
     } else {
         m_notice.hide();
     }
+}
+
+void selectMatch(QPlainTextEdit *listBox, const lists::ListModel &model,
+                 const lists::TextMatch &match)
+{
+    QTextDocument *document = listBox->document();
+    QTextCursor selection(document);
+    selection.setPosition(listdocument::positionOf(document, model.placeAt(match.position)));
+    selection.setPosition(
+        listdocument::positionOf(document, model.placeAt(match.position + match.length)),
+        QTextCursor::KeepAnchor);
+    listBox->setTextCursor(selection);
+    listBox->ensureCursorVisible();
+    listBox->setFocus(Qt::OtherFocusReason);
 }

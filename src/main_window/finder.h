@@ -8,6 +8,9 @@
 #include <optional>
 
 class ItemCommands;
+namespace lists {
+class ListModel;
+}
 class Notice;
 class QPlainTextEdit;
 class QWidget;
@@ -46,3 +49,7 @@ private:
     std::optional<lists::TextFinder> m_finder;
     bool m_finderHidesDone = false; // whether m_finder skips the done items
 };
+
+/** Selects a match of the list text in the list box, scrolled into view, the box focused. */
+void selectMatch(QPlainTextEdit *listBox, const lists::ListModel &model,
+                 const lists::TextMatch &match);

@@ -9,6 +9,7 @@
 #include "main_window/catalogueview.h"
 #include "main_window/clocktext.h"
 #include "main_window/doneitems.h"
+#include "main_window/folderfinder.h"
 #include "main_window/formcontrols.h"
 #include "main_window/help.h"
 #include "main_window/itemarranger.h"
@@ -331,6 +332,7 @@ void Form1::connectHistory()
                               [arranger] { return arranger->mayChange(); });
     connect(drag, &LineDrag::droppedOnList, mover, &ItemMover::moveTo);
     connect(drag, &LineDrag::markClicked, &done, &DoneItems::toggleLine);
+    new FolderFinder(this, *m_shown, ui.Text3, *m_items, m_platform.dialogs, *m_notice);
 }
 
 // ---- Language and help ----

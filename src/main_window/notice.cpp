@@ -1,6 +1,5 @@
 #include "main_window/notice.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -38,6 +37,8 @@ Notice::Notice(QPlainTextEdit *over)
 
 void Notice::showFor(const QString &text, int milliseconds)
 {
+    // Screen readers speak a notification as it comes into view: each news comes anew.
+    withdraw();
     setText(text);
     setAccessibleName(text);
     m_timer.start(milliseconds);
@@ -45,9 +46,6 @@ void Notice::showFor(const QString &text, int milliseconds)
     QTimer::singleShot(0, this, [this] { m_fresh = false; });
     if (!m_over->isHidden())
         reveal();
-    // Screen readers hear it as they hear a changed status line, with no focus moved.
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 void Notice::reveal()

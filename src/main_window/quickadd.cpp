@@ -2,6 +2,8 @@
 
 #include "lists/appenditem.h"
 #include "lists/listname.h"
+#include "platform/accessibletree.h"
+#include "platform/appicon.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,6 +20,10 @@ QuickAdd::QuickAdd(const QStringList &listNames, const QString &chosen, Adder ad
     //: pt_BR: Novo item
     setWindowTitle(tr("New item"));
     setObjectName(QStringLiteral("QuickAdd"));
+    setWindowIcon(platform::applicationIcon());
+    // A window of its own that asks one thing: a dialog to screen readers, not a filler.
+    platform::exposeWindow("QuickAdd", QAccessible::Dialog,
+                           [](const QWidget *child) { return child->isHidden(); });
     m_item = new QLineEdit(this);
     m_item->setObjectName(QStringLiteral("QuickItem"));
     m_item->setMaxLength(int(lists::longestItem));

@@ -2,12 +2,49 @@
 
 #include "platform/accessibletree.h"
 
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 
 namespace screenreader {
 
+namespace {
+
+/**
+ * The notice line as a notification: screen readers speak one as it comes into view, without
+ * moving the focus (Orca, for one, follows no changed name of a control that lacks it).
+ */
+class NoticeAccessible final : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(QWidget *notice)
+        : QAccessibleWidget(notice, QAccessible::Notification)
+    {
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *noticeAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("Notice") || !object || !object->isWidgetType())
+        return nullptr;
+    return new NoticeAccessible(static_cast<QWidget *>(object));
+}
+
+} // namespace
+
 void exposeMainWindow()
 {
+    static const bool notices = [] {
+        QAccessible::installFactory(noticeAccessible);
+        return true;
+    }();
+    Q_UNUSED(notices)
     platform::exposeWindow("Form1", QAccessible::Window, [](const QWidget *child) {
         const QString name = child->objectName();
         // The frames that only draw lines and a backdrop: nothing to read or to reach.

@@ -6,7 +6,8 @@ namespace screenreader {
 
 /**
  * Shows the main window to screen readers as a window named by its title, without the
- * decorations, and with the help page only while it is uncovered.
+ * decorations, and with the help page only while it is uncovered; its notice line as a
+ * notification.
  */
 void exposeMainWindow();
 

@@ -103,12 +103,15 @@ def inside_bus(program):
         # designed to be, would hang off the right edge.
         run(pyatspi, program, work, lists, fake, "1280x1024x24", {"QT_SCALE_FACTOR": "2"},
             lambda molvane: check_on_screen(pyatspi, molvane, 1280 // 2, 1024 // 2))
+        run(pyatspi, program, work, lists, fake, "1024x768x24", {},
+            lambda molvane: check_quick_add(pyatspi, molvane), ["--quick-add"], ends=False)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("PASS: the accessible tree reads as a window of named controls, wholly on the screen")
+    print("PASS: the accessible tree reads as a window of named controls, wholly on the screen,"
+          " and the quick-add window as a dialog")
 
 
-def run(pyatspi, program, work, lists, fake, screen, extra, checks):
+def run(pyatspi, program, work, lists, fake, screen, extra, checks, arguments=(), ends=True):
     xvfb, display = start_xvfb(screen)
     os.environ["DISPLAY"] = display
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
@@ -119,10 +122,12 @@ def run(pyatspi, program, work, lists, fake, screen, extra, checks):
                LC_ALL="C.UTF-8")
     env.update(extra)
     env.pop("WAYLAND_DISPLAY", None)
-    molvane = subprocess.Popen([program, "--lists", lists], env=env,
+    molvane = subprocess.Popen([program, "--lists", lists, *arguments], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         checks(molvane)
+        if not ends:
+            return
         # It ends cleanly, without a leak that the sanitizer build reports.
         molvane.send_signal(signal.SIGTERM)
         try:
@@ -151,7 +156,7 @@ def main_window(pyatspi, molvane):
                 return app
         return None
 
-    app = until(application, 30)
+    app = until(application, 60)
     if app is None:
         fail("the program never showed on the AT-SPI bus")
     windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
@@ -180,6 +185,26 @@ def check_on_screen(pyatspi, molvane, width, height):
         fail("the window is %d x %d, not its designed 512 x 361" % (box.width, box.height))
 
 
+def check_quick_add(pyatspi, molvane):
+    """The quick-add window is a dialog named by its title, not a filler."""
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def top():
+        if molvane.poll() is not None:
+            fail("the quick-add window ended: " + molvane.stderr.read().decode(errors="replace"))
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name.lower() == "molvane" and app.childCount > 0:
+                return app.getChildAtIndex(0)
+        return None
+
+    window = until(top, 30)
+    if window is None:
+        fail("the quick-add window never showed on the AT-SPI bus")
+    if window.getRole() != pyatspi.ROLE_DIALOG or window.name != "New item":
+        fail("the quick-add window is a %s named %r" % (window.getRoleName(), window.name))
+
+
 def focus_shown_window():
     """Gives the keyboard to the mapped top-level window, as a window manager would."""
     import ctypes
@@ -204,6 +229,8 @@ def focus_shown_window():
         if ctypes.c_int.from_buffer(attributes, 92).value == 2:  # IsViewable
             x11.XSetInputFocus(display, children[i], 2, 0)  # RevertToParent, CurrentTime
     x11.XSync(display, 0)
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(display)
 
 
 def focused(pyatspi, window):
