@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTranslator>
 #include <QUrl>
 
