@@ -109,7 +109,7 @@ private:
     QString m_keptPath;
     QString m_keptText;
     QByteArray m_keptBytes;
-    QObject m_owner;   // the thread what came of a version aside is taken on
+    QObject m_owner;   // on the keeper's thread, where what came of a version aside is taken
     Aside m_asideWork; // its thread's alone while it runs
     std::unique_ptr<QThread> m_aside;
     quint64 m_asides = 0; // started so far, to know a late word from one finished already
