@@ -270,6 +270,10 @@ QList<Row> echoFigures(const Runs &runs)
         {QStringLiteral("load"),
          QStringLiteral("typing while a 100 MB list loads and the 3 s after, to the paint"),
          100'000'000},
+        // Small enough for the history: its version, kept 3 s after the start, is timed too.
+        {QStringLiteral("load"),
+         QStringLiteral("typing while a 20 MB list loads, its version kept, and the 3 s after"),
+         20'000'000},
         {QStringLiteral("merge"),
          QStringLiteral("typing while a changed 10 MB list merges another program's change, "
                         "and the 3 s after"),

@@ -8,8 +8,8 @@
 #include "app/listdirectory.h"
 #include "app/statedirectory.h"
 #include "lists/versionhistory.h"
+#include "lists/versionkeeper.h"
 #include "main_window/picturebutton.h"
-#include "main_window/versionaside.h"
 
 #include <QAction>
 #include <QDir>
@@ -500,18 +500,28 @@ void TestSharedFolder::largeListVersionKeptAside()
 {
     Harness h;
     QByteArray large;
-    while (large.size() < VersionAside::asideBytes + 100)
+    while (large.size() < lists::VersionKeeper::asideBytes + 100)
         large += "#  milk and bread for the week\r\n";
-    Form1 &form = h.showOn(shop, large);
+    h.writeFile(shop, large);
+    const QString work = u"Work.mv3"_s;
+    h.writeFile(work, "#  call the bank\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
     QTRY_VERIFY_WITH_TIMEOUT(form.carregando() == 0 && form.listTextLength() > large.size() / 2,
                              settledMs);
+    // A switch while its version is under way keeps both, in the order they came.
+    h.clickEntry(u"Work"_s);
 
     const lists::VersionHistory history(platform::historyDirectory(),
                                         [&] { return h.clock.now(); });
     QTRY_COMPARE_WITH_TIMEOUT(history.versions(h.path(shop)).size(), 1, settledMs);
-    const QList<lists::ListVersion> versions = history.versions(h.path(shop));
-    QCOMPARE(history.read(h.path(shop), versions.first().id), QString::fromUtf8(large.chopped(2)));
-    QCOMPARE(modeOf(platform::historyDirectory() + u'/' + versions.first().id), 0600u);
+    QTRY_COMPARE_WITH_TIMEOUT(history.versions(h.path(work)).size(), 1, settledMs);
+    const lists::ListVersion shopVersion = history.versions(h.path(shop)).first();
+    const lists::ListVersion workVersion = history.versions(h.path(work)).first();
+    QCOMPARE(history.read(h.path(shop), shopVersion.id), QString::fromUtf8(large.chopped(2)));
+    QCOMPARE(history.read(h.path(work), workVersion.id), u"#  call the bank"_s);
+    QVERIFY(shopVersion.time < workVersion.time);
+    QCOMPARE(modeOf(platform::historyDirectory() + u'/' + shopVersion.id), 0600u);
     QCOMPARE(modeOf(platform::historyDirectory()), 0700u);
 }
 

@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +52,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A list's file large enough to be kept on a thread of its own, and its text as a load reads it.
+QByteArray largeFile(const QByteArray &line)
+{
+    QByteArray bytes;
+    while (bytes.size() < lists::VersionKeeper::asideBytes + 100)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+QString textOf(const QByteArray &file)
+{
+    return QString::fromUtf8(file.chopped(2));
+}
+
 } // namespace
 
 class TestVersionHistory : public QObject
@@ -67,8 +84,11 @@ private slots:
     void linksNeverFollowed();
     void renameFollowed();
     void keeperAroundWrites();
+    void keeperTellsFailureOnce_data();
     void keeperTellsFailureOnce();
     void keeperWaitsAtStart();
+    void keeperKeepsLargeFilesAside_data();
+    void keeperKeepsLargeFilesAside();
     void clockJumpWhileInUse();
     void wrongClockDropsNothing_data();
     void wrongClockDropsNothing();
@@ -319,19 +339,40 @@ void TestVersionHistory::keeperAroundWrites()
     QCOMPARE(again.history().versions(renamed).size(), 4);
 }
 
+void TestVersionHistory::keeperTellsFailureOnce_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("texts") << false;
+    QTest::newRow("large files, kept aside") << true;
+}
+
 void TestVersionHistory::keeperTellsFailureOnce()
 {
+    QFETCH(bool, large);
     Fixture f;
     // A file where the history's folder would be.
     QVERIFY(QDir().mkpath(f.dir.filePath(QStringLiteral("state"))));
     QVERIFY(writeFile(f.folder, "not a folder"));
     QStringList told;
+    QList<QThread *> tellers;
     lists::VersionKeeper keeper(
         f.folder, f.dir.path(), [&f] { return f.now; },
-        [&told](const QString &why) { told.append(why); });
-    QVERIFY(!keeper.keepText(f.list, QStringLiteral("a\n")));
-    QVERIFY(!keeper.keepText(f.list, QStringLiteral("b\n")));
+        [&](const QString &why) {
+            told.append(why);
+            tellers.append(QThread::currentThread());
+        });
+    if (large) {
+        // Told on the keeper's thread, with nothing more asked of it.
+        keeper.keepBytes(f.list, largeFile("a"));
+        QTRY_COMPARE(told.size(), 1);
+        keeper.keepBytes(f.list, largeFile("b"));
+        QVERIFY(!keeper.keepText(f.list, QStringLiteral("c\n")));
+    } else {
+        QVERIFY(!keeper.keepText(f.list, QStringLiteral("a\n")));
+        QVERIFY(!keeper.keepText(f.list, QStringLiteral("b\n")));
+    }
     QCOMPARE(told.size(), 1);
+    QCOMPARE(tellers, QList<QThread *>{QThread::currentThread()});
     QVERIFY2(told.first().contains(f.folder), qPrintable(told.first()));
 }
 
@@ -364,6 +405,60 @@ void TestVersionHistory::keeperWaitsAtStart()
         QCOMPARE(f.history().versions(other).size(), 0);
     }
     QCOMPARE(f.history().versions(other).size(), 1);
+}
+
+void TestVersionHistory::keeperKeepsLargeFilesAside_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QString>("then"); // what follows the large file at once
+
+    QTest::newRow("nothing") << 0 << QStringLiteral("nothing");
+    QTest::newRow("nothing, at start") << 300 << QStringLiteral("nothing");
+    QTest::newRow("a text") << 0 << QStringLiteral("text");
+    QTest::newRow("a text, at start") << 60000 << QStringLiteral("text");
+    QTest::newRow("a read") << 0 << QStringLiteral("read");
+    QTest::newRow("the end") << 0 << QStringLiteral("end");
+    QTest::newRow("the end, at start") << 60000 << QStringLiteral("end");
+}
+
+void TestVersionHistory::keeperKeepsLargeFilesAside()
+{
+    QFETCH(int, delayMs);
+    QFETCH(QString, then);
+    Fixture f;
+    const QByteArray large = largeFile("#  milk and bread for the week");
+    auto keeper = std::make_unique<lists::VersionKeeper>(
+        f.folder, f.dir.path(), [&f] { return f.now; }, [](const QString &) {}, delayMs);
+    keeper->keepBytes(f.list, large);
+    // At start, the history is not even looked at yet.
+    QCOMPARE(QFileInfo::exists(f.folder), delayMs == 0);
+    QStringList texts = {textOf(large)}; // the newest first
+    if (then == u"text") {
+        QVERIFY(keeper->keepText(f.list, QStringLiteral("tea\n")));
+        texts.prepend(QStringLiteral("tea\n"));
+    } else if (then == u"read") {
+        QCOMPARE(keeper->history().versions(f.list).size(), 1);
+    } else if (then == u"end") {
+        keeper.reset();
+    }
+
+    // In the history in the order they came: at once where the keeper had to wait for it,
+    // else with nothing more asked of the keeper.
+    const VersionHistory history = f.history();
+    if (then == u"nothing")
+        QTRY_COMPARE(history.versions(f.list).size(), texts.size());
+    QStringList kept;
+    for (const lists::ListVersion &version : history.versions(f.list))
+        kept.append(history.read(f.list, version.id).value_or(QStringLiteral("(unread)")));
+    QCOMPARE(kept, texts);
+    QCOMPARE(modeOf(f.folder), 0700u);
+    if (!keeper || then != u"nothing")
+        return;
+    // The same file once more costs nothing.
+    const QDateTime keptAt = history.versions(f.list).first().time;
+    f.now = f.now.addSecs(60);
+    keeper->keepBytes(f.list, large);
+    QCOMPARE(keeper->history().versions(f.list).first().time, keptAt);
 }
 
 void TestVersionHistory::clockJumpWhileInUse()

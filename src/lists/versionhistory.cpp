@@ -204,9 +204,8 @@ QList<VersionHistory::Entry> VersionHistory::entries(int folder) const
     return found;
 }
 
-qint64 VersionHistory::ageReference(const QList<Entry> &all) const
+qint64 VersionHistory::ageReference(const QList<Entry> &all, qint64 now) const
 {
-    const qint64 now = m_now().toMSecsSinceEpoch();
     if (!m_firstReference) {
         // A clock well past every version kept may have jumped (a wrong clock, a resume from a
         // long sleep) as well as time passed: no age is counted beyond a day past the newest.
@@ -236,6 +235,12 @@ void VersionHistory::prune(int folder, qint64 reference, QList<Entry> all)
 
 HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
 {
+    return keep(listPath, text, m_now());
+}
+
+HistoryResult VersionHistory::keep(const QString &listPath, const QString &text,
+                                   const QDateTime &now)
+{
     // Sync tools would spread versions kept beside the lists.
     const QString listFolder = QDir::cleanPath(QFileInfo(listPath).absolutePath());
     if (m_folder == listFolder || m_folder.startsWith(listFolder + QLatin1Char('/'))) {
@@ -256,10 +261,10 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
     const QString key = listKey(listPath);
     const QString hash = hexHash(bytes);
     QList<Entry> all = entries(folder.get());
-    const qint64 reference = ageReference(all);
+    const qint64 reference = ageReference(all, now.toMSecsSinceEpoch());
     // Never before a version kept earlier, so that the order of keeping stays the order of
     // the times, whatever the clock did meanwhile.
-    qint64 stamp = m_now().toMSecsSinceEpoch();
+    qint64 stamp = now.toMSecsSinceEpoch();
     for (const Entry &entry : all)
         stamp = std::max(stamp, entry.msecs + 1);
     const QByteArray name = QFile::encodeName(fileName(key, stamp, hash));
@@ -316,7 +321,7 @@ QList<ListVersion> VersionHistory::versions(const QString &listPath, FirstLines 
         return found;
     const QString key = listKey(listPath);
     const QList<Entry> all = entries(folder.get());
-    const qint64 oldest = ageReference(all) - maxAgeDays * dayMsecs;
+    const qint64 oldest = ageReference(all, m_now().toMSecsSinceEpoch()) - maxAgeDays * dayMsecs;
     for (const Entry &entry : all) {
         if (entry.list != key || entry.msecs < oldest)
             continue;

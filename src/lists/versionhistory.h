@@ -57,6 +57,8 @@ public:
      * is not written again: that version becomes the newest.
      */
     HistoryResult keep(const QString &listPath, const QString &text);
+    /** The same at a time read earlier: from a thread the clock is not for. */
+    HistoryResult keep(const QString &listPath, const QString &text, const QDateTime &now);
     enum FirstLines { With, Without };
     /** The list's versions, the newest first; their first lines read with them or not. */
     QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;
@@ -82,7 +84,7 @@ private:
     int openFolder(QString *error) const;
     QList<Entry> entries(int folder) const;
     /** The time ages are counted to: the clock's, unless it jumped past every version. */
-    qint64 ageReference(const QList<Entry> &all) const;
+    qint64 ageReference(const QList<Entry> &all, qint64 now) const;
     void prune(int folder, qint64 reference, QList<Entry> all);
 
     QString m_folder;

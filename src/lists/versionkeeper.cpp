@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <utility>
 
@@ -14,7 +15,8 @@ namespace lists {
 VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
                              std::function<QDateTime()> now,
                              std::function<void(const QString &)> tell, int delayMs)
-    : m_history(folder, std::move(now))
+    : m_now(std::move(now))
+    , m_history(folder, m_now)
     , m_stateHome(stateHome)
     , m_tell(std::move(tell))
 {
@@ -29,20 +31,31 @@ VersionKeeper::~VersionKeeper()
 {
     // Kept still, but told to no one: the window is going.
     m_tell = nullptr;
-    keepWaiting();
+    keepPending();
 }
 
 VersionHistory &VersionKeeper::history()
 {
-    keepWaiting();
+    keepPending();
     return m_history;
+}
+
+void VersionKeeper::keepPending()
+{
+    keepWaiting();
+    finishAside();
 }
 
 void VersionKeeper::keepWaiting()
 {
     m_delay.stop();
-    for (const auto &[listPath, text] : std::exchange(m_waiting, {}))
-        keepNow(listPath, text);
+    const std::optional<Waiting> waiting = std::exchange(m_waiting, std::nullopt);
+    if (!waiting)
+        return;
+    if (waiting->bytes.isEmpty())
+        keepNow(waiting->listPath, waiting->text);
+    else
+        keepAside(waiting->listPath, waiting->bytes);
 }
 
 bool VersionKeeper::keepText(const QString &listPath, const QString &text)
@@ -50,8 +63,8 @@ bool VersionKeeper::keepText(const QString &listPath, const QString &text)
     if (listPath.isEmpty() || text.isEmpty() || text.size() > VersionHistory::maxBytes)
         return false;
     // The first waits (at start, the version read), any later one takes it first.
-    if (m_delay.isActive() && m_waiting.isEmpty()) {
-        m_waiting.append({listPath, text});
+    if (m_delay.isActive() && !m_waiting) {
+        m_waiting = Waiting{listPath, text, {}};
         return true;
     }
     keepWaiting();
@@ -60,33 +73,88 @@ bool VersionKeeper::keepText(const QString &listPath, const QString &text)
 
 bool VersionKeeper::keepNow(const QString &listPath, const QString &text)
 {
+    finishAside();
     // The one kept last, of the same list, costs nothing: a list read again as it was.
     if (listPath == m_keptPath && text == m_keptText)
         return true;
+    makeFolder();
+    return took(listPath, text, m_history.keep(listPath, text));
+}
+
+void VersionKeeper::makeFolder()
+{
     // Made as the other folders of the user's state are, private from the start.
     if (!QFileInfo::exists(m_history.folder()))
         makePrivateFolder(m_history.folder(), m_stateHome);
-    const HistoryResult kept = m_history.keep(listPath, text);
-    if (kept.ok) {
+}
+
+bool VersionKeeper::took(const QString &listPath, const QString &text, const HistoryResult &result)
+{
+    if (result.ok) {
         if (listPath != m_keptPath)
             m_keptBytes.clear();
         m_keptPath = listPath;
         m_keptText = text;
     } else if (!std::exchange(m_toldFailure, true) && m_tell) {
-        m_tell(kept.error);
+        m_tell(result.error);
     }
-    return kept.ok;
+    return result.ok;
 }
 
 void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || (bytes == m_keptBytes && listPath == m_keptPath))
+    if (listPath.isEmpty() || bytes.isEmpty() || (bytes == m_keptBytes && listPath == m_keptPath))
         return;
     // Larger than the whole history may hold: not even decoded.
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
-    if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
-        m_keptBytes = bytes;
+    if (bytes.size() < asideBytes) {
+        if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
+            m_keptBytes = bytes;
+        return;
+    }
+    if (m_delay.isActive() && !m_waiting) {
+        m_waiting = Waiting{listPath, {}, bytes};
+        return;
+    }
+    keepWaiting();
+    keepAside(listPath, bytes);
+}
+
+void VersionKeeper::keepAside(const QString &listPath, const QByteArray &bytes)
+{
+    finishAside();
+    makeFolder();
+    // The clock is read here, on the thread it is for; the history, barred to this one until
+    // the version is in, stamps it after every one kept before.
+    m_asideWork
+        = {listPath, bytes, listPath == m_keptPath ? m_keptText : QString(), m_now(), {}, {}};
+    m_aside.reset(QThread::create([this] {
+        Aside &work = m_asideWork;
+        work.text = recoveredText(parseListFile(work.bytes).lines).text;
+        if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
+            return;
+        if (work.text == work.keptText)
+            work.result = HistoryResult{true, {}};
+        else
+            work.result = m_history.keep(work.listPath, work.text, work.now);
+    }));
+    QObject::connect(m_aside.get(), &QThread::finished, &m_owner, [this, number = ++m_asides] {
+        if (number == m_asides)
+            finishAside();
+    });
+    m_aside->start();
+}
+
+void VersionKeeper::finishAside()
+{
+    if (!m_aside)
+        return;
+    m_aside->wait();
+    m_aside.reset();
+    const Aside work = std::exchange(m_asideWork, {});
+    if (work.result && took(work.listPath, work.text, *work.result))
+        m_keptBytes = work.bytes;
 }
 
 void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before,
@@ -102,7 +170,7 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
 
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 {
-    keepWaiting();
+    keepPending();
     QSet<QString> ofCopies;
     for (const ListVersion &version :
          m_history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
@@ -123,7 +191,7 @@ QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 
 void VersionKeeper::rename(const QString &fromPath, const QString &toPath)
 {
-    keepWaiting();
+    keepPending();
     m_history.rename(fromPath, toPath);
     m_history.rename(ofCopies(fromPath), ofCopies(toPath));
 }

@@ -5,12 +5,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
-#include <utility>
+#include <memory>
+#include <optional>
+
+class QThread;
 
 namespace lists {
 
@@ -25,10 +29,18 @@ namespace lists {
  * With a delay, the first version kept (at start, the version read) waits that long, or
  * until the history is next read or kept into: a start-up does not wait for a history of
  * thousands of versions.
+ *
+ * A large file's version is decoded, hashed and written on a thread of its own, so the
+ * window goes on meanwhile; what came of it is taken on the keeper's thread. Anything else
+ * that keeps into the history or reads it waits for that one first: versions stay in the
+ * order they came, and none is lost at the end.
  */
 class VersionKeeper
 {
 public:
+    /** A list's file at least this large is kept on a thread of its own. */
+    static constexpr qint64 asideBytes = 1024 * 1024;
+
     /**
      * `folder`: the history's, made private under `stateHome` when missing. `tell`: the first
      * failure of a run to keep a version, for the user.
@@ -55,14 +67,41 @@ public:
     void rename(const QString &fromPath, const QString &toPath);
 
 private:
+    // The first version kept, while the delay lasts: a text, or a large file's bytes.
+    struct Waiting
+    {
+        QString listPath;
+        QString text;
+        QByteArray bytes;
+    };
+    // A large file's version under way: what it was given, then what came of it.
+    struct Aside
+    {
+        QString listPath;
+        QByteArray bytes;
+        QString keptText; // the list's version kept last, which costs nothing again
+        QDateTime now;
+        QString text;
+        std::optional<HistoryResult> result; // none where there was nothing to keep
+    };
+
+    /** Every version asked for so far into the history: the one waiting, the one aside. */
+    void keepPending();
     void keepWaiting();
     /** Where the texts that came of a list's conflict copies are kept once more. */
     static QString ofCopies(const QString &listPath);
     bool keepNow(const QString &listPath, const QString &text);
+    void keepAside(const QString &listPath, const QByteArray &bytes);
+    /** Waits for the version under way, if any, and takes what came of it. */
+    void finishAside();
+    void makeFolder();
+    /** What came of keeping a version; whether it is in the history. */
+    bool took(const QString &listPath, const QString &text, const HistoryResult &result);
 
+    std::function<QDateTime()> m_now;
     VersionHistory m_history;
     QTimer m_delay;
-    QList<std::pair<QString, QString>> m_waiting; // list path, text: the first one kept
+    std::optional<Waiting> m_waiting;
     QString m_stateHome;
     std::function<void(const QString &)> m_tell;
     bool m_toldFailure = false;
@@ -70,6 +109,10 @@ private:
     QString m_keptPath;
     QString m_keptText;
     QByteArray m_keptBytes;
+    QObject m_owner;   // on the keeper's thread, where what came of a version aside is taken
+    Aside m_asideWork; // its thread's alone while it runs
+    std::unique_ptr<QThread> m_aside;
+    quint64 m_asides = 0; // started so far, to know a late word from one finished already
 };
 
 } // namespace lists

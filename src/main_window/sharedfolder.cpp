@@ -69,7 +69,7 @@ void SharedFolder::watchShownList()
     m_toldWrittenBack = false;
     m_catalogueShown = m_catalogue;
     m_watcher->setShownFile(m_list.fileName(), m_list.bytes());
-    keepLoadedVersion(m_list.bytes());
+    keepFileVersion(m_list.bytes());
 }
 
 void SharedFolder::shownListReread()
@@ -87,11 +87,6 @@ void SharedFolder::keepFileVersion(const QByteArray &bytes)
 {
     if (!m_list.fileName().isEmpty())
         m_versions.keepBytes(shownListPath(), bytes);
-}
-
-void SharedFolder::keepLoadedVersion(const QByteArray &bytes)
-{
-    keepFileVersion(bytes);
 }
 
 QString SharedFolder::shownListPath() const

@@ -142,9 +142,8 @@ private:
     /** Whether the text is in the list's history now. */
     bool keepVersion(const QString &text);
     QString shownListPath() const;
+    /** Keeps the file's version; a large list's on a thread of its own, the window going on. */
     void keepFileVersion(const QByteArray &bytes);
-    /** As keepFileVersion(), a large list's on a thread of its own: the window goes on. */
-    void keepLoadedVersion(const QByteArray &bytes);
     void followOutsideDeletion(const QString &fileName);
     /** The window's changes written again to the file another program deleted. */
     void writeBack();
