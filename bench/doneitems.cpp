@@ -5,7 +5,7 @@
 #include "windows.h"
 
 #include "lists/donemark.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

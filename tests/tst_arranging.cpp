@@ -9,7 +9,7 @@
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
 #include "main_window/language.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 #include "platform/contrast.h"
 
 #include <QAbstractTextDocumentLayout>

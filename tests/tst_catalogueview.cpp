@@ -3,7 +3,7 @@
 #include "support/harness.h"
 #include "support/names.h"
 
-#include "main_window/catalogueview.h"
+#include "main_window/catalogue/catalogueview.h"
 
 #include <QListWidget>
 #include <QScrollBar>

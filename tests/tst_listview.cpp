@@ -2,8 +2,8 @@
 // small and grouped lists, long lines cut into parts and characters shown as stand-ins; and a
 // selection in the box removed as the box itself would remove it.
 
-#include "main_window/itemcommands.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/listdocument.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

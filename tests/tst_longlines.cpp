@@ -6,7 +6,7 @@
 #include "app/statedirectory.h"
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 #include "main_window/picturebutton.h"
 #include "support/files.h"
 

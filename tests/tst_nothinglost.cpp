@@ -7,7 +7,7 @@
 #include "app/statedirectory.h"
 #include "lists/listname.h"
 #include "lists/recoverystore.h"
-#include "main_window/recoverykeeper.h"
+#include "main_window/shownlist/recoverykeeper.h"
 
 #include <QDir>
 #include <QFile>

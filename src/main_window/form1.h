@@ -2,7 +2,7 @@
 
 #include "app/singleinstance.h"
 #include "main_window/formcontrols.h"
-#include "main_window/shownlist.h"
+#include "main_window/shownlist/shownlist.h"
 #include "main_window/windowplacement.h"
 #include "platform/platform.h"
 

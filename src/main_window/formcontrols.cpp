@@ -2,10 +2,10 @@
 
 #include "about/linklabel.h"
 #include "about/links.h"
-#include "main_window/catalogueaccess.h"
+#include "main_window/catalogue/catalogueaccess.h"
 #include "main_window/itembox.h"
-#include "main_window/itemcommands.h"
 #include "main_window/language.h"
+#include "main_window/listbox/itemcommands.h"
 #include "main_window/picturebutton.h"
 #include "main_window/taborder.h"
 #include "main_window/themecolours.h"

@@ -1,9 +1,9 @@
-#include "main_window/cataloguemenu.h"
+#include "main_window/catalogue/cataloguemenu.h"
 
 #include "lists/currentlist.h"
 #include "lists/listname.h"
 #include "lists/versionhistory.h"
-#include "main_window/conflictmerger.h"
+#include "main_window/shownlist/conflictmerger.h"
 #include "platform/dialogs.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "lists/listfile.h"
 #include "lists/listmodel.h"
 #include "lists/listmove.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "main_window/listload.h"
+#include "main_window/shownlist/listload.h"
 
 #include "lists/listloader.h"
 #include "main_window/formcontrols.h"
-#include "main_window/itemcommands.h"
+#include "main_window/listbox/itemcommands.h"
 #include "main_window/picturebutton.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "main_window/loadprogress.h"
+#include "main_window/shownlist/loadprogress.h"
 
 #include "platform/twips.h"
 #include "platform/yield.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/loadingguard.h"
+#include "main_window/shownlist/loadingguard.h"
 
 #include <QObject>
 

@@ -2,8 +2,8 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
-#include "main_window/loadingguard.h"
-#include "main_window/loadprogress.h"
+#include "main_window/shownlist/loadingguard.h"
+#include "main_window/shownlist/loadprogress.h"
 #include "platform/platform.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 
 #include "lists/donemark.h"
 

@@ -1,4 +1,4 @@
-#include "main_window/itemformats.h"
+#include "main_window/listbox/itemformats.h"
 
 #include "lists/donemark.h"
 #include "lists/itemlinks.h"

@@ -1,4 +1,4 @@
-#include "main_window/conflictmerger.h"
+#include "main_window/shownlist/conflictmerger.h"
 
 #include "lists/conflictcopies.h"
 #include "lists/folderwatcher.h"

@@ -1,11 +1,11 @@
-#include "main_window/itemarranger.h"
+#include "main_window/listbox/itemarranger.h"
 
 #include "main_window/accessibility.h"
-#include "main_window/doneitems.h"
-#include "main_window/finder.h"
-#include "main_window/itemcommands.h"
 #include "main_window/language.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/doneitems.h"
+#include "main_window/listbox/finder.h"
+#include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/listdocument.h"
 #include "main_window/notice.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "main_window/recoverykeeper.h"
+#include "main_window/shownlist/recoverykeeper.h"
 
 RecoveryKeeper::RecoveryKeeper(const QString &folder, const QString &base,
                                std::function<Shown()> shown, QObject *parent)

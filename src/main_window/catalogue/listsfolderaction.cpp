@@ -1,6 +1,6 @@
-#include "main_window/listsfolderaction.h"
+#include "main_window/catalogue/listsfolderaction.h"
 
-#include "main_window/sharedfolder.h"
+#include "main_window/shownlist/sharedfolder.h"
 
 #include <QListWidget>
 

@@ -1,9 +1,9 @@
-#include "main_window/linedrag.h"
+#include "main_window/listbox/linedrag.h"
 
 #include "lists/droppedtext.h"
 #include "lists/listfile.h"
-#include "main_window/itemcommands.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/listdocument.h"
 #include "main_window/notice.h"
 
 #include <QApplication>

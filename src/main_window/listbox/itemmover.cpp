@@ -1,11 +1,11 @@
-#include "main_window/itemmover.h"
+#include "main_window/listbox/itemmover.h"
 
 #include "lists/listmove.h"
-#include "main_window/catalogueview.h"
-#include "main_window/itemcommands.h"
+#include "main_window/catalogue/catalogueview.h"
+#include "main_window/listbox/itemcommands.h"
 #include "main_window/notice.h"
-#include "main_window/sharedfolder.h"
-#include "main_window/shownlist.h"
+#include "main_window/shownlist/sharedfolder.h"
+#include "main_window/shownlist/shownlist.h"
 #include "platform/dialogs.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "main_window/catalogueview.h"
+#include "main_window/catalogue/catalogueview.h"
 
 #include "lists/listname.h"
-#include "main_window/catalogueaccess.h"
-#include "main_window/listflows.h"
+#include "main_window/catalogue/catalogueaccess.h"
+#include "main_window/catalogue/listflows.h"
 
 #include <QAction>
 #include <QCoreApplication>

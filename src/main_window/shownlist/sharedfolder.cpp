@@ -1,4 +1,4 @@
-#include "main_window/sharedfolder.h"
+#include "main_window/shownlist/sharedfolder.h"
 
 #include "app/listdirectory.h"
 #include "app/settings.h"
@@ -7,7 +7,7 @@
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
 #include "main_window/language.h"
-#include "main_window/listload.h"
+#include "main_window/shownlist/listload.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 

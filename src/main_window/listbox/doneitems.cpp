@@ -1,8 +1,8 @@
-#include "main_window/doneitems.h"
+#include "main_window/listbox/doneitems.h"
 
 #include "app/settings.h"
 #include "lists/donemark.h"
-#include "main_window/itemcommands.h"
+#include "main_window/listbox/itemcommands.h"
 
 #include <QAction>
 #include <QMenu>

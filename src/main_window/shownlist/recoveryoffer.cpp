@@ -1,9 +1,9 @@
-#include "main_window/recoveryoffer.h"
+#include "main_window/shownlist/recoveryoffer.h"
 
 #include "lists/currentlist.h"
 #include "lists/listname.h"
 #include "lists/syncnames.h"
-#include "main_window/recoverykeeper.h"
+#include "main_window/shownlist/recoverykeeper.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>

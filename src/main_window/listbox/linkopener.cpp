@@ -1,7 +1,7 @@
-#include "main_window/linkopener.h"
+#include "main_window/listbox/linkopener.h"
 
-#include "main_window/itemcommands.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/listdocument.h"
 #include "main_window/notice.h"
 #include "platform/shell.h"
 

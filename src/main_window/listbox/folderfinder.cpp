@@ -1,11 +1,11 @@
-#include "main_window/folderfinder.h"
+#include "main_window/listbox/folderfinder.h"
 
 #include "lists/findtext.h"
 #include "lists/foldersearch.h"
-#include "main_window/finder.h"
-#include "main_window/itemcommands.h"
+#include "main_window/listbox/finder.h"
+#include "main_window/listbox/itemcommands.h"
 #include "main_window/notice.h"
-#include "main_window/shownlist.h"
+#include "main_window/shownlist/shownlist.h"
 #include "platform/dialogs.h"
 
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
-#include "main_window/finder.h"
+#include "main_window/listbox/finder.h"
 
 #include "lists/donemark.h"
 
-#include "main_window/itemcommands.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/listdocument.h"
 #include "main_window/notice.h"
 #include "platform/dialogs.h"
 

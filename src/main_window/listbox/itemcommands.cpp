@@ -1,7 +1,7 @@
-#include "main_window/itemcommands.h"
+#include "main_window/listbox/itemcommands.h"
 
 #include "lists/linemerge.h"
-#include "main_window/listdocument.h"
+#include "main_window/listbox/listdocument.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "main_window/listflows.h"
+#include "main_window/catalogue/listflows.h"
 
 #include "lists/currentlist.h"
 #include "lists/listname.h"

@@ -1,4 +1,4 @@
-#include "main_window/catalogueaccess.h"
+#include "main_window/catalogue/catalogueaccess.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
-#include "main_window/undokeys.h"
+#include "main_window/listbox/undokeys.h"
 
-#include "main_window/itemcommands.h"
+#include "main_window/listbox/itemcommands.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
