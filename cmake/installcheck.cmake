@@ -5,15 +5,7 @@
 # Prints "SKIPPED:" when a tool it needs is not installed. The package is checked by lintian
 # too where that is installed; a Release build's program must be hardened.
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out
-                    ERROR_VARIABLE out)
-    if(NOT result EQUAL 0)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "${command} failed (${result}):\n${out}")
-    endif()
-    set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scriptrun.cmake)
 
 function(need tool)
     find_program(found_${tool} ${tool})

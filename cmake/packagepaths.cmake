@@ -5,15 +5,7 @@
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPROGRAM=... -P
 # Prints "SKIPPED:" when a tool it needs is not installed.
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out
-                    ERROR_VARIABLE out)
-    if(NOT result EQUAL 0)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "${command} failed (${result}):\n${out}")
-    endif()
-    set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scriptrun.cmake)
 
 foreach(tool dpkg-deb strings)
     find_program(found_${tool} ${tool})

@@ -43,35 +43,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPlainTextEdit *listBox(const Form1 &form)
-{
-    return named<QPlainTextEdit>(form, "Text3");
-}
-
 QPlainTextEdit *itemBox(const Form1 &form)
 {
     return named<QPlainTextEdit>(form, "Text1");
 }
 
-// Selects in the list box from one place of the list (line, column) to another.
-void select(const Form1 &form, lists::ListPlace anchor, lists::ListPlace position)
-{
-    QTextDocument *document = listBox(form)->document();
-    QTextCursor cursor(document);
-    cursor.setPosition(listdocument::positionOf(document, anchor));
-    cursor.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
-    listBox(form)->setTextCursor(cursor);
-}
-
 lists::ListPlace placeOf(const Form1 &form, int position)
 {
     return listdocument::placeAt(listBox(form)->document(), position);
-}
-
-QString noticeText(const Form1 &form)
-{
-    const auto *notice = named<QLabel>(form, "Notice");
-    return notice->isVisible() ? notice->text() : QString();
 }
 
 // The menu runs a loop of its own: `inside` runs in it, then it is closed.

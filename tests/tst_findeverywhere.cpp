@@ -1,5 +1,6 @@
 // Find in every list, through the real window: one match shown, several offered, none said.
 
+#include "support/files.h"
 #include "support/harness.h"
 
 #include "lists/listname.h"
@@ -14,36 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ListOnDisk
-{
-    QString fileName;
-    QByteArray bytes;
-    int minutesAgo;
-};
-
-QPlainTextEdit *listBox(const Form1 &form)
-{
-    return named<QPlainTextEdit>(form, "Text3");
-}
-
-QString noticeText(const Form1 &form)
-{
-    const auto *notice = named<QLabel>(form, "Notice");
-    return notice->isVisible() ? notice->text() : QString();
-}
-
-void writeLists(const Harness &h, const QList<ListOnDisk> &lists)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const ListOnDisk &list : lists) {
-        h.writeFile(list.fileName, list.bytes);
-        QFile file(h.path(list.fileName));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(now.addSecs(-60 * list.minutesAgo),
-                                 QFileDevice::FileModificationTime));
-    }
-}
 
 } // namespace
 
@@ -97,7 +68,7 @@ void TestFindEverywhere::find()
     QFETCH(QString, selected);
     QFETCH(QString, notice);
     Harness h;
-    writeLists(h, lists);
+    writeLists(h.dir.path(), lists);
     Form1 &form = h.show();
     h.dialogs.answerInput(needle);
     if (choice != -2)
@@ -116,7 +87,8 @@ void TestFindEverywhere::find()
 void TestFindEverywhere::leavesTheListShownWrittenFirst()
 {
     Harness h;
-    writeLists(h, {{lists::defaultFileName(), "#  eggs\r\n", 2}, {u"Shop.mv3"_s, "#  tea\r\n", 1}});
+    writeLists(h.dir.path(),
+               {{lists::defaultFileName(), "#  eggs\r\n", 2}, {u"Shop.mv3"_s, "#  tea\r\n", 1}});
     Form1 &form = h.show();
     // Not yet written, yet found where the window holds it.
     typeItem(form, u"fresh milk"_s);

@@ -1,5 +1,7 @@
 // Every list of a folder searched for lines holding all the terms, newest list first.
 
+#include "support/files.h"
+
 #include "lists/foldersearch.h"
 
 #include <QDateTime>
@@ -14,25 +16,6 @@ using namespace lists;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ListOnDisk
-{
-    QString fileName;
-    QByteArray bytes;
-    int minutesAgo;
-};
-
-void writeLists(const QString &folder, const QList<ListOnDisk> &lists)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const ListOnDisk &list : lists) {
-        QFile file(QDir(folder).filePath(list.fileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(list.bytes), list.bytes.size());
-        QVERIFY(file.setFileTime(now.addSecs(-60 * list.minutesAgo),
-                                 QFileDevice::FileModificationTime));
-    }
-}
 
 QStringList described(const std::vector<FolderMatch> &matches)
 {

@@ -38,26 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPlainTextEdit *listBox(const Form1 &form)
-{
-    return named<QPlainTextEdit>(form, "Text3");
-}
-
-void select(const Form1 &form, lists::ListPlace anchor, lists::ListPlace position)
-{
-    QTextDocument *document = listBox(form)->document();
-    QTextCursor cursor(document);
-    cursor.setPosition(listdocument::positionOf(document, anchor));
-    cursor.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
-    listBox(form)->setTextCursor(cursor);
-}
-
-QString noticeText(const Form1 &form)
-{
-    const auto *notice = named<QLabel>(form, "Notice");
-    return notice->isVisible() ? notice->text() : QString();
-}
-
 // The list box's menu, opened by its key; `inside` runs in the menu's own loop.
 void withListMenu(const Form1 &form, const std::function<void(QMenu *)> &inside)
 {

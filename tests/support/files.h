@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTest>
 
@@ -30,4 +33,25 @@ inline void replaceByRename(const QString &path, const QByteArray &bytes)
     QVERIFY(
         std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
         == 0);
+}
+
+/** A list file as a test lays it out: its name, its bytes, and how long ago it was changed. */
+struct ListOnDisk
+{
+    QString fileName;
+    QByteArray bytes;
+    int minutesAgo;
+};
+
+/** Writes the lists into the folder, each with its time of change, newest to oldest as given. */
+inline void writeLists(const QString &folder, const QList<ListOnDisk> &lists)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const ListOnDisk &list : lists) {
+        QFile file(QDir(folder).filePath(list.fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(list.bytes), list.bytes.size());
+        QVERIFY(file.setFileTime(now.addSecs(-60 * list.minutesAgo),
+                                 QFileDevice::FileModificationTime));
+    }
 }

@@ -1,14 +1,17 @@
 #include "support/harness.h"
 
 #include "lists/listname.h"
+#include "main_window/listbox/listdocument.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTextCursor>
 
 Harness::Harness()
     : settingsFile(settingsDir.filePath(QStringLiteral("settings.ini")))
@@ -140,4 +143,24 @@ void typeItem(Form1 &form, const QString &item)
 {
     named<QPlainTextEdit>(form, "Text1")->setPlainText(item);
     QTest::mouseClick(named<QPushButton>(form, "Command1"), Qt::LeftButton);
+}
+
+QPlainTextEdit *listBox(const Form1 &form)
+{
+    return named<QPlainTextEdit>(form, "Text3");
+}
+
+void select(const Form1 &form, lists::ListPlace anchor, lists::ListPlace position)
+{
+    QTextDocument *document = listBox(form)->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(listdocument::positionOf(document, anchor));
+    cursor.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
+    listBox(form)->setTextCursor(cursor);
+}
+
+QString noticeText(const Form1 &form)
+{
+    const auto *notice = named<QLabel>(form, "Notice");
+    return notice->isVisible() ? notice->text() : QString();
 }

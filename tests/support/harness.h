@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "lists/undohistory.h"
 #include "main_window/form1.h"
 #include "support/doubles.h"
 #include "support/installation.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+class QPlainTextEdit;
 
 /**
  * A list directory and a settings file of the test's own, the platform doubles, and the
@@ -71,3 +74,9 @@ public:
 
 /** Types an item into the item box and clicks Add, as the user does. */
 void typeItem(Form1 &form, const QString &item);
+/** The list box (`Text3`). */
+QPlainTextEdit *listBox(const Form1 &form);
+/** Selects in the list box from one place of the list (line, column) to another. */
+void select(const Form1 &form, lists::ListPlace anchor, lists::ListPlace position);
+/** What the notice line says, or nothing while it is hidden. */
+QString noticeText(const Form1 &form);

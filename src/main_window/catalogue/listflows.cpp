@@ -19,6 +19,14 @@ ListFlows::ListFlows(platform::Dialogs &dialogs, lists::CurrentList &list, QWidg
 {
 }
 
+void ListFlows::tellRefused(lists::NameCheck check)
+{
+    m_dialogs.message(
+        m_dialogParent,
+        language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
+        Dialogs::Style::Exclamation);
+}
+
 ListFlows::Made ListFlows::newList(const QStringList &entries,
                                    const std::function<bool()> &leaveShown)
 {
@@ -31,10 +39,7 @@ ListFlows::Made ListFlows::newList(const QStringList &entries,
         if (check == lists::NameCheck::TooShort)
             return {};
         if (check != lists::NameCheck::Accepted) {
-            m_dialogs.message(
-                m_dialogParent,
-                language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
-                Dialogs::Style::Exclamation);
+            tellRefused(check);
             continue;
         }
 
@@ -120,10 +125,7 @@ ListFlows::Renamed ListFlows::renameList(const QString &fileName,
         if (check == lists::NameCheck::TooShort || answer == lists::nameOfFile(fileName))
             return {Renamed::Cancelled, fileName};
         if (check != lists::NameCheck::Accepted && check != lists::NameCheck::SameName) {
-            m_dialogs.message(
-                m_dialogParent,
-                language::refusedNameMessage(check, lists::longestNewListName(m_list.directory())),
-                Dialogs::Style::Exclamation);
+            tellRefused(check);
             continue;
         }
         // What was typed reaches the file first, so the file renamed holds it.

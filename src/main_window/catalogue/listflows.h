@@ -8,7 +8,8 @@
 class QWidget;
 namespace lists {
 class CurrentList;
-}
+enum class NameCheck;
+} // namespace lists
 namespace platform {
 class Dialogs;
 }
@@ -58,6 +59,9 @@ public:
     static QString renameActionText();
 
 private:
+    /** Why a name typed for a list is refused, in a box, by New List's rules. */
+    void tellRefused(lists::NameCheck check);
+
     platform::Dialogs &m_dialogs;
     lists::CurrentList &m_list;
     QWidget *m_dialogParent;

@@ -529,10 +529,15 @@ std::optional<lists::WriteResult> ItemCommands::moveToList(const QString &path)
 
 bool ItemCommands::sort()
 {
+    return stepOfWholeList(&lists::ListModel::sortItems);
+}
+
+bool ItemCommands::stepOfWholeList(std::optional<lists::ListStep> (lists::ListModel::*command)())
+{
     if (filling())
         return false;
     m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.sortItems();
+    const std::optional<lists::ListStep> step = (m_model.*command)();
     showStep(step);
     return step.has_value();
 }
@@ -728,10 +733,5 @@ bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
 
 bool ItemCommands::removeDone()
 {
-    if (filling())
-        return false;
-    m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.removeDone();
-    showStep(step);
-    return step.has_value();
+    return stepOfWholeList(&lists::ListModel::removeDone);
 }
