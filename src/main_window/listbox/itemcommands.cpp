@@ -378,23 +378,23 @@ bool ItemCommands::endFollowing(Following following)
 
 bool ItemCommands::undo()
 {
-    if (filling())
-        return false;
-    // A move reaches its other list first; where that cannot be written, the step waits.
-    const lists::StepAcross across = lists::undoAcross(m_model);
-    if (across.sent && m_otherList)
-        m_otherList(across, true);
-    showStep(across.step);
-    return across.step.has_value();
+    return stepAcross(true);
 }
 
 bool ItemCommands::redo()
 {
+    return stepAcross(false);
+}
+
+bool ItemCommands::stepAcross(bool undoing)
+{
     if (filling())
         return false;
-    const lists::StepAcross across = lists::redoAcross(m_model);
+    // A move reaches its other list first; where that cannot be written, the step waits.
+    const lists::StepAcross across
+        = undoing ? lists::undoAcross(m_model) : lists::redoAcross(m_model);
     if (across.sent && m_otherList)
-        m_otherList(across, false);
+        m_otherList(across, undoing);
     showStep(across.step);
     return across.step.has_value();
 }

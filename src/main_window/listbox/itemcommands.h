@@ -179,6 +179,8 @@ private:
     void showWhole();
     /** Makes in the box the edits the model made, the counter included; then tells. */
     void showStep(const std::optional<lists::ListStep> &step);
+    /** Undo or redo of the model, reaching the other list of a move first. */
+    bool stepAcross(bool undoing);
     /** A command of the model over the whole list (Sort, Remove done items), made and shown. */
     bool stepOfWholeList(std::optional<lists::ListStep> (lists::ListModel::*command)());
     /** Checks, in a debug build, that the box shows what the model holds. */
