@@ -39,6 +39,8 @@ private slots:
     void search();
     void changesNothing();
     void stops();
+    void lineNow_data();
+    void lineNow();
 };
 
 void TestFolderSearch::search_data()
@@ -131,6 +133,30 @@ void TestFolderSearch::stops()
     writeLists(folder.path(), {{u"A.mv3"_s, "#  milk\r\n", 1}, {u"B.mv3"_s, "#  milk\r\n", 2}});
     const std::atomic_bool stop = true;
     QVERIFY(FolderSearch({u"milk"_s}).run(folder.path(), &stop).empty());
+}
+
+void TestFolderSearch::lineNow_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<qsizetype>("line");
+    QTest::addColumn<qsizetype>("now");
+    const QString milk = u"#  milk"_s;
+    QTest::newRow("where it was") << QStringList{milk, u"#  eggs"_s, milk} << qsizetype(2)
+                                  << qsizetype(2);
+    QTest::newRow("moved up") << QStringList{milk, u"#  eggs"_s} << qsizetype(1) << qsizetype(0);
+    QTest::newRow("the list shortened")
+        << QStringList{u"#  eggs"_s, milk} << qsizetype(5) << qsizetype(1);
+    QTest::newRow("changed, not the same item")
+        << QStringList{u"#  milk!"_s, u"x  milk"_s} << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("an empty list") << QStringList() << qsizetype(0) << qsizetype(-1);
+}
+
+void TestFolderSearch::lineNow()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(qsizetype, line);
+    QFETCH(qsizetype, now);
+    QCOMPARE(lists::lineNow(lines, line, u"#  milk"_s), now);
 }
 
 QTEST_GUILESS_MAIN(TestFolderSearch)

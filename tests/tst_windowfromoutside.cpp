@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 class TestWindowFromOutside : public QObject
 {
@@ -18,6 +19,8 @@ private slots:
     void itemToAnotherList_data();
     void itemToAnotherList();
     void listFileShown();
+    void listItemSelected_data();
+    void listItemSelected();
 };
 
 void TestWindowFromOutside::itemToTheListShown()
@@ -94,6 +97,47 @@ void TestWindowFromOutside::listFileShown()
     QCOMPARE(window.arquivo(), QStringLiteral("shop.MV3"));
     QCOMPARE(window.listText(), QStringLiteral("#  bread"));
     QCOMPARE(h.selectedEntry(), QStringLiteral("shop"));
+}
+
+void TestWindowFromOutside::listItemSelected_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("line");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("on its line") << QByteArray("#  bread\r\n#  milk\r\n") << qsizetype(1)
+                                 << QStringLiteral("milk") << QString();
+    QTest::newRow("moved since it was found")
+        << QByteArray("#  milk\r\n#  bread\r\n") << qsizetype(1) << QStringLiteral("milk")
+        << QString();
+    QTest::newRow("gone since") << QByteArray("#  bread\r\n#  milky\r\n") << qsizetype(1)
+                                << QString()
+                                << QStringLiteral("\"milk\" is no longer in the list.");
+    // Read on the loader's thread, in parts, before anything is selected.
+    QByteArray large;
+    for (int i = 0; i < 80000; ++i)
+        large += "#  item " + QByteArray::number(i) + " of a large list\r\n";
+    QTest::newRow("a large list") << large + "#  milk\r\n"
+                                  << qsizetype(80000) << QStringLiteral("milk") << QString();
+}
+
+void TestWindowFromOutside::listItemSelected()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, line);
+    QFETCH(QString, selected);
+    QFETCH(QString, notice);
+    Harness h;
+    h.writeFile(QStringLiteral("Molvane3.mv3"), "#  first\r\n");
+    h.writeFile(QStringLiteral("Shop.mv3"), bytes);
+    Form1 &window = h.show();
+    QVERIFY(window.showListItem(QStringLiteral("Shop.mv3"), line, QStringLiteral("#  milk")));
+    QCOMPARE(h.selectedEntry(), QStringLiteral("Shop"));
+    auto *list = named<QPlainTextEdit>(window, "Text3");
+    QTRY_VERIFY_WITH_TIMEOUT(window.carregando() == 0 && list->isEnabled(), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(noticeText(window), notice, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->textCursor().selectedText(), selected, 20000);
+    QCOMPARE(h.readFile(QStringLiteral("Shop.mv3")), bytes);
 }
 
 QTEST_MAIN(TestWindowFromOutside)

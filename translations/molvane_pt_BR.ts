@@ -791,6 +791,14 @@ A cópia de recuperação fica para a próxima vez.</translation>
     </message>
 </context>
 <context>
+    <name>ShownList</name>
+    <message>
+        <source>&quot;%1&quot; is no longer in the list.</source>
+        <extracomment>pt_BR: &quot;%1&quot; não está mais na lista.</extracomment>
+        <translation>&quot;%1&quot; não está mais na lista.</translation>
+    </message>
+</context>
+<context>
     <name>commandline</name>
     <message>
         <source>An item holds at most %1 characters.</source>

@@ -108,4 +108,11 @@ QString itemText(const QString &line)
     return line.startsWith(mark) ? line.mid(mark.size()) : line;
 }
 
+qsizetype lineNow(const QStringList &lines, qsizetype line, const QString &text)
+{
+    if (line >= 0 && line < lines.size() && lines.at(line) == text)
+        return line;
+    return lines.indexOf(text);
+}
+
 } // namespace lists

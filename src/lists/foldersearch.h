@@ -49,5 +49,10 @@ private:
 QString entryOfFile(const QString &fileName);
 /** The text of an item line without its mark; any other line as it is. */
 QString itemText(const QString &line);
+/**
+ * Where a line found earlier is now: at `line` if it still holds `text`, else the first line
+ * that does (the list changed since); -1 where none does.
+ */
+qsizetype lineNow(const QStringList &lines, qsizetype line, const QString &text);
 
 } // namespace lists

@@ -59,6 +59,11 @@ public:
     }
     /** Shows a list of the folder, as a click on its entry would; false where it cannot now. */
     bool showListFile(const QString &fileName) { return m_shown->showListFile(fileName); }
+    /** The same, with an item found there selected once it is read; see ShownList. */
+    bool showListItem(const QString &fileName, qsizetype line, const QString &text)
+    {
+        return m_shown->showListItem(fileName, line, text);
+    }
 
     // The other variables, to read.
     int idioma() const { return Idioma; }

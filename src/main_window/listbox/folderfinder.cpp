@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QThread>
-#include <QTimer>
 
 FolderFinder::FolderFinder(QWidget *window, ShownList &shown, QPlainTextEdit *listBox,
                            const ItemCommands &items, platform::Dialogs &dialogs, Notice &notice)
@@ -98,25 +97,15 @@ void FolderFinder::show(const lists::FolderMatch &match)
         emit finished();
         return;
     }
-    // A large list is read in parts: polled, since the window goes on answering meanwhile.
-    constexpr int tries = 600;
-    selectWhenShown(match.fileName, match.line, tries);
+    m_shown.whenRead(match.fileName, this, [this, line = match.line](bool read) {
+        if (read)
+            selectFrom(line);
+        emit finished();
+    });
 }
 
-void FolderFinder::selectWhenShown(const QString &fileName, qsizetype line, int triesLeft)
+void FolderFinder::selectFrom(qsizetype line)
 {
-    if (m_shown.arquivo() != fileName) {
-        emit finished();
-        return;
-    }
-    if (m_shown.busy() || m_items.busy()) {
-        if (triesLeft > 0)
-            QTimer::singleShot(50, this,
-                               [=, this] { selectWhenShown(fileName, line, triesLeft - 1); });
-        else
-            emit finished();
-        return;
-    }
     const lists::ListModel &model = m_items.model();
     const lists::ListPlace start{std::min(line, model.lineCount() - 1), 0};
     const lists::TextMatch match
@@ -124,5 +113,4 @@ void FolderFinder::selectWhenShown(const QString &fileName, qsizetype line, int 
               .find(m_needle, model.offsetOf(start), lists::FindDirection::Forward);
     if (match.found())
         selectMatch(m_listBox, model, match);
-    emit finished();
 }

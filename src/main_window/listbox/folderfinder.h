@@ -44,8 +44,8 @@ signals:
 private:
     void answer(const std::vector<lists::FolderMatch> &matches);
     void show(const lists::FolderMatch &match);
-    /** Selects the needle's first match from the line on, once the list is in the box. */
-    void selectWhenShown(const QString &fileName, qsizetype line, int triesLeft);
+    /** Selects the needle's first match from the line on. */
+    void selectFrom(qsizetype line);
 
     QWidget *m_window;
     ShownList &m_shown;

@@ -2,12 +2,15 @@
 
 #include "app/outsideadd.h"
 #include "app/statedirectory.h"
+#include "lists/findtext.h"
+#include "lists/foldersearch.h"
 #include "lists/listloader.h"
 #include "lists/listname.h"
 #include "main_window/catalogue/cataloguemenu.h"
 #include "main_window/catalogue/catalogueview.h"
 #include "main_window/formcontrols.h"
 #include "main_window/language.h"
+#include "main_window/listbox/finder.h"
 #include "main_window/listbox/itemcommands.h"
 #include "main_window/notice.h"
 #include "main_window/shownlist/conflictmerger.h"
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <utility>
@@ -475,4 +479,47 @@ bool ShownList::showListFile(const QString &fileName)
         return false;
     show(fileName);
     return true;
+}
+
+bool ShownList::showListItem(const QString &fileName, qsizetype line, const QString &text)
+{
+    if (!showListFile(fileName))
+        return false;
+    whenRead(fileName, this, [this, line, text](bool read) {
+        if (!read)
+            return;
+        const lists::ListModel &model = m_items.model();
+        const qsizetype now = lists::lineNow(model.lines(), line, text);
+        if (now >= 0) {
+            const qsizetype mark = text.size() - lists::itemText(text).size();
+            selectMatch(m_ui.Text3, model, {model.offsetOf({now, mark}), text.size() - mark});
+            return;
+        }
+        QTextCursor cursor = m_ui.Text3->textCursor();
+        cursor.clearSelection();
+        m_ui.Text3->setTextCursor(cursor);
+        //: pt_BR: "%1" não está mais na lista.
+        m_notice.sayBriefly(tr("\"%1\" is no longer in the list.").arg(lists::itemText(text)));
+    });
+    return true;
+}
+
+void ShownList::whenRead(const QString &fileName, QObject *context, std::function<void(bool)> then)
+{
+    constexpr int tries = 600;
+    pollRead(fileName, context, std::move(then), tries);
+}
+
+void ShownList::pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
+                         int triesLeft)
+{
+    const bool reading = Arquivo == fileName && (busy() || m_items.busy());
+    if (!reading || triesLeft <= 0) {
+        then(Arquivo == fileName && !reading);
+        return;
+    }
+    // Polled, since the window goes on answering while a large list is read.
+    QTimer::singleShot(50, context, [=, this, then = std::move(then)]() mutable {
+        pollRead(fileName, context, std::move(then), triesLeft - 1);
+    });
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,17 @@ public:
     platform::OutsideAdd addFromOutside(const QString &listName, const QString &item);
     /** Shows a list of the folder, as a click on its entry would; false where it cannot now. */
     bool showListFile(const QString &fileName);
+    /**
+     * Shows a list of the folder with the item found at `line` selected once it is read
+     * whole: where the line no longer holds `text`, the line that does; none where it is gone,
+     * which is said. False where the list cannot be shown now.
+     */
+    bool showListItem(const QString &fileName, qsizetype line, const QString &text);
+    /**
+     * Calls `then` once the list of that file is shown and read whole (a large one is read in
+     * parts meanwhile), with false where another list is shown by then or it never is.
+     */
+    void whenRead(const QString &fileName, QObject *context, std::function<void(bool)> then);
 
 signals:
     /** The first list is shown: ask what start-up asks. */
@@ -105,6 +117,8 @@ signals:
 
 private:
     void setCurrentFile(const QString &fileName);
+    void pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
+                  int triesLeft);
     /** The list of that file put in the box: as the loader read it, or read now. */
     void showRead(const QString &fileName);
     /** The list shown, read again after another program changed it, shown with no history. */
