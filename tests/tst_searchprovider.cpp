@@ -4,6 +4,7 @@
 #include "app/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,50 @@ qint64 pidOf(const QString &name)
     return number.match(QString::fromUtf8(gdbus.readAllStandardOutput())).captured(1).toLongLong();
 }
 
+/** The window of the folder, as the search sees it on the bus: it notes what it is asked. */
+class WindowStandIn final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", MOLVANE_WINDOW_INTERFACE)
+
+public:
+    QStringList asked;
+
+public slots:
+    Q_SCRIPTABLE bool ShowItem(const QString &fileName, qlonglong line, const QString &text)
+    {
+        asked.append(u"%1 %2 %3"_s.arg(fileName).arg(line).arg(text));
+        return true;
+    }
+};
+
+/** Prints the calls on the windows' interface, once it watches: dbus-monitor. */
+struct WindowCalls
+{
+    QProcess monitor;
+    QString seen;
+
+    bool start()
+    {
+        monitor.start(u"dbus-monitor"_s,
+                      {u"--session"_s, u"type='method_call',interface='"_s
+                                           + platform::SingleInstance::interfaceName() + u"'"_s});
+        // It is told its name as it begins to watch.
+        return monitor.waitForStarted(30000)
+               && QTest::qWaitFor([this] { return read().contains(u"NameLost"_s); }, 30000);
+    }
+    const QString &read()
+    {
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        return seen;
+    }
+    ~WindowCalls()
+    {
+        monitor.kill();
+        monitor.waitForFinished(30000);
+    }
+};
+
 } // namespace
 
 class TestSearchProvider : public QObject
@@ -167,6 +212,7 @@ private slots:
     void narrows();
     void aThousandLists();
     void activatingOpensTheList();
+    void activatingInTheWindowOpen();
 };
 
 void TestSearchProvider::init()
@@ -244,13 +290,35 @@ void TestSearchProvider::activatingOpensTheList()
     writeLists({{u"Molvane3.mv3"_s, "#  eggs\r\n"}, {u"Shop.mv3"_s, "#  milk\r\n"}});
     const QStringList ids = idsOf(call(u"GetInitialResultSet"_s, {array({u"milk"_s})}));
     QCOMPARE(ids.size(), 1);
-    call(u"ActivateResult"_s, {ids.first(), array({u"milk"_s}), u"0"_s});
-    // A window comes for the folder, though none was open.
+    WindowCalls calls;
+    QVERIFY(calls.start());
+    call(u"ActivateResult"_s, {ids.first(), array({u"milk"_s}), u"uint32 0"_s});
+    // A window comes for the folder, though none was open, and is asked for the item.
     const QString window = platform::SingleInstance::busName(listsFolder());
     qint64 pid = 0;
     QTRY_VERIFY_WITH_TIMEOUT((pid = pidOf(window)) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls.read().contains(u"member=ShowItem\n   string \"Shop.mv3\"\n"
+                                                   "   int64 0\n   string \"#  milk\""_s),
+                             60000);
     ::kill(pid_t(pid), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(pidOf(window) == 0, 30000);
+}
+
+void TestSearchProvider::activatingInTheWindowOpen()
+{
+    writeLists({{u"Shop.mv3"_s, "#  eggs\r\n#  milk\r\n"}});
+    const QStringList ids = idsOf(call(u"GetInitialResultSet"_s, {array({u"milk"_s})}));
+    QCOMPARE(ids.size(), 1);
+    WindowStandIn window;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString name = platform::SingleInstance::busName(listsFolder());
+    QVERIFY(bus.registerObject(platform::SingleInstance::objectPath(), &window,
+                               QDBusConnection::ExportScriptableSlots));
+    QVERIFY(bus.registerService(name));
+    call(u"ActivateResult"_s, {ids.first(), array({u"milk"_s}), u"uint32 0"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(window.asked, QStringList{u"Shop.mv3 1 #  milk"_s}, 60000);
+    bus.unregisterService(name);
+    bus.unregisterObject(platform::SingleInstance::objectPath());
 }
 
 int main(int argc, char *argv[])

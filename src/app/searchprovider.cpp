@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDir>
@@ -40,6 +41,10 @@ SearchProvider::SearchProvider(const QString &folder, std::function<void(const Q
     , m_folder(folder)
     , m_open(std::move(open))
 {
+    m_windowWatcher.setConnection(QDBusConnection::sessionBus());
+    m_windowWatcher.setWatchMode(QDBusServiceWatcher::WatchForRegistration);
+    connect(&m_windowWatcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &SearchProvider::windowCame);
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleMilliseconds);
     connect(&m_idle, &QTimer::timeout, this, &SearchProvider::idle);
@@ -109,7 +114,39 @@ void SearchProvider::ActivateResult(const QString &id, const QStringList & /*ter
     asked();
     const Found found = resultOf(id);
     if (found.line >= 0)
-        m_open({QDir(m_folder).filePath(found.fileName)});
+        showInWindow(found);
+}
+
+void SearchProvider::showInWindow(const Found &found)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString window = SingleInstance::busName(m_folder);
+    QDBusMessage call = QDBusMessage::createMethodCall(window, SingleInstance::objectPath(),
+                                                       SingleInstance::interfaceName(),
+                                                       QStringLiteral("ShowItem"));
+    call.setArguments({found.fileName, qlonglong(found.line), found.text});
+    call.setAutoStartService(false);
+    // Watched before it is looked for, so that a window that comes meanwhile is not missed.
+    m_windowWatcher.setWatchedServices({window});
+    if (bus.interface() && bus.interface()->isServiceRegistered(window)) {
+        m_pending.reset();
+        bus.send(call);
+        return;
+    }
+    // The window started shows the list first; it is asked for the item once it answers.
+    m_pending = call;
+    m_pendingUntil.setRemainingTime(idleMilliseconds);
+    m_open({QDir(m_folder).filePath(found.fileName)});
+}
+
+void SearchProvider::windowCame(const QString &name)
+{
+    if (!m_pending || m_pending->service() != name)
+        return;
+    // A window that comes long after was opened by someone else, for something else.
+    if (!m_pendingUntil.hasExpired())
+        QDBusConnection::sessionBus().send(*m_pending);
+    m_pending.reset();
 }
 
 void SearchProvider::LaunchSearch(const QStringList & /*terms*/, uint /*timestamp*/)

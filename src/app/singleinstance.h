@@ -57,6 +57,8 @@ public:
     {
         std::function<OutsideAdd(const QString &listName, const QString &item)> add;
         std::function<bool(const QString &fileName)> show; // shows the list; false if it can't
+        // Shows the list with the item found at that line selected; false if it can't.
+        std::function<bool(const QString &fileName, qsizetype line, const QString &text)> showItem;
     };
     /** In the first copy: brings the window to the front whenever a later copy asks. */
     void serve(QWidget *window, Requests requests = {});

@@ -55,6 +55,15 @@ public slots:
         return Raise() && shown;
     }
 
+    /** Shows the list file with the item found at `line`, whose text was `text`, selected. */
+    Q_SCRIPTABLE bool ShowItem(const QString &fileName, qlonglong line, const QString &text)
+    {
+        if (!m_window || !m_requests.showItem)
+            return false;
+        const bool shown = m_requests.showItem(fileName, qsizetype(line), text);
+        return Raise() && shown;
+    }
+
     /** Adds an item to a list as Add does; an OutsideAdd::Status, and a reason in message. */
     Q_SCRIPTABLE int AddItem(const QString &listName, const QString &item, QString &message)
     {

@@ -155,7 +155,10 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
                     {[&window](const QString &listName, const QString &item) {
                          return window.addFromOutside(listName, item);
                      },
-                     [&window](const QString &fileName) { return window.showListFile(fileName); }});
+                     [&window](const QString &fileName) { return window.showListFile(fileName); },
+                     [&window](const QString &fileName, qsizetype line, const QString &text) {
+                         return window.showListItem(fileName, line, text);
+                     }});
     terminationSignals->start();
     return app.exec();
 }
