@@ -436,12 +436,9 @@ bool ItemCommands::moveLines(int by)
     const qsizetype to = first + by;
     if (to < 0 || to + count > m_model.lineCount())
         return false;
-    m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
-    if (!step)
+    const std::optional<int> scroll = showMove(first, count, to);
+    if (!scroll)
         return false;
-    const int scroll = m_listText->verticalScrollBar()->value();
-    showStep(step);
     // The selection goes with the lines, so the next press moves the same ones; an end where
     // the line after them began stays just after them.
     const auto follow = [&](lists::ListPlace &place) {
@@ -459,22 +456,26 @@ bool ItemCommands::moveLines(int by)
     moved.setPosition(listdocument::positionOf(document, anchor));
     moved.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
     m_listText->setTextCursor(moved);
-    m_listText->verticalScrollBar()->setValue(scroll);
+    m_listText->verticalScrollBar()->setValue(*scroll);
     m_listText->ensureCursorVisible();
     return true;
 }
 
+std::optional<int> ItemCommands::showMove(qsizetype first, qsizetype count, qsizetype to)
+{
+    m_model.setCounter(m_counter);
+    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
+    if (!step)
+        return std::nullopt;
+    const int scroll = m_listText->verticalScrollBar()->value();
+    showStep(step);
+    return scroll;
+}
+
 std::pair<qsizetype, qsizetype> ItemCommands::touchedLines() const
 {
-    QTextDocument *document = m_listText->document();
-    const QTextCursor cursor = m_listText->textCursor();
-    const lists::ListPlace anchor = listdocument::placeAt(document, cursor.anchor());
-    const lists::ListPlace position = listdocument::placeAt(document, cursor.position());
-    const lists::ListPlace start = std::min(anchor, position);
-    const lists::ListPlace end = std::max(anchor, position);
-    // A selection that ends where a line begins does not take that line along.
-    const qsizetype last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
-    return {start.line, last - start.line + 1};
+    const Selection selected = selection();
+    return {selected.first, selected.last - selected.first + 1};
 }
 
 void ItemCommands::selectLines(qsizetype first, qsizetype count)
@@ -493,13 +494,10 @@ bool ItemCommands::moveLinesTo(qsizetype first, qsizetype count, qsizetype to)
 {
     if (filling())
         return false;
-    m_model.setCounter(m_counter);
-    const std::optional<lists::ListStep> step = m_model.moveLines(first, count, to);
-    if (!step)
+    const std::optional<int> scroll = showMove(first, count, to);
+    if (!scroll)
         return false;
-    const int scroll = m_listText->verticalScrollBar()->value();
-    showStep(step);
-    m_listText->verticalScrollBar()->setValue(scroll);
+    m_listText->verticalScrollBar()->setValue(*scroll);
     selectLines(to, count);
     return true;
 }

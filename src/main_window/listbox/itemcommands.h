@@ -179,6 +179,8 @@ private:
     void showWhole();
     /** Makes in the box the edits the model made, the counter included; then tells. */
     void showStep(const std::optional<lists::ListStep> &step);
+    /** Lines moved in the model and the box: the view's scroll before, or none if none moved. */
+    std::optional<int> showMove(qsizetype first, qsizetype count, qsizetype to);
     /** Undo or redo of the model, reaching the other list of a move first. */
     bool stepAcross(bool undoing);
     /** A command of the model over the whole list (Sort, Remove done items), made and shown. */
