@@ -1,4 +1,5 @@
-// The window over a lists folder that other programs change: real files, real timing.
+// The window over a lists folder that other programs change: real files, real timing, the
+// folder's watch made quick.
 
 #include "support/files.h"
 #include "support/harness.h"
@@ -24,7 +25,6 @@
 #include <QTextCursor>
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <atomic>
@@ -48,8 +48,8 @@ namespace {
 // The harness's clock stands still at this moment.
 const QString keptShop = u"Shop (outside 2021-03-05 13-05-00).mv3"_s;
 constexpr int vanishedMs = 10000;
-// Longer than a settle that should not happen.
-constexpr int quietMs = 1200;
+// Several of quickWatch's settles, for one that should not happen.
+constexpr int quietMs = 600;
 
 void exitWindow(Form1 &form)
 {
@@ -124,7 +124,9 @@ void TestSharedFolder::unchangedListFollowsTheFile()
 {
     QFETCH(QString, how);
     QFETCH(QString, subfolder);
-    Harness h;
+    Harness h{quickWatch};
+    if (how == u"delete") // the file comes back well within the program's own grace
+        h.watchTiming.vanishGraceMs = lists::WatchTiming().vanishGraceMs;
     if (!subfolder.isEmpty()) {
         h.listDirectory = h.dir.filePath(subfolder);
         QVERIFY(QDir().mkpath(h.listDirectory));
@@ -144,7 +146,7 @@ void TestSharedFolder::unchangedListFollowsTheFile()
         h.writeFile(at(shop), outside);
     } else if (how == u"delete") {
         QVERIFY(QFile::remove(h.path(at(shop))));
-        QTest::qWait(800); // past a settle, well within the grace for a vanished file
+        QTest::qWait(400); // past a settle, well within the grace for a vanished file
         h.writeFile(at(shop), outside);
     } else {
         for (int i = 0; i < 20; ++i) {
@@ -171,7 +173,7 @@ void TestSharedFolder::unchangedListFollowsTheFile()
 
 void TestSharedFolder::touchWithoutChange()
 {
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     {
@@ -224,7 +226,7 @@ void TestSharedFolder::bothChanged()
     QFETCH(bool, inPlace);
     QFETCH(QByteArray, merged);
     QFETCH(QString, told);
-    Harness h;
+    Harness h{quickWatch};
     if (told.startsWith(u"Outro"))
         h.storeSetting(u"Idioma"_s, u"2"_s);
     Form1 &form = h.showOn(shop, file);
@@ -289,7 +291,7 @@ void TestSharedFolder::notMergeable()
 {
     QFETCH(QByteArray, outside);
     QFETCH(QString, why);
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  caf\xc3\xa9\r\n");
     typeItem(form, u"bread"_s);
 
@@ -324,7 +326,7 @@ void TestSharedFolder::helpPageStaysOverAnOutsideChange_data()
 void TestSharedFolder::helpPageStaysOverAnOutsideChange()
 {
     QFETCH(bool, ownChanges);
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n");
     if (ownChanges)
         typeItem(form, u"bread"_s);
@@ -346,7 +348,7 @@ void TestSharedFolder::helpPageStaysOverAnOutsideChange()
 
 void TestSharedFolder::typingGoesOnThroughAMerge()
 {
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     auto *itemBox = named<QPlainTextEdit>(form, "Text1");
@@ -370,13 +372,14 @@ void TestSharedFolder::typingGoesOnThroughAMerge()
 
 void TestSharedFolder::appenderAndWindow()
 {
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  start\r\n");
 
     // Another program appends a line every 10 ms for 10 s, as `echo >>` does.
     const QByteArray path = QFile::encodeName(h.path(shop));
     constexpr int appended = 1000;
     std::atomic<bool> failed = false;
+    std::atomic<bool> appending = true;
     std::thread appender([&] {
         for (int i = 0; i < appended; ++i) {
             const QByteArray line = "#  theirs " + QByteArray::number(i) + "\r\n";
@@ -387,12 +390,11 @@ void TestSharedFolder::appenderAndWindow()
                 ::close(fd);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        appending = false;
     });
     // Meanwhile the window adds items.
     int ours = 0;
-    QElapsedTimer running;
-    running.start();
-    while (running.elapsed() < 10000) {
+    while (appending) {
         typeItem(form, u"mine "_s + QString::number(ours++));
         QTest::qWait(97);
     }
@@ -425,7 +427,7 @@ void TestSharedFolder::appenderAndWindow()
 
 void TestSharedFolder::outsideChangeJustBeforeASwitch()
 {
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n#  tea\r\n");
     typeItem(form, u"bread"_s);
 
@@ -457,7 +459,7 @@ void TestSharedFolder::tickMergedWithAnOutsideChange()
 {
     QFETCH(QByteArray, outside);
     QFETCH(QByteArray, merged);
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n#  tea\r\n");
     auto *listBox = named<QPlainTextEdit>(form, "Text3");
     listBox->moveCursor(QTextCursor::Start);
@@ -471,7 +473,7 @@ void TestSharedFolder::tickMergedWithAnOutsideChange()
 
 void TestSharedFolder::versionsKept()
 {
-    Harness h;
+    Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  milk\r\n");
     typeItem(form, u"bread"_s);
     replaceByRename(h.path(shop), "#  milk\r\n#  eggs\r\n");
@@ -498,7 +500,7 @@ void TestSharedFolder::versionsKept()
 
 void TestSharedFolder::largeListVersionKeptAside()
 {
-    Harness h;
+    Harness h{quickWatch};
     QByteArray large;
     while (large.size() < lists::VersionKeeper::asideBytes + 100)
         large += "#  milk and bread for the week\r\n";
@@ -542,7 +544,7 @@ void TestSharedFolder::vanished()
     QFETCH(QString, fileName);
     QFETCH(bool, changed);
     QFETCH(bool, portuguese);
-    Harness h;
+    Harness h{quickWatch};
     if (portuguese)
         h.storeSetting(u"Idioma"_s, u"2"_s);
     h.writeFile(defaultFile, "#  d\r\n");
@@ -598,12 +600,13 @@ void TestSharedFolder::vanished()
 // changes, so it wrote them first: the renamed file is no longer what the other last read.
 void TestSharedFolder::renamedWithChangesByAnotherWindow()
 {
-    Harness here;
+    Harness here{quickWatch};
     here.writeFile(defaultFile, "#  d\r\n");
     here.writeFile(shop, "#  milk\r\n#  tea\r\n");
     QProcess there;
     QProcessEnvironment environment = here.childEnvironment();
     environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    environment.insert(u"WINDOWCHILD_QUICK_WATCH"_s, u"1"_s);
     there.setProcessEnvironment(environment);
     there.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     there.start(QStringLiteral(WINDOWCHILD_BINARY), {here.dir.path(), u"bread"_s, u"wait"_s, shop});
@@ -637,7 +640,7 @@ void TestSharedFolder::renamedWithChangesByAnotherWindow()
 
 void TestSharedFolder::catalogueFollowsTheFolder()
 {
-    Harness h;
+    Harness h{quickWatch};
     h.writeFile(shop, "#  milk\r\n");
     h.writeFile(u"Old.mv3"_s, "#  o\r\n");
     Form1 &form = h.show();
@@ -681,7 +684,7 @@ void TestSharedFolder::chooseFolder()
     QFETCH(bool, portuguese);
     QFETCH(QString, chosen);
     QFETCH(bool, usable);
-    Harness h;
+    Harness h{quickWatch};
     if (portuguese)
         h.storeSetting(u"Idioma"_s, u"2"_s);
     h.writeFile(u"a file"_s, "not a folder");
@@ -792,7 +795,7 @@ void TestSharedFolder::folderThatCannotHoldLists_data()
 void TestSharedFolder::folderThatCannotHoldLists()
 {
     QFETCH(bool, portuguese);
-    Harness h;
+    Harness h{quickWatch};
     if (portuguese)
         h.storeSetting(u"Idioma"_s, u"2"_s);
     h.writeFile(u"plain"_s, "a file, no folder");
@@ -827,7 +830,7 @@ void TestSharedFolder::chosenFolderUnusableAtStart()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, reason);
-    Harness h;
+    Harness h{quickWatch};
     h.storeSetting(u"Folder"_s, chosen);
     h.dialogs.answerMessage(Answer::Ok);
     Form1 &form = h.show();
@@ -863,7 +866,7 @@ void TestSharedFolder::linkPlantedByAnotherUser()
     QFETCH(bool, typed);
     if (::geteuid() != 0)
         QSKIP("Another user's link needs root to become that user.");
-    Harness h;
+    Harness h{quickWatch};
     const QByteArray folder = QFile::encodeName(h.dir.path());
     QCOMPARE(::chmod(folder.constData(), mode_t(folderMode)), 0);
     // A group of nobody's own, for the folder open to a group.
@@ -888,7 +891,14 @@ void TestSharedFolder::linkPlantedByAnotherUser()
         return ::unlink(shopPath.constData()) == 0
                && ::symlink(QFile::encodeName(secret).constData(), shopPath.constData()) == 0;
     }));
-    QTest::qWait(quietMs + 500);
+    const auto keptApart = [&] {
+        return QDir(h.dir.path()).entryList({u"*(outside*"_s}, QDir::Files | QDir::Hidden);
+    };
+    // The owner's own link is followed, and what it leads to kept apart; any other's, nothing.
+    if (folderOfNobody)
+        QTRY_COMPARE_WITH_TIMEOUT(keptApart().size(), 1, settledMs);
+    else
+        QTest::qWait(quietMs);
     exitWindow(form);
     QCOMPARE(h.dialogs.pending(), 0);
 
@@ -896,8 +906,7 @@ void TestSharedFolder::linkPlantedByAnotherUser()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("#  secret\r\n"));
     QCOMPARE(modeOf(secret), 0600u);
-    const QStringList kept
-        = QDir(h.dir.path()).entryList({u"*(outside*"_s}, QDir::Files | QDir::Hidden);
+    const QStringList kept = keptApart();
     if (folderOfNobody) {
         QCOMPARE(kept.size(), 1);
         QCOMPARE(modeOf(h.path(kept.first())), 0600u);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/folderwatcher.h"
+
 #include <QString>
 
 namespace platform {
@@ -21,6 +23,8 @@ struct Platform
     QString listDirectory;
     /** Windows of the program open on other folders as this one starts: it opens below them. */
     int windowsBefore = 0;
+    /** How long the folder's watch lets a change settle; tests shorten it. */
+    lists::WatchTiming watchTiming = {};
 };
 
 } // namespace platform

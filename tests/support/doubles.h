@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/folderwatcher.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -11,6 +12,12 @@
 #include <QStringList>
 
 #include <optional>
+
+/**
+ * The folder's watch made quick for tests whose writers make each write whole, so that a short
+ * settle reads nothing half written. A file they delete comes back only where a test says so.
+ */
+inline constexpr lists::WatchTiming quickWatch{100, 1000, 500};
 
 /** What a window asked the user. */
 struct Asked

@@ -13,8 +13,9 @@
 #include <QTest>
 #include <QTextCursor>
 
-Harness::Harness()
+Harness::Harness(const lists::WatchTiming &timing)
     : settingsFile(settingsDir.filePath(QStringLiteral("settings.ini")))
+    , watchTiming(timing)
 {
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir.path()));
@@ -34,10 +35,10 @@ Form1 &Harness::open(Form1::FirstLoad firstLoad)
 {
     discard();
     settings = std::make_unique<platform::Settings>(settingsFile);
-    window = std::make_unique<Form1>(
-        platform::Platform{dialogs, *settings, clock, printer, shell,
-                           listDirectory.isEmpty() ? dir.path() : listDirectory},
-        nullptr, firstLoad);
+    const QString folder = listDirectory.isEmpty() ? dir.path() : listDirectory;
+    platform::Platform platform{dialogs, *settings, clock, printer, shell, folder};
+    platform.watchTiming = watchTiming;
+    window = std::make_unique<Form1>(platform, nullptr, firstLoad);
     return *window;
 }
 

@@ -21,7 +21,8 @@ class QPlainTextEdit;
 class Harness
 {
 public:
-    Harness();
+    /** The window's folder watch waits as `timing` says; by default, the program's own times. */
+    explicit Harness(const lists::WatchTiming &timing = {});
     ~Harness();
 
     /** Builds the window (its Load runs) over the directory and settings as they are now. */
@@ -64,6 +65,7 @@ public:
     QTemporaryDir dataDir;
     TestHome childHome;
     QString settingsFile;
+    lists::WatchTiming watchTiming;
     ScriptedDialogs dialogs;
     FakeClock clock;
     PdfPrinter printer;

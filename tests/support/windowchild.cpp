@@ -3,7 +3,8 @@
 //   windowchild FOLDER ITEM exit    adds ITEM, then closes the window as the user does
 //   windowchild FOLDER ITEM stream  adds ITEM, then "ITEM 2", "ITEM 3"… five a second, for ever
 //   ... LIST                        the same, ITEM added to the list file LIST (else the first)
-// SIGTERM ends it the way it ends the program, asking nobody.
+// SIGTERM ends it the way it ends the program, asking nobody. WINDOWCHILD_QUICK_WATCH set: the
+// folder's watch waits as the tests' quickWatch says.
 
 #include "app/settings.h"
 #include "main_window/form1.h"
@@ -67,7 +68,10 @@ int main(int argc, char *argv[])
     FakeClock clock;
     PdfPrinter printer;
     RecordingShell shell;
-    Form1 window({dialogs, settings, clock, printer, shell, args.at(1)});
+    platform::Platform platform{dialogs, settings, clock, printer, shell, args.at(1)};
+    if (qEnvironmentVariableIsSet("WINDOWCHILD_QUICK_WATCH"))
+        platform.watchTiming = quickWatch;
+    Form1 window(platform);
     platform::SessionEnd ending(window, dialogs);
     QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &ending,
                      &platform::SessionEnd::endUnattended);

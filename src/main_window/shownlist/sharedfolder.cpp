@@ -38,7 +38,7 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_list(list)
     , m_shown(std::move(shown))
     , m_dialogParent(dialogParent)
-    , m_watcher(new lists::FolderWatcher(this))
+    , m_watcher(new lists::FolderWatcher(platform.watchTiming, this))
     , m_versions(
           platform::historyDirectory(), platform::stateHome(),
           [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); },
