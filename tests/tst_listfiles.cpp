@@ -4,6 +4,7 @@
 #include "lists/catalogue.h"
 #include "lists/listfile.h"
 #include "lists/listname.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,9 @@ private slots:
     void loadRule();
     void recoverRule_data();
     void recoverRule();
+    void fileHolds_data();
+    void fileHolds();
+    void fileHoldsNothingUnread();
     void encodings_data();
     void encodings();
     void writtenBytes_data();
@@ -125,6 +129,11 @@ void TestListFiles::loadRule_data()
         << QByteArray("#  a\r\n#  b\n#  c\r#  d") << "#  a\r\n#  b\n#  c\r\n#  d" << 3;
     QTest::newRow("LF CR is two line ends") << QByteArray("#  a\n\r#  b") << "#  a\r\n#  b" << 3;
     QTest::newRow("no final line end") << QByteArray("#  a\r\n#  b") << "#  a\r\n#  b" << 2;
+    QTest::newRow("short last lines left out")
+        << QByteArray("#  a\r\n#  b\r\n \r\nx\r\n") << "#  a\r\n#  b" << 4;
+    QTest::newRow("lone CR after CR LF lines")
+        << QByteArray("#  a\r\n#  b\r#  c\r\n") << "#  a\r\n#  b\r\n#  c" << 3;
+    QTest::newRow("CR CR LF") << QByteArray("#  a\r\r\n#  b") << "#  a\r\n#  b" << 3;
 }
 
 void TestListFiles::loadRule()
@@ -140,6 +149,46 @@ void TestListFiles::loadRule()
     QVERIFY(joined.lines.isEmpty());
     QCOMPARE(joined.loaded.text, text);
     QCOMPARE(joined.loaded.counter, counter);
+}
+
+void TestListFiles::fileHolds_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("known");
+    QTest::addColumn<bool>("holds");
+
+    // Beyond the piece compared at a time, so that a later piece decides.
+    const QByteArray large = QByteArray(3 * 1024 * 1024 + 5, 'x');
+    QByteArray lastByteOther = large;
+    lastByteOther.back() = 'y';
+    QTest::newRow("the same bytes") << QByteArray("#  a\r\n") << QByteArray("#  a\r\n") << true;
+    QTest::newRow("an empty file, nothing known") << QByteArray() << QByteArray() << true;
+    QTest::newRow("one byte other") << QByteArray("#  a\r\n") << QByteArray("#  b\r\n") << false;
+    QTest::newRow("longer") << QByteArray("#  a\r\n#") << QByteArray("#  a\r\n") << false;
+    QTest::newRow("shorter") << QByteArray("#  a") << QByteArray("#  a\r\n") << false;
+    QTest::newRow("large, the same") << large << large << true;
+    QTest::newRow("large, its last byte other") << lastByteOther << large << false;
+}
+
+void TestListFiles::fileHolds()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, known);
+    QFETCH(bool, holds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mv3"));
+    writeBytes(path, onDisk);
+    QCOMPARE(lists::fileHolds(path, known), holds);
+}
+
+void TestListFiles::fileHoldsNothingUnread()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mv3"));
+    QVERIFY(!lists::fileHolds(path, {}));
+    // Never opened, so never waited on for a writer.
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(!lists::fileHolds(path, {}));
 }
 
 void TestListFiles::recoverRule_data()

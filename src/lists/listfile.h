@@ -50,10 +50,11 @@ struct LoadedText
 
 /**
  * What a read makes of the text: its lines, only the text that a load shows of them, nothing
- * beyond the bytes, their encoding and line end (to append to them), or the text whole, to go
- * through its lines with forEachLine() without a string for each.
+ * beyond the bytes, their encoding and line end (to append to them), the text whole, to go
+ * through its lines with forEachLine() without a string for each, or the bytes alone, not even
+ * decoded (to compare them).
  */
-enum class ReadAs { Lines, Loaded, Bytes, Text };
+enum class ReadAs { Lines, Loaded, Bytes, Text, Raw };
 
 /** A list file's lines, as read from disk. */
 struct ListFile
@@ -100,6 +101,11 @@ template <typename Line> void forEachLine(const QString &text, bool crLf, Line l
 ListFile readListFile(const QString &path, ReadAs as = ReadAs::Lines);
 /** The same rules over bytes already in memory. */
 ListFile parseListFile(const QByteArray &bytes, ReadAs as = ReadAs::Lines);
+/**
+ * Whether the file read by the same rules holds exactly these bytes, read a piece at a time;
+ * false where it cannot be read.
+ */
+bool fileHolds(const QString &path, const QByteArray &bytes);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:
