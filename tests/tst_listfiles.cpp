@@ -201,6 +201,10 @@ void TestListFiles::recoverRule_data()
         << QByteArray("#  a\r\n#  \r\n#  b\r\n") << "#  a\r\n#  \r\n#  b" << 3;
     QTest::newRow("empty file") << QByteArray() << "" << 1;
     QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\n\r\nb") << "a\r\n\r\n\r\nb" << 4;
+    QTest::newRow("blank last lines kept") << QByteArray("a\r\n\r\n \r\n") << "a\r\n\r\n " << 3;
+    QTest::newRow("LF line ends") << QByteArray("a\n\nb\n") << "a\r\n\r\nb" << 3;
+    QTest::newRow("lone CR after CR LF lines") << QByteArray("a\r\nb\rc") << "a\r\nb\r\nc" << 3;
+    QTest::newRow("written empty list") << QByteArray("\r\n") << "" << 1;
 }
 
 void TestListFiles::recoverRule()
@@ -211,6 +215,11 @@ void TestListFiles::recoverRule()
     const LoadedText recovered = recoveredText(parseListFile(bytes).lines);
     QCOMPARE(recovered.text, text);
     QCOMPARE(recovered.counter, counter);
+    // The same rule where the lines are joined as they are found.
+    const ListFile joined = parseListFile(bytes, ReadAs::Recovered);
+    QVERIFY(joined.lines.isEmpty());
+    QCOMPARE(joined.loaded.text, text);
+    QCOMPARE(joined.loaded.counter, counter);
 }
 
 void TestListFiles::encodings_data()

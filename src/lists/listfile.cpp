@@ -255,9 +255,10 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
     bool asRead = true;
     qsizetype keptEnd = 0; // while asRead: the end in the text of the last line kept
     qsizetype lines = 0;
+    const bool everyLine = as == ReadAs::Recovered;
     forEachLine(text, crLf, [&](QStringView line) {
         const bool first = lines++ == 0;
-        if (!first && trimmedLength(line) <= 1)
+        if (!first && !everyLine && trimmedLength(line) <= 1)
             return;
         if (asRead) {
             const qsizetype begin = line.data() - text.constData();

@@ -49,18 +49,18 @@ struct LoadedText
 };
 
 /**
- * What a read makes of the text: its lines, only the text that a load shows of them, nothing
- * beyond the bytes, their encoding and line end (to append to them), the text whole, to go
- * through its lines with forEachLine() without a string for each, or the bytes alone, not even
- * decoded (to compare them).
+ * What a read makes of the text: its lines, only the text that a load shows of them, the text
+ * that a recover shows of them, nothing beyond the bytes, their encoding and line end (to
+ * append to them), the text whole, to go through its lines with forEachLine() without a
+ * string for each, or the bytes alone, not even decoded (to compare them).
  */
-enum class ReadAs { Lines, Loaded, Bytes, Text, Raw };
+enum class ReadAs { Lines, Loaded, Recovered, Bytes, Text, Raw };
 
 /** A list file's lines, as read from disk. */
 struct ListFile
 {
-    QStringList lines; // none when read as ReadAs::Loaded
-    LoadedText loaded; // ReadAs::Loaded: loadedText() of the lines, made without them
+    QStringList lines; // none when read as ReadAs::Loaded or Recovered
+    LoadedText loaded; // loadedText() or recoveredText() of the lines, made without them
     QString text;      // ReadAs::Text: the text as decoded
     bool crLf = false; // ReadAs::Text: its lines end at CR LF (or a lone CR) alone
     Encoding encoding = Encoding::Utf8;

@@ -109,7 +109,7 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
     if (bytes.size() < asideBytes) {
-        if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
+        if (keepText(listPath, parseListFile(bytes, ReadAs::Recovered).loaded.text))
             m_keptBytes = bytes;
         return;
     }
@@ -131,7 +131,7 @@ void VersionKeeper::keepAside(const QString &listPath, const QByteArray &bytes)
         = {listPath, bytes, listPath == m_keptPath ? m_keptText : QString(), m_now(), {}, {}};
     m_aside.reset(QThread::create([this] {
         Aside &work = m_asideWork;
-        work.text = recoveredText(parseListFile(work.bytes).lines).text;
+        work.text = parseListFile(work.bytes, ReadAs::Recovered).loaded.text;
         if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
             return;
         if (work.text == work.keptText)
