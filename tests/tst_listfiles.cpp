@@ -77,6 +77,8 @@ private slots:
     void loadRule();
     void recoverRule_data();
     void recoverRule();
+    void recoveredUtf8_data();
+    void recoveredUtf8();
     void fileHolds_data();
     void fileHolds();
     void fileHoldsNothingUnread();
@@ -220,6 +222,41 @@ void TestListFiles::recoverRule()
     QVERIFY(joined.lines.isEmpty());
     QCOMPARE(joined.loaded.text, text);
     QCOMPARE(joined.loaded.counter, counter);
+}
+
+void TestListFiles::recoveredUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asTheyAre");
+
+    QTest::newRow("CR LF line ends") << QByteArray("a\r\n\r\nb\r\n") << true;
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << true;
+    QTest::newRow("one line") << QByteArray("a") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("written empty list") << QByteArray("\r\n") << true;
+    QTest::newRow("LF inside a line of a CR LF file") << QByteArray("a\r\nb\nc\r\n") << true;
+    QTest::newRow("accents") << QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x8D\x9E\r\n") << true;
+    QTest::newRow("LF line ends") << QByteArray("a\nb\n") << false;
+    QTest::newRow("lone CR") << QByteArray("a\r\nb\rc") << false;
+    QTest::newRow("CR at the end") << QByteArray("a\r\nb\r") << false;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "a\r\n")
+                                << false;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9\r\n") << false;
+    QTest::newRow("a surrogate encoded") << QByteArray("a\xED\xA0\x80\r\n") << false;
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << false;
+    QTest::newRow("UTF-16 without a mark") << QByteArray("a\0\r\0\n\0", 6) << false;
+}
+
+void TestListFiles::recoveredUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asTheyAre);
+    const std::optional<QByteArrayView> utf8 = lists::recoveredUtf8(bytes);
+    QCOMPARE(utf8.has_value(), asTheyAre);
+    // Where they are given, they are what the text recovered encodes to.
+    if (utf8)
+        QCOMPARE(utf8->toByteArray(), parseListFile(bytes, ReadAs::Recovered).loaded.text.toUtf8());
 }
 
 void TestListFiles::encodings_data()

@@ -288,6 +288,24 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
     return file;
 }
 
+std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)
+{
+    const QByteArrayView view(bytes);
+    // A mark is dropped, a NUL may be UTF-16 without a mark, other bytes are Windows-1252.
+    if (view.startsWith("\xEF\xBB\xBF") || view.contains('\0') || !view.isValidUtf8())
+        return std::nullopt;
+    bool crLf = false;
+    for (qsizetype at = view.indexOf('\r'); at >= 0; at = view.indexOf('\r', at + 1)) {
+        // A lone CR ends a line, which the text ends with CR LF.
+        if (at + 1 == view.size() || view.at(at + 1) != '\n')
+            return std::nullopt;
+        crLf = true;
+    }
+    if (!crLf && view.contains('\n'))
+        return std::nullopt;
+    return view.endsWith("\r\n") ? view.chopped(2) : view;
+}
+
 namespace {
 
 /**

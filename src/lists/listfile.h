@@ -108,6 +108,13 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as = ReadAs::Lines);
 bool fileHolds(const QString &path, const QByteArray &bytes);
 
 /**
+ * The bytes of a list file where they are already the UTF-8 of what a recover reads of it (see
+ * recoveredText()): UTF-8 with no mark and no NUL, every CR followed by LF, and a lone LF only
+ * in a file that holds a CR LF; the file's last line end left out. Nothing otherwise.
+ */
+std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
+
+/**
  * The permission bits of the file a list's name leads to, where it may be followed to one:
  * a link that another user made in a folder others can write, unless that user owns the
  * folder, is not (the kernel's protected_symlinks rule for sticky folders, for every one).
