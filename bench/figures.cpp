@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -186,6 +188,14 @@ int loadChild(const QString &kind, const QString &dir)
     const QString file = QDir(dir).filePath(QStringLiteral("Molvane3.mv3"));
     qint64 before = 0;
     QElapsedTimer timer;
+    double shownMs = 0;
+    // What follows a load (the file compared again, the version kept) peaks within seconds.
+    const auto shownAndAfter = [&] {
+        shownMs = double(timer.nsecsElapsed()) / 1e6;
+        QEventLoop after;
+        QTimer::singleShot(3000, &after, &QEventLoop::quit);
+        after.exec();
+    };
     if (kind == u"app") {
         AppWindow app(dir, Form1::FirstLoad::AfterShown);
         before = rssKb("VmRSS:");
@@ -193,6 +203,7 @@ int loadChild(const QString &kind, const QString &dir)
         app.showAndSettle();
         if (app.form().listTextLength() < QFileInfo(file).size() / 2)
             qFatal("the large list was not shown");
+        shownAndAfter();
     } else {
         BareWindow bare;
         bare.showAndSettle();
@@ -200,9 +211,10 @@ int loadChild(const QString &kind, const QString &dir)
         timer.start();
         bare.text->setPlainText(QString::fromUtf8(readAll(file)));
         settle();
+        shownAndAfter();
     }
-    std::printf("%.3f %lld %lld\n", double(timer.nsecsElapsed()) / 1e6,
-                static_cast<long long>(before), static_cast<long long>(peakRssKb()));
+    std::printf("%.3f %lld %lld\n", shownMs, static_cast<long long>(before),
+                static_cast<long long>(peakRssKb()));
     return 0;
 }
 
@@ -329,9 +341,10 @@ QList<Row> idleFigures(const QString &dir, const Runs &runs, const QString &plat
 
 QList<Row> largeListMemoryFigures(const Runs &runs)
 {
-    const QString group = QStringLiteral("a 50 MB list shown in a fresh process");
+    const QString group
+        = QStringLiteral("a 100 MB list shown in a fresh process, peak to 3 s after");
     QTemporaryDir dir;
-    const QByteArray bytes = listBytes(50'000'000);
+    const QByteArray bytes = listBytes(100'000'000);
     writeFile(dir.filePath(QStringLiteral("Molvane3.mv3")), bytes);
     const double fileMb = double(bytes.size()) / (1024 * 1024);
     QList<double> appMs, bareMs, appMb, bareMb;

@@ -4,6 +4,7 @@
 #include "lists/catalogue.h"
 #include "lists/listfile.h"
 #include "lists/listname.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,11 @@ private slots:
     void loadRule();
     void recoverRule_data();
     void recoverRule();
+    void recoveredUtf8_data();
+    void recoveredUtf8();
+    void fileHolds_data();
+    void fileHolds();
+    void fileHoldsNothingUnread();
     void encodings_data();
     void encodings();
     void writtenBytes_data();
@@ -125,6 +131,11 @@ void TestListFiles::loadRule_data()
         << QByteArray("#  a\r\n#  b\n#  c\r#  d") << "#  a\r\n#  b\n#  c\r\n#  d" << 3;
     QTest::newRow("LF CR is two line ends") << QByteArray("#  a\n\r#  b") << "#  a\r\n#  b" << 3;
     QTest::newRow("no final line end") << QByteArray("#  a\r\n#  b") << "#  a\r\n#  b" << 2;
+    QTest::newRow("short last lines left out")
+        << QByteArray("#  a\r\n#  b\r\n \r\nx\r\n") << "#  a\r\n#  b" << 4;
+    QTest::newRow("lone CR after CR LF lines")
+        << QByteArray("#  a\r\n#  b\r#  c\r\n") << "#  a\r\n#  b\r\n#  c" << 3;
+    QTest::newRow("CR CR LF") << QByteArray("#  a\r\r\n#  b") << "#  a\r\n#  b" << 3;
 }
 
 void TestListFiles::loadRule()
@@ -142,6 +153,46 @@ void TestListFiles::loadRule()
     QCOMPARE(joined.loaded.counter, counter);
 }
 
+void TestListFiles::fileHolds_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("known");
+    QTest::addColumn<bool>("holds");
+
+    // Beyond the piece compared at a time, so that a later piece decides.
+    const QByteArray large = QByteArray(3 * 1024 * 1024 + 5, 'x');
+    QByteArray lastByteOther = large;
+    lastByteOther.back() = 'y';
+    QTest::newRow("the same bytes") << QByteArray("#  a\r\n") << QByteArray("#  a\r\n") << true;
+    QTest::newRow("an empty file, nothing known") << QByteArray() << QByteArray() << true;
+    QTest::newRow("one byte other") << QByteArray("#  a\r\n") << QByteArray("#  b\r\n") << false;
+    QTest::newRow("longer") << QByteArray("#  a\r\n#") << QByteArray("#  a\r\n") << false;
+    QTest::newRow("shorter") << QByteArray("#  a") << QByteArray("#  a\r\n") << false;
+    QTest::newRow("large, the same") << large << large << true;
+    QTest::newRow("large, its last byte other") << lastByteOther << large << false;
+}
+
+void TestListFiles::fileHolds()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, known);
+    QFETCH(bool, holds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mv3"));
+    writeBytes(path, onDisk);
+    QCOMPARE(lists::fileHolds(path, known), holds);
+}
+
+void TestListFiles::fileHoldsNothingUnread()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.mv3"));
+    QVERIFY(!lists::fileHolds(path, {}));
+    // Never opened, so never waited on for a writer.
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(!lists::fileHolds(path, {}));
+}
+
 void TestListFiles::recoverRule_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -152,6 +203,10 @@ void TestListFiles::recoverRule_data()
         << QByteArray("#  a\r\n#  \r\n#  b\r\n") << "#  a\r\n#  \r\n#  b" << 3;
     QTest::newRow("empty file") << QByteArray() << "" << 1;
     QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\n\r\nb") << "a\r\n\r\n\r\nb" << 4;
+    QTest::newRow("blank last lines kept") << QByteArray("a\r\n\r\n \r\n") << "a\r\n\r\n " << 3;
+    QTest::newRow("LF line ends") << QByteArray("a\n\nb\n") << "a\r\n\r\nb" << 3;
+    QTest::newRow("lone CR after CR LF lines") << QByteArray("a\r\nb\rc") << "a\r\nb\r\nc" << 3;
+    QTest::newRow("written empty list") << QByteArray("\r\n") << "" << 1;
 }
 
 void TestListFiles::recoverRule()
@@ -162,6 +217,46 @@ void TestListFiles::recoverRule()
     const LoadedText recovered = recoveredText(parseListFile(bytes).lines);
     QCOMPARE(recovered.text, text);
     QCOMPARE(recovered.counter, counter);
+    // The same rule where the lines are joined as they are found.
+    const ListFile joined = parseListFile(bytes, ReadAs::Recovered);
+    QVERIFY(joined.lines.isEmpty());
+    QCOMPARE(joined.loaded.text, text);
+    QCOMPARE(joined.loaded.counter, counter);
+}
+
+void TestListFiles::recoveredUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asTheyAre");
+
+    QTest::newRow("CR LF line ends") << QByteArray("a\r\n\r\nb\r\n") << true;
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << true;
+    QTest::newRow("one line") << QByteArray("a") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("written empty list") << QByteArray("\r\n") << true;
+    QTest::newRow("LF inside a line of a CR LF file") << QByteArray("a\r\nb\nc\r\n") << true;
+    QTest::newRow("accents") << QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x8D\x9E\r\n") << true;
+    QTest::newRow("LF line ends") << QByteArray("a\nb\n") << false;
+    QTest::newRow("lone CR") << QByteArray("a\r\nb\rc") << false;
+    QTest::newRow("CR at the end") << QByteArray("a\r\nb\r") << false;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "a\r\n")
+                                << false;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9\r\n") << false;
+    QTest::newRow("a surrogate encoded") << QByteArray("a\xED\xA0\x80\r\n") << false;
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << false;
+    QTest::newRow("UTF-16 without a mark") << QByteArray("a\0\r\0\n\0", 6) << false;
+}
+
+void TestListFiles::recoveredUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asTheyAre);
+    const std::optional<QByteArrayView> utf8 = lists::recoveredUtf8(bytes);
+    QCOMPARE(utf8.has_value(), asTheyAre);
+    // Where they are given, they are what the text recovered encodes to.
+    if (utf8)
+        QCOMPARE(utf8->toByteArray(), parseListFile(bytes, ReadAs::Recovered).loaded.text.toUtf8());
 }
 
 void TestListFiles::encodings_data()

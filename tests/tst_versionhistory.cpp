@@ -53,17 +53,19 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A list's file large enough to be kept on a thread of its own, and its text as a load reads it.
-QByteArray largeFile(const QByteArray &line)
+QByteArray largeFile(const QByteArray &line, const QByteArray &lineEnd = "\r\n")
 {
     QByteArray bytes;
     while (bytes.size() < lists::VersionKeeper::asideBytes + 100)
-        bytes += line + "\r\n";
+        bytes += line + lineEnd;
     return bytes;
 }
 
 QString textOf(const QByteArray &file)
 {
-    return QString::fromUtf8(file.chopped(2));
+    if (file.endsWith("\r\n"))
+        return QString::fromUtf8(file.chopped(2));
+    return QString::fromUtf8(file.chopped(1)).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -411,22 +413,26 @@ void TestVersionHistory::keeperKeepsLargeFilesAside_data()
 {
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<QString>("then"); // what follows the large file at once
+    // CR LF: the file's bytes are the version's; LF: the version is decoded from them.
+    QTest::addColumn<QByteArray>("lineEnd");
 
-    QTest::newRow("nothing") << 0 << QStringLiteral("nothing");
-    QTest::newRow("nothing, at start") << 300 << QStringLiteral("nothing");
-    QTest::newRow("a text") << 0 << QStringLiteral("text");
-    QTest::newRow("a text, at start") << 60000 << QStringLiteral("text");
-    QTest::newRow("a read") << 0 << QStringLiteral("read");
-    QTest::newRow("the end") << 0 << QStringLiteral("end");
-    QTest::newRow("the end, at start") << 60000 << QStringLiteral("end");
+    QTest::newRow("nothing") << 0 << QStringLiteral("nothing") << QByteArray("\r\n");
+    QTest::newRow("nothing, LF line ends") << 0 << QStringLiteral("nothing") << QByteArray("\n");
+    QTest::newRow("nothing, at start") << 300 << QStringLiteral("nothing") << QByteArray("\r\n");
+    QTest::newRow("a text") << 0 << QStringLiteral("text") << QByteArray("\r\n");
+    QTest::newRow("a text, at start") << 60000 << QStringLiteral("text") << QByteArray("\r\n");
+    QTest::newRow("a read") << 0 << QStringLiteral("read") << QByteArray("\r\n");
+    QTest::newRow("the end") << 0 << QStringLiteral("end") << QByteArray("\r\n");
+    QTest::newRow("the end, at start") << 60000 << QStringLiteral("end") << QByteArray("\r\n");
 }
 
 void TestVersionHistory::keeperKeepsLargeFilesAside()
 {
     QFETCH(int, delayMs);
     QFETCH(QString, then);
+    QFETCH(QByteArray, lineEnd);
     Fixture f;
-    const QByteArray large = largeFile("#  milk and bread for the week");
+    const QByteArray large = largeFile("#  milk and bread for the week", lineEnd);
     auto keeper = std::make_unique<lists::VersionKeeper>(
         f.folder, f.dir.path(), [&f] { return f.now; }, [](const QString &) {}, delayMs);
     keeper->keepBytes(f.list, large);
@@ -459,6 +465,10 @@ void TestVersionHistory::keeperKeepsLargeFilesAside()
     f.now = f.now.addSecs(60);
     keeper->keepBytes(f.list, large);
     QCOMPARE(keeper->history().versions(f.list).first().time, keptAt);
+    // Nor does its text, as a write that replaces it keeps it.
+    QVERIFY(keeper->keepText(f.list, textOf(large)));
+    QCOMPARE(keeper->history().versions(f.list).first().time, keptAt);
+    QCOMPARE(keeper->history().versions(f.list).size(), 1);
 }
 
 void TestVersionHistory::clockJumpWhileInUse()

@@ -57,8 +57,8 @@ bool CurrentList::fileIsMissing() const
 CurrentList::Recovered CurrentList::recover()
 {
     const QString path = pathOf(m_fileName);
-    const ListFile file = readListFile(path);
-    Recovered result{recoveredText(file.lines), false};
+    const ListFile file = readListFile(path, ReadAs::Recovered);
+    Recovered result{file.loaded, false};
     m_text = result.loaded.text;
     result.replaces = m_text.size() >= minRecoveredLength;
     if (result.replaces)

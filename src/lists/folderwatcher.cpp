@@ -17,11 +17,27 @@ namespace lists {
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
     // Read as a list is read: a link another user planted is not followed, a device not opened.
-    ListFile file = readListFile(path);
+    ListFile file = readListFile(path, ReadAs::Raw);
     if (!file.read)
         return std::nullopt;
     return std::move(file.bytes);
 }
+
+namespace {
+
+/** The file's bytes where they differ from the ones known; nothing where they do not. */
+std::optional<QByteArray> changedBytes(const QString &path, const QByteArray &known)
+{
+    // Compared first a piece at a time: an unchanged list is never held twice.
+    if (fileHolds(path, known))
+        return std::nullopt;
+    std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes || *bytes == known)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 FolderWatcher::FolderWatcher(QObject *parent)
     : FolderWatcher(WatchTiming(), parent)
@@ -189,8 +205,8 @@ void FolderWatcher::compareShownFile(bool graceOver, Answer answer)
     }
     // A directory, a link to nowhere or a file that cannot be read tells nothing of the
     // list; the next write says what is wrong.
-    std::optional<QByteArray> bytes = readFileBytes(path);
-    if (!bytes || *bytes == m_known)
+    std::optional<QByteArray> bytes = changedBytes(path, m_known);
+    if (!bytes)
         return;
     know(*std::move(bytes));
     emit shownFileChanged(m_known);
@@ -204,10 +220,8 @@ void FolderWatcher::readAside(const QString &path)
     }
     m_aside = {path, m_known, m_knownVersion, std::nullopt};
     m_reading.reset(QThread::create([this] {
-        std::optional<QByteArray> bytes = readFileBytes(m_aside.path);
         // Compared here as well, so that an unchanged list costs the window nothing.
-        if (bytes && *bytes != m_aside.known)
-            m_aside.changed = std::move(bytes);
+        m_aside.changed = changedBytes(m_aside.path, m_aside.known);
     }));
     connect(m_reading.get(), &QThread::finished, this, &FolderWatcher::readAsideDone);
     m_reading->start();

@@ -226,6 +226,8 @@ int rewriteInPlace(const QByteArray &target, const struct stat &before, const QB
 
 ListFile parseListFile(const QByteArray &bytes, ReadAs as)
 {
+    if (as == ReadAs::Raw)
+        return {};
     DecodedText decoded = decode(bytes);
     const QString &text = decoded.text;
     ListFile file;
@@ -246,33 +248,77 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
         file.crLf = crLf;
         return file;
     }
-    // Joined as they are found: a large list costs no string of its own for each line.
+    // Joined as they are found: a large list costs no string of its own for each line. While
+    // the lines kept follow one another in the text, CR LF between them, the text is its own
+    // join, and a second copy is made only from the first line that differs.
     QString joined;
-    joined.reserve(text.size());
+    bool asRead = true;
+    qsizetype keptEnd = 0; // while asRead: the end in the text of the last line kept
     qsizetype lines = 0;
+    const bool everyLine = as == ReadAs::Recovered;
     forEachLine(text, crLf, [&](QStringView line) {
-        if (lines++ == 0) {
-            joined += line;
-        } else if (trimmedLength(line) > 1) {
-            joined += u"\r\n";
-            joined += line;
+        const bool first = lines++ == 0;
+        if (!first && !everyLine && trimmedLength(line) <= 1)
+            return;
+        if (asRead) {
+            const qsizetype begin = line.data() - text.constData();
+            if (first
+                || (begin == keptEnd + 2 && QStringView(text).sliced(keptEnd, 2) == u"\r\n")) {
+                keptEnd = begin + line.size();
+                return;
+            }
+            asRead = false;
+            joined.reserve(text.size());
+            joined += QStringView(text).first(keptEnd);
         }
+        if (!first)
+            joined += u"\r\n";
+        joined += line;
     });
-    if (lines > 0) {
-        file.loaded.text = std::move(joined);
-        file.loaded.counter = int(lines);
+    if (lines == 0)
+        return file;
+    file.loaded.counter = int(lines);
+    // Cut short where only the last lines are left out, unless that leaves most of it unused.
+    if (asRead && 2 * keptEnd >= text.size()) {
+        file.loaded.text = std::move(decoded.text);
+        file.loaded.text.truncate(keptEnd);
+    } else {
+        file.loaded.text = asRead ? text.first(keptEnd) : std::move(joined);
     }
     return file;
 }
 
-ListFile readListFile(const QString &path, ReadAs as)
+std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)
 {
-    ListFile none;
+    const QByteArrayView view(bytes);
+    // A mark is dropped, a NUL may be UTF-16 without a mark, other bytes are Windows-1252.
+    if (view.startsWith("\xEF\xBB\xBF") || view.contains('\0') || !view.isValidUtf8())
+        return std::nullopt;
+    bool crLf = false;
+    for (qsizetype at = view.indexOf('\r'); at >= 0; at = view.indexOf('\r', at + 1)) {
+        // A lone CR ends a line, which the text ends with CR LF.
+        if (at + 1 == view.size() || view.at(at + 1) != '\n')
+            return std::nullopt;
+        crLf = true;
+    }
+    if (!crLf && view.contains('\n'))
+        return std::nullopt;
+    return view.endsWith("\r\n") ? view.chopped(2) : view;
+}
+
+namespace {
+
+/**
+ * Opens a list file by the read rules, or answers why not in `none`: the descriptor (to be
+ * closed) of the regular file the name leads to, with what fstat told of it; else -1.
+ */
+int openToRead(const QString &path, ListFile &none, struct stat &info)
+{
     const QByteArray native = nativeName(path);
     none.identity = identityOf(native);
     if (!none.identity.exists) {
         none.exists = false;
-        return none;
+        return -1;
     }
     int errorNumber = 0;
     bool refused = false;
@@ -280,26 +326,37 @@ ListFile readListFile(const QString &path, ReadAs as)
     if (!target) {
         if (refused)
             none.unwritable = Unwritable::LinkOfAnother;
-        return none;
+        return -1;
     }
     // Not opened unless it is a file: opening a device or a FIFO may do something of its own.
     struct stat before = {};
     if (::lstat(target->constData(), &before) != 0) {
         none.exists = errno != ENOENT;
-        return none;
+        return -1;
     }
     if (!S_ISREG(before.st_mode)) {
         none.unwritable = Unwritable::NotRegularFile;
-        return none;
+        return -1;
     }
     // Non-blocking, so that a FIFO put there meanwhile never waits for a writer.
     Descriptor fd(
         ::open(target->constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     if (fd.get() < 0)
-        return none;
-    struct stat info = {};
+        return -1;
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != before.st_ino
         || info.st_dev != before.st_dev)
+        return -1;
+    return fd.release();
+}
+
+} // namespace
+
+ListFile readListFile(const QString &path, ReadAs as)
+{
+    ListFile none;
+    struct stat info = {};
+    const Descriptor fd(openToRead(path, none, info));
+    if (fd.get() < 0)
         return none;
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly))
@@ -317,6 +374,33 @@ ListFile readListFile(const QString &path, ReadAs as)
     read.identity.group = unsigned(info.st_gid);
     read.read = true;
     return read;
+}
+
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    ListFile none;
+    struct stat info = {};
+    const Descriptor fd(openToRead(path, none, info));
+    if (fd.get() < 0 || info.st_size != bytes.size())
+        return false;
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly))
+        return false;
+    // A piece at a time: a large list costs no second copy of itself to be compared.
+    constexpr qsizetype pieceSize = 1024 * 1024;
+    QByteArray piece(pieceSize, Qt::Uninitialized);
+    qsizetype at = 0;
+    for (;;) {
+        const qint64 read = file.read(piece.data(), pieceSize);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return at == bytes.size();
+        if (at + read > bytes.size()
+            || QByteArrayView(piece.constData(), read) != QByteArrayView(bytes).sliced(at, read))
+            return false;
+        at += read;
+    }
 }
 
 std::optional<unsigned> listFileMode(const QString &path)

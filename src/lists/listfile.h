@@ -49,17 +49,18 @@ struct LoadedText
 };
 
 /**
- * What a read makes of the text: its lines, only the text that a load shows of them, nothing
- * beyond the bytes, their encoding and line end (to append to them), or the text whole, to go
- * through its lines with forEachLine() without a string for each.
+ * What a read makes of the text: its lines, only the text that a load shows of them, the text
+ * that a recover shows of them, nothing beyond the bytes, their encoding and line end (to
+ * append to them), the text whole, to go through its lines with forEachLine() without a
+ * string for each, or the bytes alone, not even decoded (to compare them).
  */
-enum class ReadAs { Lines, Loaded, Bytes, Text };
+enum class ReadAs { Lines, Loaded, Recovered, Bytes, Text, Raw };
 
 /** A list file's lines, as read from disk. */
 struct ListFile
 {
-    QStringList lines; // none when read as ReadAs::Loaded
-    LoadedText loaded; // ReadAs::Loaded: loadedText() of the lines, made without them
+    QStringList lines; // none when read as ReadAs::Loaded or Recovered
+    LoadedText loaded; // loadedText() or recoveredText() of the lines, made without them
     QString text;      // ReadAs::Text: the text as decoded
     bool crLf = false; // ReadAs::Text: its lines end at CR LF (or a lone CR) alone
     Encoding encoding = Encoding::Utf8;
@@ -100,6 +101,18 @@ template <typename Line> void forEachLine(const QString &text, bool crLf, Line l
 ListFile readListFile(const QString &path, ReadAs as = ReadAs::Lines);
 /** The same rules over bytes already in memory. */
 ListFile parseListFile(const QByteArray &bytes, ReadAs as = ReadAs::Lines);
+/**
+ * Whether the file read by the same rules holds exactly these bytes, read a piece at a time;
+ * false where it cannot be read.
+ */
+bool fileHolds(const QString &path, const QByteArray &bytes);
+
+/**
+ * The bytes of a list file where they are already the UTF-8 of what a recover reads of it (see
+ * recoveredText()): UTF-8 with no mark and no NUL, every CR followed by LF, and a lone LF only
+ * in a file that holds a CR LF; the file's last line end left out. Nothing otherwise.
+ */
+std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:

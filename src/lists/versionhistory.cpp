@@ -28,7 +28,7 @@ const QLatin1String suffix(".version");
 const QLatin1String temporaryPrefix(".new-");
 constexpr qint64 dayMsecs = 24 * 60 * 60 * 1000;
 
-QString hexHash(const QByteArray &bytes)
+QString hexHash(QByteArrayView bytes)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(keyLength));
@@ -241,6 +241,12 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text)
 HistoryResult VersionHistory::keep(const QString &listPath, const QString &text,
                                    const QDateTime &now)
 {
+    return keepUtf8(listPath, text.toUtf8(), now);
+}
+
+HistoryResult VersionHistory::keepUtf8(const QString &listPath, QByteArrayView bytes,
+                                       const QDateTime &now)
+{
     // Sync tools would spread versions kept beside the lists.
     const QString listFolder = QDir::cleanPath(QFileInfo(listPath).absolutePath());
     if (m_folder == listFolder || m_folder.startsWith(listFolder + QLatin1Char('/'))) {
@@ -252,7 +258,6 @@ HistoryResult VersionHistory::keep(const QString &listPath, const QString &text,
     const Descriptor folder(openFolder(&error));
     if (folder.get() < 0)
         return {false, error};
-    const QByteArray bytes = text.toUtf8();
     if (bytes.size() > maxBytes) {
         //: pt_BR: A lista é grande demais para o seu histórico
         return {false,

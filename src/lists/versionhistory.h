@@ -59,6 +59,8 @@ public:
     HistoryResult keep(const QString &listPath, const QString &text);
     /** The same at a time read earlier: from a thread the clock is not for. */
     HistoryResult keep(const QString &listPath, const QString &text, const QDateTime &now);
+    /** The same for a text given as its UTF-8, which is what is written. */
+    HistoryResult keepUtf8(const QString &listPath, QByteArrayView utf8, const QDateTime &now);
     enum FirstLines { With, Without };
     /** The list's versions, the newest first; their first lines read with them or not. */
     QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;

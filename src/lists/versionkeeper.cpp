@@ -4,6 +4,7 @@
 #include "lists/listfile.h"
 #include "lists/recoverystore.h"
 
+#include <QAnyStringView>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -11,6 +12,33 @@
 #include <utility>
 
 namespace lists {
+
+namespace {
+
+/** The length in UTF-16 of a text given as valid UTF-8. */
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype length = 0;
+    for (const char c : utf8) {
+        const auto byte = uchar(c);
+        // Each character starts with a byte that continues none; from U+10000 on it takes two.
+        length += (byte & 0xC0) != 0x80;
+        length += byte >= 0xF0;
+    }
+    return length;
+}
+
+/** Whether a text is the version kept last: that text, or else the file's bytes it was kept as. */
+bool isKept(QAnyStringView text, const QString &keptText, const QByteArray &keptBytes)
+{
+    if (!keptText.isNull())
+        return QAnyStringView::equal(text, keptText);
+    // Kept as the file's own bytes: compared with them, never decoded again.
+    const std::optional<QByteArrayView> utf8 = recoveredUtf8(keptBytes);
+    return utf8 && !utf8->isEmpty() && QAnyStringView::equal(text, QUtf8StringView(*utf8));
+}
+
+} // namespace
 
 VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
                              std::function<QDateTime()> now,
@@ -75,7 +103,7 @@ bool VersionKeeper::keepNow(const QString &listPath, const QString &text)
 {
     finishAside();
     // The one kept last, of the same list, costs nothing: a list read again as it was.
-    if (listPath == m_keptPath && text == m_keptText)
+    if (listPath == m_keptPath && isKept(text, m_keptText, m_keptBytes))
         return true;
     makeFolder();
     return took(listPath, text, m_history.keep(listPath, text));
@@ -109,7 +137,7 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
     if (bytes.size() < asideBytes) {
-        if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
+        if (keepText(listPath, parseListFile(bytes, ReadAs::Recovered).loaded.text))
             m_keptBytes = bytes;
         return;
     }
@@ -127,14 +155,31 @@ void VersionKeeper::keepAside(const QString &listPath, const QByteArray &bytes)
     makeFolder();
     // The clock is read here, on the thread it is for; the history, barred to this one until
     // the version is in, stamps it after every one kept before.
-    m_asideWork
-        = {listPath, bytes, listPath == m_keptPath ? m_keptText : QString(), m_now(), {}, {}};
+    const bool samePath = listPath == m_keptPath;
+    m_asideWork = {listPath,
+                   bytes,
+                   samePath ? m_keptText : QString(),
+                   samePath ? m_keptBytes : QByteArray(),
+                   m_now(),
+                   {},
+                   {}};
     m_aside.reset(QThread::create([this] {
         Aside &work = m_asideWork;
-        work.text = recoveredText(parseListFile(work.bytes).lines).text;
+        // Where the file's bytes are the version's UTF-8 already, they are written as they are,
+        // no copy of the list decoded or encoded again.
+        if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes)) {
+            if (utf8->isEmpty() || utf16Length(*utf8) > VersionHistory::maxBytes)
+                return;
+            if (isKept(QUtf8StringView(*utf8), work.keptText, work.keptBytes))
+                work.result = HistoryResult{true, {}};
+            else
+                work.result = m_history.keepUtf8(work.listPath, *utf8, work.now);
+            return;
+        }
+        work.text = parseListFile(work.bytes, ReadAs::Recovered).loaded.text;
         if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
             return;
-        if (work.text == work.keptText)
+        if (isKept(work.text, work.keptText, work.keptBytes))
             work.result = HistoryResult{true, {}};
         else
             work.result = m_history.keep(work.listPath, work.text, work.now);

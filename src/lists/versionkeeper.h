@@ -79,9 +79,10 @@ private:
     {
         QString listPath;
         QByteArray bytes;
-        QString keptText; // the list's version kept last, which costs nothing again
+        QString keptText;     // the list's version kept last, which costs nothing again
+        QByteArray keptBytes; // the file's bytes it was kept as, where no text was kept
         QDateTime now;
-        QString text;
+        QString text;                        // none where the bytes were kept as they are
         std::optional<HistoryResult> result; // none where there was nothing to keep
     };
 
@@ -105,7 +106,8 @@ private:
     QString m_stateHome;
     std::function<void(const QString &)> m_tell;
     bool m_toldFailure = false;
-    // The last version kept, so that the same one costs nothing the next time.
+    // The last version kept, so that the same one costs nothing the next time: its text, or
+    // none where it was kept as the file's bytes.
     QString m_keptPath;
     QString m_keptText;
     QByteArray m_keptBytes;
