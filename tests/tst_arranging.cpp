@@ -950,7 +950,15 @@ void TestArranging::hideDoneItemsOfALargeList()
     Form1 &form = h.show();
     QTextDocument *document = listBox(form)->document();
     QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
+    // The window hides them a slice at a time, answering in between.
+    const auto hiddenBlocks = [&] {
+        qsizetype hidden = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+            hidden += block.isVisible() ? 0 : 1;
+        return hidden;
+    };
     const auto check = [&](qsizetype hiddenLines) {
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(), hiddenLines, 20000);
         qsizetype hidden = 0;
         for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
             const QStringList blockLines = block.text().split(QChar(u'\u2028'));

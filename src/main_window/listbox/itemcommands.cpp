@@ -18,6 +18,13 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+// The longest the window's thread spends on a slice of a long job before it answers again.
+constexpr qint64 sliceMs = 20;
+
+} // namespace
+
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
     // Compared by hand: which keys QKeySequence::Redo holds depends on the desktop.
@@ -55,6 +62,7 @@ void ItemCommands::documentChanged()
     if (m_editing)
         return;
     dropEdit();
+    m_doneFrom.reset();
     // Set by other hands (a deleted list's box emptied): the model follows, with no step.
     m_model.setText(listdocument::text(m_listText->document()));
     listdocument::numberBlocks(m_listText->document());
@@ -63,6 +71,7 @@ void ItemCommands::documentChanged()
 void ItemCommands::setListText(const QString &text)
 {
     dropEdit();
+    m_doneFrom.reset(); // the text shown afresh is hidden whole
     m_model.setText(text);
     {
         const QScopedValueRollback showing(m_editing, true);
@@ -132,6 +141,7 @@ void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListMode
                                 std::function<void()> shown)
 {
     dropEdit();
+    m_doneFrom.reset();
     m_model = std::move(model);
     m_model.clearHistory();
     m_counter = loaded.counter;
@@ -153,7 +163,6 @@ void ItemCommands::showNextPiece()
     // Parts of a few milliseconds for a slice of at most 20: a key typed meanwhile waits no
     // longer, and the box is painted once a slice, not once a part.
     constexpr qsizetype pieceSize = 64 * 1024;
-    constexpr qint64 sliceMs = 20;
     QElapsedTimer slice;
     slice.start();
     bool done = false;
@@ -172,10 +181,8 @@ void ItemCommands::showNextPiece()
     }
     m_filler.reset();
     m_piecesShown = true;
-    {
-        const QScopedValueRollback showing(m_editing, true);
-        hideDoneOf(nullptr);
-    }
+    if (m_doneHidden)
+        startDonePass();
     showCounter();
     checkShown();
     if (m_progress)
@@ -197,6 +204,7 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
         const QScopedValueRollback showing(m_editing, true);
         while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
         }
+        m_doneFrom.reset();
         hideDoneOf(nullptr);
     }
     m_filler.reset();
@@ -210,6 +218,7 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
 void ItemCommands::showNothingYet()
 {
     dropEdit();
+    m_doneFrom.reset();
     const QScopedValueRollback showing(m_editing, true);
     m_listText->clear();
 }
@@ -657,12 +666,48 @@ void ItemCommands::setDoneHidden(bool hidden)
     if (m_doneHidden == hidden)
         return;
     m_doneHidden = hidden;
-    if (filling())
+    if (m_filler)
         return; // the box hides them once the whole list is in
-    const QScopedValueRollback showing(m_editing, true);
+    startDonePass();
+}
+
+void ItemCommands::startDonePass()
+{
+    // A pass under way goes on from the top, the other way.
+    m_doneFrom = 0;
+    if (!m_doneSliceQueued)
+        doneSlice();
+}
+
+void ItemCommands::doneSlice()
+{
+    m_doneSliceQueued = false;
+    if (!m_doneFrom)
+        return;
+    // Parts of whole paragraphs of a large list, each a few milliseconds; slices of half the
+    // usual, as a key may wait for two of them.
+    constexpr qsizetype partLines = 16 * listdocument::linesPerParagraph;
+    constexpr qint64 doneSliceMs = sliceMs / 2;
+    QElapsedTimer slice;
+    slice.start();
     const int scroll = m_listText->verticalScrollBar()->value();
-    hideDoneItems(0, m_model.lineCount() - 1, hidden);
+    qsizetype line = *m_doneFrom;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        for (const qsizetype count = m_model.lineCount();
+             line < count && slice.elapsed() < doneSliceMs; line += partLines)
+            hideDoneItems(line, std::min(count, line + partLines) - 1, m_doneHidden);
+    }
     m_listText->verticalScrollBar()->setValue(scroll);
+    if (line < m_model.lineCount()) {
+        m_doneFrom = line;
+        m_doneSliceQueued = true;
+        // A timer, not a posted call, so that the paints that the keys typed meanwhile asked
+        // for come first.
+        QTimer::singleShot(1, m_listText, [this] { doneSlice(); });
+        return;
+    }
+    m_doneFrom.reset();
     checkShown();
 }
 
