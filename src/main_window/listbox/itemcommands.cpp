@@ -1,5 +1,6 @@
 #include "main_window/listbox/itemcommands.h"
 
+#include "lists/donemark.h"
 #include "lists/linemerge.h"
 #include "main_window/listbox/listdocument.h"
 
@@ -442,9 +443,13 @@ bool ItemCommands::moveLines(int by)
     const qsizetype first = selected.first;
     const qsizetype last = selected.last;
     const qsizetype count = last - first + 1;
-    const qsizetype to = first + by;
-    if (to < 0 || to + count > m_model.lineCount())
+    // While done items are hidden, the lines go past the next line shown.
+    const std::optional<qsizetype> target
+        = m_doneHidden ? lists::shownMoveTarget(m_model, first, count, by) : first + by;
+    if (!target || *target < 0 || *target + count > m_model.lineCount())
         return false;
+    const qsizetype to = *target;
+    const qsizetype shift = to - first;
     const std::optional<int> scroll = showMove(first, count, to);
     if (!scroll)
         return false;
@@ -452,11 +457,11 @@ bool ItemCommands::moveLines(int by)
     // the line after them began stays just after them.
     const auto follow = [&](lists::ListPlace &place) {
         if (place.line <= last) {
-            place.line += by;
-        } else if (last + by + 1 < m_model.lineCount()) {
-            place = {last + by + 1, 0};
+            place.line += shift;
+        } else if (last + shift + 1 < m_model.lineCount()) {
+            place = {last + shift + 1, 0};
         } else {
-            place = {last + by, m_model.line(last + by).size()};
+            place = {last + shift, m_model.line(last + shift).size()};
         }
     };
     follow(anchor);
