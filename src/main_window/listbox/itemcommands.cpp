@@ -762,19 +762,25 @@ bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
                 place->column = std::max(edit.at.column, place->column + by);
         }
     }
-    QTextCursor kept(document);
-    kept.setPosition(listdocument::positionOf(document, anchor));
-    kept.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
-    if (m_doneHidden && !kept.block().isVisible()) {
+    const int keptAnchor = listdocument::positionOf(document, anchor);
+    const int keptPosition = listdocument::positionOf(document, position);
+    const QTextBlock caretBlock = document->findBlock(keptPosition);
+    const QTextCursor left = m_listText->textCursor();
+    // Mostly the box has kept them there itself: a caret set again is laid out anew.
+    if (m_doneHidden && !caretBlock.isVisible()) {
         // Gone from view with its tick: the caret goes on to the next line shown.
-        QTextBlock shown = kept.block();
+        QTextBlock shown = caretBlock;
         while (shown.isValid() && !shown.isVisible())
             shown = shown.next();
-        for (shown = shown.isValid() ? shown : kept.block(); shown.isValid() && !shown.isVisible();)
+        for (shown = shown.isValid() ? shown : caretBlock; shown.isValid() && !shown.isVisible();)
             shown = shown.previous();
-        kept = QTextCursor(shown.isValid() ? shown : document->firstBlock());
+        m_listText->setTextCursor(QTextCursor(shown.isValid() ? shown : document->firstBlock()));
+    } else if (left.anchor() != keptAnchor || left.position() != keptPosition) {
+        QTextCursor kept(document);
+        kept.setPosition(keptAnchor);
+        kept.setPosition(keptPosition, QTextCursor::KeepAnchor);
+        m_listText->setTextCursor(kept);
     }
-    m_listText->setTextCursor(kept);
     m_listText->verticalScrollBar()->setValue(scroll);
     return true;
 }
