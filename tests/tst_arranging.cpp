@@ -110,6 +110,7 @@ private slots:
     void hideDoneItems();
     void removeDoneItems();
     void hideDoneItemsOfALargeList();
+    void commandsWaitForAHidingUnderWay();
     void movesPassHiddenLines_data();
     void movesPassHiddenLines();
     void copyLeavesHiddenLinesOut_data();
@@ -997,6 +998,41 @@ void TestArranging::hideDoneItemsOfALargeList()
     check(4000);
     chooseFromMenu(form, "HideDone");
     check(0);
+}
+
+void TestArranging::commandsWaitForAHidingUnderWay()
+{
+    // A large list is hidden a slice at a time from the top: a removal above where the hiding
+    // has reached would move lines it has not reached behind it, where they would stay shown.
+    Harness h;
+    QStringList lines;
+    for (int i = 0; i < 30000; ++i)
+        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
+    const QString file = lines.join(u"\r\n"_s);
+    h.writeFile(defaultFile, file.toUtf8());
+    Form1 &form = h.show();
+    QTextDocument *document = listBox(form)->document();
+    QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
+    named<QAction>(form, "HideDone")->trigger();
+    select(form, {10, 0}, {400, 0});
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    const auto doneShown = [&] {
+        qsizetype shown = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            if (block.isVisible() && block.text().contains(u"[x]"_s))
+                ++shown;
+        }
+        return shown;
+    };
+    const auto hidden = [&] {
+        qsizetype count = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+            count += block.isVisible() ? 0 : 1;
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(hidden(), 10000, 20000);
+    QCOMPARE(doneShown(), 0);
+    QCOMPARE(listdocument::text(document), form.listText());
 }
 
 void TestArranging::movesPassHiddenLines_data()
