@@ -750,6 +750,24 @@ void undo(Form1 &form)
     QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier);
 }
 
+// A list of `count` items, every third one done: large enough to be grouped in paragraphs.
+QString largeListWithDoneItems(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
+    return lines.join(u"\r\n"_s);
+}
+
+// Paragraphs hidden; the window hides them a slice at a time, answering in between.
+qsizetype hiddenBlocks(const QTextDocument *document)
+{
+    qsizetype hidden = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        hidden += block.isVisible() ? 0 : 1;
+    return hidden;
+}
+
 // The lines the list box shows, done items hidden or not.
 QStringList shownLines(const Form1 &form)
 {
@@ -947,24 +965,14 @@ void TestArranging::hideDoneItemsOfALargeList()
     // A large list's paragraphs hold many lines each: one with a done item is cut up, so that
     // only the done lines go, and places in the list stay where they were.
     Harness h;
-    QStringList lines;
-    for (int i = 0; i < 12000; ++i)
-        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
-    const QString file = lines.join(u"\r\n"_s);
+    const QString file = largeListWithDoneItems(12000);
     QVERIFY(file.size() > listdocument::groupedFrom);
     h.writeFile(defaultFile, file.toUtf8());
     Form1 &form = h.show();
     QTextDocument *document = listBox(form)->document();
     QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
-    // The window hides them a slice at a time, answering in between.
-    const auto hiddenBlocks = [&] {
-        qsizetype hidden = 0;
-        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-            hidden += block.isVisible() ? 0 : 1;
-        return hidden;
-    };
     const auto check = [&](qsizetype hiddenLines) {
-        QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(), hiddenLines, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(document), hiddenLines, 20000);
         qsizetype hidden = 0;
         for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
             const QStringList blockLines = block.text().split(QChar(u'\u2028'));
@@ -1005,10 +1013,7 @@ void TestArranging::commandsWaitForAHidingUnderWay()
     // A large list is hidden a slice at a time from the top: a removal above where the hiding
     // has reached would move lines it has not reached behind it, where they would stay shown.
     Harness h;
-    QStringList lines;
-    for (int i = 0; i < 30000; ++i)
-        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
-    const QString file = lines.join(u"\r\n"_s);
+    const QString file = largeListWithDoneItems(30000);
     h.writeFile(defaultFile, file.toUtf8());
     Form1 &form = h.show();
     QTextDocument *document = listBox(form)->document();
@@ -1024,13 +1029,7 @@ void TestArranging::commandsWaitForAHidingUnderWay()
         }
         return shown;
     };
-    const auto hidden = [&] {
-        qsizetype count = 0;
-        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-            count += block.isVisible() ? 0 : 1;
-        return count;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(hidden(), 10000, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(document), 10000, 20000);
     QCOMPARE(doneShown(), 0);
     QCOMPARE(listdocument::text(document), form.listText());
 }
