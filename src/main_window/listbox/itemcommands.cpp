@@ -691,7 +691,7 @@ void ItemCommands::doneSlice()
         return;
     // Parts of whole paragraphs of a large list, each a few milliseconds; slices of half the
     // usual, as a key may wait for two of them.
-    constexpr qsizetype partLines = 16 * listdocument::linesPerParagraph;
+    constexpr qsizetype partLines = 8 * listdocument::linesPerParagraph;
     constexpr qint64 doneSliceMs = sliceMs / 2;
     QElapsedTimer slice;
     slice.start();
