@@ -182,9 +182,17 @@ void ItemCommands::showNextPiece()
     }
     m_filler.reset();
     m_piecesShown = true;
-    if (m_doneHidden)
-        startDonePass();
     showCounter();
+    // The list is shown once its done items are hidden, a slice at a time as well.
+    if (m_doneHidden) {
+        startDonePass();
+        return;
+    }
+    tellShown();
+}
+
+void ItemCommands::tellShown()
+{
     checkShown();
     if (m_progress)
         m_progress(1);
@@ -713,7 +721,10 @@ void ItemCommands::doneSlice()
         return;
     }
     m_doneFrom.reset();
-    checkShown();
+    if (m_shown)
+        tellShown();
+    else
+        checkShown();
 }
 
 ItemCommands::Selection ItemCommands::selection() const

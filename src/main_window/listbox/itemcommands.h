@@ -189,6 +189,8 @@ private:
     void checkShown() const;
     void documentChanged();
     void showNextPiece();
+    /** A list shown in pieces is all there: told so. */
+    void tellShown();
     /** Whether the box is still being filled or its done items hidden, so that no command may run.
      */
     bool filling() const { return m_filler != nullptr || m_doneFrom.has_value(); }
