@@ -8,6 +8,8 @@
 #include "main_window/listbox/listdocument.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -96,11 +98,15 @@ QList<Row> doneItemFigures(const Runs &runs)
             bare.text->ensureCursorVisible();
         });
 
-    // Each hide from the list shown whole, each show from it hidden.
+    // Each hide from the list shown whole, each show from it hidden, until the window has
+    // hidden or shown the last of them, slice by slice.
     QAction *hide = action(form, "HideDone");
     const auto hideAs = [&](bool hidden) {
-        if (hide->isChecked() != hidden)
-            hide->trigger();
+        if (hide->isChecked() == hidden)
+            return;
+        hide->trigger();
+        while (lastDoneHidden(listBox) != hidden)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
     const int few = std::max(3, 7 / runs.scale);
     const double appHide = medianMs(
@@ -145,6 +151,10 @@ QList<Row> doneItemFigures(const Runs &runs)
         },
         [&] { bare.text->setPlainText(bareText); });
 
+    // The keys typed meanwhile, in a window of its own.
+    const double hideWait = echoWaits(QStringLiteral("hide"), bytes).first;
+    const double showWait = echoWaits(QStringLiteral("show"), bytes).first;
+
     return {
         {group, QStringLiteral("Ctrl+D on one line"), appTick,
          QStringLiteral("insertText() of the mark, bare"), bareTick, QStringLiteral("ms")},
@@ -152,6 +162,10 @@ QList<Row> doneItemFigures(const Runs &runs)
          QStringLiteral("setVisible() of their paragraphs, bare"), bareHide, QStringLiteral("ms")},
         {group, QStringLiteral("show them again"), appShow,
          QStringLiteral("setVisible() of every paragraph, bare"), bareShow, QStringLiteral("ms")},
+        {group, QStringLiteral("longest wait of a key for its echo, hiding them"), hideWait,
+         QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")},
+        {group, QStringLiteral("longest wait of a key for its echo, showing them"), showWait,
+         QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")},
         {group, QStringLiteral("Remove done items"), appRemove,
          QStringLiteral("removeSelectedText() of each, bare"), bareRemove, QStringLiteral("ms")},
     };

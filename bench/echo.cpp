@@ -5,6 +5,9 @@
 #include "figures.h"
 #include "windows.h"
 
+#include "lists/donemark.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -189,9 +194,21 @@ QByteArray theirChange(const QByteArray &bytes)
 
 } // namespace
 
+bool lastDoneHidden(const QPlainTextEdit *listBox)
+{
+    const QTextDocument *document = listBox->document();
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        if (lists::isDoneItem(block.text()))
+            return !block.isVisible();
+    }
+    return false;
+}
+
 int echoChild(const QString &kind, const QString &dir)
 {
     const bool loading = kind == u"load";
+    const bool merging = kind == u"merge" || kind == u"conflict";
+    const bool hiding = kind == u"hide" || kind == u"show";
     AppWindow app(dir, loading ? Form1::FirstLoad::AfterShown : Form1::FirstLoad::AtOnce);
     Form1 &form = app.form();
     auto *itemBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
@@ -207,11 +224,17 @@ int echoChild(const QString &kind, const QString &dir)
     // Made here, as the platform plugin makes it on the window's thread, not by the first key.
     (void)QInputDevice::primaryKeyboard();
 
-    const QByteArray bytes = loading ? QByteArray() : readAllBytes(listPath(dir));
-    if (!loading) {
+    auto *listBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text3"));
+    auto *hideDone = form.findChild<QAction *>(QStringLiteral("HideDone"));
+    const bool shown = kind == u"show";
+    if (shown) {
+        hideDone->trigger();
+        runEvents(QDeadlineTimer(120000), [&] { return lastDoneHidden(listBox); });
+    }
+    const QByteArray bytes = merging ? readAllBytes(listPath(dir)) : QByteArray();
+    if (merging) {
         // The window's own change, not yet written, so that the list merges rather than
         // reloads: a line removed (a list this large takes no more items).
-        auto *listBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text3"));
         QTextCursor cursor(listBox->document());
         cursor.setPosition(oursLine * (lineLength + 1));
         cursor.setPosition((oursLine + 1) * (lineLength + 1), QTextCursor::KeepAnchor);
@@ -232,12 +255,17 @@ int echoChild(const QString &kind, const QString &dir)
         writeInOneStep(QDir(dir).filePath(
                            QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3")),
                        theirChange(bytes));
+    } else if (hiding) {
+        hideDone->trigger();
     }
-    const auto done
-        = [&] { return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore; };
+    const auto done = [&] {
+        if (hiding)
+            return lastDoneHidden(listBox) != shown;
+        return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore;
+    };
     runEvents(QDeadlineTimer(120000), done);
     if (!done())
-        qFatal("the list was not loaded or merged in two minutes");
+        qFatal("the list was not loaded, merged, or its done items hidden in two minutes");
     const qint64 doneAt = clock.nsecsElapsed();
     runEvents(QDeadlineTimer(afterMs));
     const qint64 until = clock.nsecsElapsed();
@@ -248,7 +276,7 @@ int echoChild(const QString &kind, const QString &dir)
     const auto [longest, typical] = watch.waits(from, until, &count);
     if (count == 0 || form.listTextLength() < 1000)
         qFatal("nothing typed, or the list not shown");
-    if (!loading) {
+    if (merging) {
         const QString merged = form.listText();
         if (!merged.contains(u"theirs, in the middle") || merged.contains(oursLineText))
             qFatal("the list shown is not the merge of both changes");
@@ -256,6 +284,29 @@ int echoChild(const QString &kind, const QString &dir)
     std::printf("%.3f %.3f %lld %.3f\n", longest, typical, static_cast<long long>(count),
                 double(doneAt - typingFrom) / 1e6);
     return 0;
+}
+
+std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list)
+{
+    QTemporaryDir dir;
+    writeFile(listPath(dir.path()), list);
+    // Earlier versions and the trash the copy goes to, fresh for each run.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--echo"), kind, dir.path()});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        qFatal("echo child %s failed", qPrintable(kind));
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    std::fprintf(stderr, "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms\n",
+                 qPrintable(kind), f.value(0).constData(), f.value(1).constData(),
+                 f.value(2).constData(), f.value(3).constData());
+    return {f.value(0).toDouble(), f.value(1).toDouble()};
 }
 
 QList<Row> echoFigures(const Runs &runs)
@@ -286,28 +337,9 @@ QList<Row> echoFigures(const Runs &runs)
     for (const Case &c : cases) {
         QList<double> longest, typical;
         for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
-            QTemporaryDir dir;
-            writeFile(listPath(dir.path()), listBytes(c.size));
-            // Earlier versions and the trash the copy goes to, fresh for each run.
-            QTemporaryDir home;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("XDG_STATE_HOME"),
-                               home.filePath(QStringLiteral("state")));
-            environment.insert(QStringLiteral("XDG_DATA_HOME"),
-                               home.filePath(QStringLiteral("data")));
-            QProcess child;
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--echo"), c.kind, dir.path()});
-            if (!child.waitForFinished(300000) || child.exitCode() != 0)
-                qFatal("echo child %s failed", qPrintable(c.kind));
-            const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-            longest.append(f.value(0).toDouble());
-            typical.append(f.value(1).toDouble());
-            std::fprintf(stderr, "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms\n",
-                         qPrintable(c.kind), f.value(0).constData(), f.value(1).constData(),
-                         f.value(2).constData(), f.value(3).constData());
+            const auto [most, median] = echoWaits(c.kind, listBytes(c.size));
+            longest.append(most);
+            typical.append(median);
         }
         rows.append({c.group, QStringLiteral("longest wait of a key for its echo"), median(longest),
                      QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")});

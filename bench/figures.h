@@ -2,7 +2,12 @@
 
 #include "measure.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
+
+#include <utility>
+
+class QPlainTextEdit;
 
 namespace bench {
 
@@ -57,10 +62,20 @@ QList<Row> doneItemFigures(const Runs &runs);
  */
 QList<Row> echoFigures(const Runs &runs);
 
+/**
+ * Types into the item box of a window showing `list` in a child while it works (`kind`: load,
+ * merge, conflict, hide or show its done items, see echoChild()): the longest and the median
+ * wait of a key for its echo, in ms.
+ */
+std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list);
+/** Whether the list box has hidden all its done items: the last of them, as it hides from the top.
+ */
+bool lastDoneHidden(const QPlainTextEdit *listBox);
+
 /** The child side of the editing memory figure: loads, removes ten times, reports memory. */
 int editChild(const QString &kind, const QString &dir);
 /** The child side of the echo figures: types while the list loads or merges (`kind`: load,
- * merge, conflict), reports the waits. */
+ * merge, conflict) or its done items are hidden or shown (hide, show), reports the waits. */
 int echoChild(const QString &kind, const QString &dir);
 
 /** The child side of a start-up figure: builds the window or the floor, then reports. */

@@ -15,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,11 @@ private slots:
     void hideDoneItems();
     void removeDoneItems();
     void hideDoneItemsOfALargeList();
+    void commandsWaitForAHidingUnderWay();
+    void movesPassHiddenLines_data();
+    void movesPassHiddenLines();
+    void copyLeavesHiddenLinesOut_data();
+    void copyLeavesHiddenLinesOut();
 };
 
 void TestArranging::moves_data()
@@ -744,6 +750,24 @@ void undo(Form1 &form)
     QTest::keyClick(itemBox(form), Qt::Key_Z, Qt::ControlModifier);
 }
 
+// A list of `count` items, every third one done: large enough to be grouped in paragraphs.
+QString largeListWithDoneItems(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
+    return lines.join(u"\r\n"_s);
+}
+
+// Paragraphs hidden; the window hides them a slice at a time, answering in between.
+qsizetype hiddenBlocks(const QTextDocument *document)
+{
+    qsizetype hidden = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        hidden += block.isVisible() ? 0 : 1;
+    return hidden;
+}
+
 // The lines the list box shows, done items hidden or not.
 QStringList shownLines(const Form1 &form)
 {
@@ -941,16 +965,14 @@ void TestArranging::hideDoneItemsOfALargeList()
     // A large list's paragraphs hold many lines each: one with a done item is cut up, so that
     // only the done lines go, and places in the list stay where they were.
     Harness h;
-    QStringList lines;
-    for (int i = 0; i < 12000; ++i)
-        lines.append((i % 3 ? u"#  item %1 of a long list"_s : u"#  [x] item %1 done"_s).arg(i));
-    const QString file = lines.join(u"\r\n"_s);
+    const QString file = largeListWithDoneItems(12000);
     QVERIFY(file.size() > listdocument::groupedFrom);
     h.writeFile(defaultFile, file.toUtf8());
     Form1 &form = h.show();
     QTextDocument *document = listBox(form)->document();
     QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
     const auto check = [&](qsizetype hiddenLines) {
+        QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(document), hiddenLines, 20000);
         qsizetype hidden = 0;
         for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
             const QStringList blockLines = block.text().split(QChar(u'\u2028'));
@@ -984,6 +1006,131 @@ void TestArranging::hideDoneItemsOfALargeList()
     check(4000);
     chooseFromMenu(form, "HideDone");
     check(0);
+}
+
+void TestArranging::commandsWaitForAHidingUnderWay()
+{
+    // A large list is hidden a slice at a time from the top: a removal above where the hiding
+    // has reached would move lines it has not reached behind it, where they would stay shown.
+    Harness h;
+    const QString file = largeListWithDoneItems(30000);
+    h.writeFile(defaultFile, file.toUtf8());
+    Form1 &form = h.show();
+    QTextDocument *document = listBox(form)->document();
+    QTRY_COMPARE_WITH_TIMEOUT(listdocument::text(document), file, 20000);
+    named<QAction>(form, "HideDone")->trigger();
+    select(form, {10, 0}, {400, 0});
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    const auto doneShown = [&] {
+        qsizetype shown = 0;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            if (block.isVisible() && block.text().contains(u"[x]"_s))
+                ++shown;
+        }
+        return shown;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(hiddenBlocks(document), 10000, 20000);
+    QCOMPARE(doneShown(), 0);
+    QCOMPARE(listdocument::text(document), form.listText());
+}
+
+void TestArranging::movesPassHiddenLines_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<lists::ListPlace>("anchor");
+    QTest::addColumn<lists::ListPlace>("position");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("selected");
+    // The lines go past the next line shown; the hidden lines between stay beside it.
+    QTest::newRow("down past one")
+        << u"#  a\r\n#  [x] h\r\n#  b"_s << lists::ListPlace{0, 3} << lists::ListPlace{0, 4}
+        << u"d"_s << u"#  [x] h\r\n#  b\r\n#  a"_s << u"a"_s;
+    QTest::newRow("up past one") << u"#  a\r\n#  [x] h\r\n#  b"_s << lists::ListPlace{2, 3}
+                                 << lists::ListPlace{2, 4} << u"u"_s
+                                 << u"#  b\r\n#  a\r\n#  [x] h"_s << u"b"_s;
+    QTest::newRow("down past several, twice")
+        << u"#  a\r\n#  [x] h\r\n#  [x] i\r\n#  b\r\n#  c"_s << lists::ListPlace{0, 3}
+        << lists::ListPlace{0, 4} << u"dd"_s << u"#  [x] h\r\n#  [x] i\r\n#  b\r\n#  c\r\n#  a"_s
+        << u"a"_s;
+    QTest::newRow("a selection with a hidden line in it")
+        << u"#  a\r\n#  [x] h\r\n#  b\r\n#  c"_s << lists::ListPlace{0, 0} << lists::ListPlace{2, 4}
+        << u"d"_s << u"#  c\r\n#  a\r\n#  [x] h\r\n#  b"_s << u"#  a\u2029#  [x] h\u2029#  b"_s;
+    // Only hidden lines that way: nothing moves.
+    QTest::newRow("down, only hidden below")
+        << u"#  a\r\n#  b\r\n#  [x] h"_s << lists::ListPlace{1, 3} << lists::ListPlace{1, 4}
+        << u"d"_s << u"#  a\r\n#  b\r\n#  [x] h"_s << u"b"_s;
+    QTest::newRow("up, only hidden above")
+        << u"#  [x] h\r\n#  a\r\n#  b"_s << lists::ListPlace{1, 3} << lists::ListPlace{1, 4}
+        << u"u"_s << u"#  [x] h\r\n#  a\r\n#  b"_s << u"a"_s;
+}
+
+void TestArranging::movesPassHiddenLines()
+{
+    QFETCH(QString, file);
+    QFETCH(lists::ListPlace, anchor);
+    QFETCH(lists::ListPlace, position);
+    QFETCH(QString, keys);
+    QFETCH(QString, moved);
+    QFETCH(QString, selected);
+    Harness h;
+    h.writeFile(defaultFile, file.toUtf8());
+    h.storeSetting(u"HideDone"_s, u"1"_s);
+    Form1 &form = h.show();
+    listBox(form)->setFocus();
+    select(form, anchor, position);
+    for (const QChar key : keys)
+        QTest::keyClick(listBox(form), key == u'u' ? Qt::Key_Up : Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(form.listText(), moved);
+    QCOMPARE(listBox(form)->textCursor().selectedText(), selected);
+    QVERIFY(listBox(form)->textCursor().block().isVisible());
+    for (qsizetype i = 0; i < keys.size() && form.listText() != file; ++i)
+        undo(form);
+    QCOMPARE(form.listText(), file);
+}
+
+void TestArranging::copyLeavesHiddenLinesOut_data()
+{
+    QTest::addColumn<lists::ListPlace>("anchor");
+    QTest::addColumn<lists::ListPlace>("position");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("whole lines, Ctrl+C")
+        << lists::ListPlace{0, 0} << lists::ListPlace{3, 4} << true << u"#  a\n#  b\n#  c"_s;
+    QTest::newRow("whole lines, the menu")
+        << lists::ListPlace{0, 0} << lists::ListPlace{3, 4} << false << u"#  a\n#  b\n#  c"_s;
+    QTest::newRow("from inside a line, backwards")
+        << lists::ListPlace{3, 2} << lists::ListPlace{0, 1} << true << u"  a\n#  b\n# "_s;
+    QTest::newRow("to where a line begins")
+        << lists::ListPlace{0, 0} << lists::ListPlace{3, 0} << true << u"#  a\n#  b\n"_s;
+    QTest::newRow("inside one line")
+        << lists::ListPlace{2, 1} << lists::ListPlace{2, 3} << true << u"  "_s;
+}
+
+void TestArranging::copyLeavesHiddenLinesOut()
+{
+    QFETCH(lists::ListPlace, anchor);
+    QFETCH(lists::ListPlace, position);
+    QFETCH(bool, byKey);
+    QFETCH(QString, copied);
+    Harness h;
+    h.writeFile(defaultFile, "#  a\r\n#  [x] h\r\n#  b\r\n#  c\r\n#  [x] i");
+    h.storeSetting(u"HideDone"_s, u"1"_s);
+    Form1 &form = h.show();
+    QGuiApplication::clipboard()->clear();
+    listBox(form)->setFocus();
+    select(form, anchor, position);
+    if (byKey) {
+        QTest::keyClick(listBox(form), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        openMenu(listBox(form), Qt::Key_F10, Qt::ShiftModifier, [](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->objectName() == u"Copy")
+                    action->trigger();
+            }
+        });
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 QTEST_MAIN(TestArranging)

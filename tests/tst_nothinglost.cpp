@@ -14,7 +14,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <csignal>
 #include <fcntl.h>
@@ -75,6 +78,7 @@ class TestNothingLost : public QObject
 
 private slots:
     void initTestCase();
+    void largeListHidingDoneTakesItsCopy();
 
     void deleteAsks_data();
     void deleteAsks();
@@ -324,6 +328,38 @@ void TestNothingLost::restartOffersCopy()
     QVERIFY(form.close());
     QCOMPARE(h.readFile(list), typed.toUtf8() + "\r\n");
     QVERIFY(copies().isEmpty());
+}
+
+void TestNothingLost::largeListHidingDoneTakesItsCopy()
+{
+    // A list read in parts takes the copy once it is shown: with its done items hidden, only
+    // once they are, or the copy would find the list still busy.
+    Harness h;
+    h.storeSetting(QStringLiteral("HideDone"), QStringLiteral("1"));
+    QStringList lines;
+    for (int i = 0; i < 30000; ++i)
+        lines.append((i % 3 ? QStringLiteral("#  item %1 of a long list")
+                            : QStringLiteral("#  [x] item %1 done"))
+                         .arg(i));
+    const QString file = lines.join(QStringLiteral("\r\n"));
+    h.writeFile(QStringLiteral("Molvane3.mv3"), file.toUtf8());
+    Form1 &first = h.show();
+    QTRY_COMPARE_WITH_TIMEOUT(first.listText(), file, 20000);
+    auto *listBox = named<QPlainTextEdit>(first, "Text3");
+    // Once the done items are hidden, and the commands no longer wait.
+    QTRY_VERIFY_WITH_TIMEOUT(!listBox->document()->findBlockByNumber(0).isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(named<QPushButton>(first, "Command2")->isEnabled(), 20000);
+    select(first, {1, 4}, {1, 4});
+    QTest::keyClick(listBox, Qt::Key_D, Qt::ControlModifier);
+    const QString ticked = first.listText();
+    QTRY_COMPARE_WITH_TIMEOUT(copies().size(), 1, copyWait);
+    h.discard();
+
+    h.dialogs.answerMessage(Answer::Yes);
+    Form1 &form = h.open(Form1::FirstLoad::AfterShown);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(form.listText(), ticked, 20000);
 }
 
 void TestNothingLost::unsoundCopiesIgnored_data()

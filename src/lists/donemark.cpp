@@ -1,5 +1,9 @@
 #include "lists/donemark.h"
 
+#include "lists/listmodel.h"
+
+#include <utility>
+
 namespace lists {
 
 bool isItem(QStringView line)
@@ -31,6 +35,40 @@ QStringList withDoneItemsBlanked(QStringList lines)
             line = QString(line.size(), QChar(u'\uFFFF')); // a noncharacter, never typed
     }
     return lines;
+}
+
+QString shownText(const ListModel &model, ListPlace from, ListPlace to)
+{
+    if (to < from)
+        std::swap(from, to);
+    // A stretch that ends where a line begins holds the line end before it, not that line.
+    const bool endsAtLineStart = to.column == 0 && to.line > from.line;
+    const qsizetype last = endsAtLineStart ? to.line - 1 : to.line;
+    QStringList shown;
+    for (qsizetype line = from.line; line <= last; ++line) {
+        const QString &text = model.line(line);
+        if (isDoneItem(text))
+            continue;
+        const qsizetype start = line == from.line ? std::min(from.column, text.size()) : 0;
+        const qsizetype end = line == to.line ? std::min(to.column, text.size()) : text.size();
+        shown.append(text.sliced(start, std::max<qsizetype>(start, end) - start));
+    }
+    QString joined = shown.join(u'\n');
+    if (endsAtLineStart && !shown.isEmpty())
+        joined += u'\n';
+    return joined;
+}
+
+std::optional<qsizetype> shownMoveTarget(const ListModel &model, qsizetype first, qsizetype count,
+                                         int by)
+{
+    qsizetype passed = by < 0 ? first - 1 : first + count;
+    while (passed >= 0 && passed < model.lineCount() && isDoneItem(model.line(passed)))
+        passed += by;
+    if (passed < 0 || passed >= model.lineCount())
+        return std::nullopt;
+    // Up, the lines go in front of the one passed; down, behind it.
+    return by < 0 ? passed : passed - count + 1;
 }
 
 } // namespace lists

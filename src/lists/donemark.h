@@ -4,7 +4,12 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 namespace lists {
+
+class ListModel;
+struct ListPlace;
 
 /** Begins every item line. */
 inline constexpr QStringView itemPrefix = u"#  ";
@@ -21,5 +26,19 @@ QString withDone(const QString &line, bool done);
  * search through the lines shown finds the same places as one through all of them.
  */
 QStringList withDoneItemsBlanked(QStringList lines);
+
+// While done items are hidden, what the lines shown hold and where they go.
+/**
+ * The text between two places as the lines shown hold it, each done item left out with its
+ * line end; the lines joined by LF, as the clipboard takes text.
+ */
+QString shownText(const ListModel &model, ListPlace from, ListPlace to);
+/**
+ * Where Alt+Up (-1) or Alt+Down (+1) moves `count` lines from `first` while done items are
+ * hidden: past the next line shown, the hidden lines between staying beside that line; the
+ * line the moved ones start at in the result, or none where no line shown is left that way.
+ */
+std::optional<qsizetype> shownMoveTarget(const ListModel &model, qsizetype first, qsizetype count,
+                                         int by);
 
 } // namespace lists

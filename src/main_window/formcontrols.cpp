@@ -6,6 +6,7 @@
 #include "main_window/itembox.h"
 #include "main_window/language.h"
 #include "main_window/listbox/itemcommands.h"
+#include "main_window/listbox/paragraphlayout.h"
 #include "main_window/picturebutton.h"
 #include "main_window/taborder.h"
 #include "main_window/themecolours.h"
@@ -113,6 +114,7 @@ void FormControls::build(QWidget *form)
                white);
 
     Text3 = new QPlainTextEdit(form);
+    ParagraphLayout::install(Text3);
     Text3->setGeometry(twipsRect(60, 270, 4860, 4755));
     Text3->setFont(verdana());
     Text3->setReadOnly(true);

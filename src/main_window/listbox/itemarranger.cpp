@@ -1,5 +1,6 @@
 #include "main_window/listbox/itemarranger.h"
 
+#include "lists/donemark.h"
 #include "main_window/accessibility.h"
 #include "main_window/language.h"
 #include "main_window/listbox/doneitems.h"
@@ -9,6 +10,8 @@
 #include "main_window/notice.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -48,7 +51,7 @@ ItemArranger::ItemArranger(QWidget *window, const Controls &controls, ItemComman
         if (m_listMayStep())
             m_items.redo();
     });
-    m_copy = action("Copy", [this] { m_controls.listBox->copy(); });
+    m_copy = action("Copy", [this] { copy(); });
     m_selectAll = action("SelectAll", [this] { m_controls.listBox->selectAll(); });
     retranslateActions();
 
@@ -79,6 +82,21 @@ DoneItems &ItemArranger::addDoneItems(platform::Settings &settings,
 
 // The item commands go before the window's children: nothing of theirs is called from here.
 ItemArranger::~ItemArranger() = default;
+
+void ItemArranger::copy()
+{
+    QPlainTextEdit *listBox = m_controls.listBox;
+    const QTextCursor selection = listBox->textCursor();
+    if (!m_items.doneHidden() || !selection.hasSelection()) {
+        listBox->copy();
+        return;
+    }
+    // The box would copy the hidden lines too.
+    const QTextDocument *document = listBox->document();
+    QGuiApplication::clipboard()->setText(
+        lists::shownText(m_items.model(), listdocument::placeAt(document, selection.anchor()),
+                         listdocument::placeAt(document, selection.position())));
+}
 
 bool ItemArranger::mayChange() const
 {
@@ -217,6 +235,10 @@ bool ItemArranger::eventFilter(QObject *watched, QEvent *event)
         if (modifiers == Qt::AltModifier
             && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             move(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            copy();
             return true;
         }
         if (modifiers == Qt::NoModifier && key->key() == Qt::Key_F2) {

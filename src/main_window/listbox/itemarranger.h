@@ -61,6 +61,8 @@ protected:
 
 private:
     void move(int by);
+    /** Copy: the selection as the lines shown hold it. */
+    void copy();
     void edit(qsizetype line);
     void editCaretLine();
     void showEditCue();

@@ -1,5 +1,6 @@
 #include "main_window/listbox/itemcommands.h"
 
+#include "lists/donemark.h"
 #include "lists/linemerge.h"
 #include "main_window/listbox/listdocument.h"
 
@@ -17,6 +18,13 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// The longest the window's thread spends on a slice of a long job before it answers again.
+constexpr qint64 sliceMs = 20;
+
+} // namespace
 
 HistoryKey historyKeyOf(const QKeyEvent &event)
 {
@@ -55,6 +63,7 @@ void ItemCommands::documentChanged()
     if (m_editing)
         return;
     dropEdit();
+    m_doneFrom.reset();
     // Set by other hands (a deleted list's box emptied): the model follows, with no step.
     m_model.setText(listdocument::text(m_listText->document()));
     listdocument::numberBlocks(m_listText->document());
@@ -63,6 +72,7 @@ void ItemCommands::documentChanged()
 void ItemCommands::setListText(const QString &text)
 {
     dropEdit();
+    m_doneFrom.reset(); // the text shown afresh is hidden whole
     m_model.setText(text);
     {
         const QScopedValueRollback showing(m_editing, true);
@@ -132,6 +142,7 @@ void ItemCommands::showInPieces(const lists::LoadedText &loaded, lists::ListMode
                                 std::function<void()> shown)
 {
     dropEdit();
+    m_doneFrom.reset();
     m_model = std::move(model);
     m_model.clearHistory();
     m_counter = loaded.counter;
@@ -153,7 +164,6 @@ void ItemCommands::showNextPiece()
     // Parts of a few milliseconds for a slice of at most 20: a key typed meanwhile waits no
     // longer, and the box is painted once a slice, not once a part.
     constexpr qsizetype pieceSize = 64 * 1024;
-    constexpr qint64 sliceMs = 20;
     QElapsedTimer slice;
     slice.start();
     bool done = false;
@@ -172,11 +182,17 @@ void ItemCommands::showNextPiece()
     }
     m_filler.reset();
     m_piecesShown = true;
-    {
-        const QScopedValueRollback showing(m_editing, true);
-        hideDoneOf(nullptr);
-    }
     showCounter();
+    // The list is shown once its done items are hidden, a slice at a time as well.
+    if (m_doneHidden) {
+        startDonePass();
+        return;
+    }
+    tellShown();
+}
+
+void ItemCommands::tellShown()
+{
     checkShown();
     if (m_progress)
         m_progress(1);
@@ -197,6 +213,7 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
         const QScopedValueRollback showing(m_editing, true);
         while (!m_filler->fillPart(std::numeric_limits<qsizetype>::max() / 2)) {
         }
+        m_doneFrom.reset();
         hideDoneOf(nullptr);
     }
     m_filler.reset();
@@ -210,6 +227,7 @@ void ItemCommands::finishShowing(const lists::LoadedText &loaded)
 void ItemCommands::showNothingYet()
 {
     dropEdit();
+    m_doneFrom.reset();
     const QScopedValueRollback showing(m_editing, true);
     m_listText->clear();
 }
@@ -433,9 +451,13 @@ bool ItemCommands::moveLines(int by)
     const qsizetype first = selected.first;
     const qsizetype last = selected.last;
     const qsizetype count = last - first + 1;
-    const qsizetype to = first + by;
-    if (to < 0 || to + count > m_model.lineCount())
+    // While done items are hidden, the lines go past the next line shown.
+    const std::optional<qsizetype> target
+        = m_doneHidden ? lists::shownMoveTarget(m_model, first, count, by) : first + by;
+    if (!target || *target < 0 || *target + count > m_model.lineCount())
         return false;
+    const qsizetype to = *target;
+    const qsizetype shift = to - first;
     const std::optional<int> scroll = showMove(first, count, to);
     if (!scroll)
         return false;
@@ -443,11 +465,11 @@ bool ItemCommands::moveLines(int by)
     // the line after them began stays just after them.
     const auto follow = [&](lists::ListPlace &place) {
         if (place.line <= last) {
-            place.line += by;
-        } else if (last + by + 1 < m_model.lineCount()) {
-            place = {last + by + 1, 0};
+            place.line += shift;
+        } else if (last + shift + 1 < m_model.lineCount()) {
+            place = {last + shift + 1, 0};
         } else {
-            place = {last + by, m_model.line(last + by).size()};
+            place = {last + shift, m_model.line(last + shift).size()};
         }
     };
     follow(anchor);
@@ -657,13 +679,52 @@ void ItemCommands::setDoneHidden(bool hidden)
     if (m_doneHidden == hidden)
         return;
     m_doneHidden = hidden;
-    if (filling())
+    if (m_filler)
         return; // the box hides them once the whole list is in
-    const QScopedValueRollback showing(m_editing, true);
+    startDonePass();
+}
+
+void ItemCommands::startDonePass()
+{
+    // A pass under way goes on from the top, the other way.
+    m_doneFrom = 0;
+    if (!m_doneSliceQueued)
+        doneSlice();
+}
+
+void ItemCommands::doneSlice()
+{
+    m_doneSliceQueued = false;
+    if (!m_doneFrom)
+        return;
+    // Parts of whole paragraphs of a large list, each a few milliseconds; slices of half the
+    // usual, as a key may wait for two of them.
+    constexpr qsizetype partLines = 8 * listdocument::linesPerParagraph;
+    constexpr qint64 doneSliceMs = sliceMs / 2;
+    QElapsedTimer slice;
+    slice.start();
     const int scroll = m_listText->verticalScrollBar()->value();
-    hideDoneItems(0, m_model.lineCount() - 1, hidden);
+    qsizetype line = *m_doneFrom;
+    {
+        const QScopedValueRollback showing(m_editing, true);
+        for (const qsizetype count = m_model.lineCount();
+             line < count && slice.elapsed() < doneSliceMs; line += partLines)
+            hideDoneItems(line, std::min(count, line + partLines) - 1, m_doneHidden);
+    }
     m_listText->verticalScrollBar()->setValue(scroll);
-    checkShown();
+    if (line < m_model.lineCount()) {
+        m_doneFrom = line;
+        m_doneSliceQueued = true;
+        // A timer, not a posted call, so that the paints that the keys typed meanwhile asked
+        // for come first.
+        QTimer::singleShot(1, m_listText, [this] { doneSlice(); });
+        return;
+    }
+    m_doneFrom.reset();
+    if (m_shown)
+        tellShown();
+    else
+        checkShown();
 }
 
 ItemCommands::Selection ItemCommands::selection() const
@@ -712,19 +773,25 @@ bool ItemCommands::toggleDone(qsizetype first, qsizetype last)
                 place->column = std::max(edit.at.column, place->column + by);
         }
     }
-    QTextCursor kept(document);
-    kept.setPosition(listdocument::positionOf(document, anchor));
-    kept.setPosition(listdocument::positionOf(document, position), QTextCursor::KeepAnchor);
-    if (m_doneHidden && !kept.block().isVisible()) {
+    const int keptAnchor = listdocument::positionOf(document, anchor);
+    const int keptPosition = listdocument::positionOf(document, position);
+    const QTextBlock caretBlock = document->findBlock(keptPosition);
+    const QTextCursor left = m_listText->textCursor();
+    // Mostly the box has kept them there itself: a caret set again is laid out anew.
+    if (m_doneHidden && !caretBlock.isVisible()) {
         // Gone from view with its tick: the caret goes on to the next line shown.
-        QTextBlock shown = kept.block();
+        QTextBlock shown = caretBlock;
         while (shown.isValid() && !shown.isVisible())
             shown = shown.next();
-        for (shown = shown.isValid() ? shown : kept.block(); shown.isValid() && !shown.isVisible();)
+        for (shown = shown.isValid() ? shown : caretBlock; shown.isValid() && !shown.isVisible();)
             shown = shown.previous();
-        kept = QTextCursor(shown.isValid() ? shown : document->firstBlock());
+        m_listText->setTextCursor(QTextCursor(shown.isValid() ? shown : document->firstBlock()));
+    } else if (left.anchor() != keptAnchor || left.position() != keptPosition) {
+        QTextCursor kept(document);
+        kept.setPosition(keptAnchor);
+        kept.setPosition(keptPosition, QTextCursor::KeepAnchor);
+        m_listText->setTextCursor(kept);
     }
-    m_listText->setTextCursor(kept);
     m_listText->verticalScrollBar()->setValue(scroll);
     return true;
 }

@@ -189,8 +189,11 @@ private:
     void checkShown() const;
     void documentChanged();
     void showNextPiece();
-    /** Whether the box is still being filled, so that no command may run. */
-    bool filling() const { return m_filler != nullptr; }
+    /** A list shown in pieces is all there: told so. */
+    void tellShown();
+    /** Whether the box is still being filled or its done items hidden, so that no command may run.
+     */
+    bool filling() const { return m_filler != nullptr || m_doneFrom.has_value(); }
 
     QPlainTextEdit *m_listText;
     QPlainTextEdit *m_newItem;
@@ -217,6 +220,14 @@ private:
     /** Hides the done items among the lines a step wrote, or all, while they are hidden. */
     void hideDoneOf(const lists::ListStep *step);
     void hideDoneItems(qsizetype first, qsizetype last, bool hidden);
+    /**
+     * Hides the done items (or shows every line) from the first line on, a slice of the list
+     * each turn of the event loop, so that the window goes on answering; commands wait.
+     */
+    void startDonePass();
+    void doneSlice();
+    std::optional<qsizetype> m_doneFrom; // the next line of that pass
+    bool m_doneSliceQueued = false;
     bool toggleDone(qsizetype first, qsizetype last);
 
     struct Edit

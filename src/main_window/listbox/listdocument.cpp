@@ -554,7 +554,7 @@ void applyEdit(QTextDocument *document, const lists::ListEdit &edit)
         block.setUserState(line);
         line = lineAfter(block.text(), line);
     }
-    for (; block.isValid(); block = block.next())
+    for (; shift != 0 && block.isValid(); block = block.next())
         block.setUserState(block.userState() + shift);
 }
 

@@ -60,11 +60,11 @@ ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueVi
                                            Dialogs::Style::Exclamation);
             });
 
-    m_folder
-        = std::make_unique<SharedFolder>(m_platform, m_list,
-                                         SharedFolder::Shown{[this] { return m_items.listText(); },
-                                                             [this] { return Carregando == -1; }},
-                                         window);
+    m_folder = std::make_unique<SharedFolder>(
+        m_platform, m_list,
+        SharedFolder::Shown{[this] { return m_items.listText(); },
+                            [this] { return Carregando == -1 || m_items.busy(); }},
+        window);
     connectFolder();
     connectConflictsAndVersions(window);
 
@@ -413,10 +413,11 @@ QString ShownList::editEndedWord()
 
 void ShownList::connectConflictsAndVersions(QWidget *window)
 {
-    m_conflicts = new ConflictMerger(
-        m_folder->versions(), m_list,
-        ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
-        this);
+    m_conflicts
+        = new ConflictMerger(m_folder->versions(), m_list,
+                             ConflictMerger::Shown{[this] { return m_items.listText(); },
+                                                   [this] { return busy() || m_items.busy(); }},
+                             this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
         showMerged(text);
         GravarLista();
