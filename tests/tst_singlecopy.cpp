@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -53,6 +54,7 @@ private slots:
     void raisedWindowComesBackFromMinimized();
     void withoutBusSecondSaysOpenElsewhere();
     void killedCopyLeavesLockToNext();
+    void lockReadsAsQLockFiles();
     void foreignLockInFolderIgnored_data();
     void foreignLockInFolderIgnored();
     void twoFoldersTwoCopies_data();
@@ -162,6 +164,36 @@ void TestSingleCopy::killedCopyLeavesLockToNext()
     END_WITH_SIGTERM(next);
     // It opened the folder as its own, and made no default list nobody put anything in.
     QVERIFY(!QFile::exists(app.path(defaultList)));
+}
+
+void TestSingleCopy::lockReadsAsQLockFiles()
+{
+    // The guard makes its lock itself: a copy that takes locks with QLockFile (an earlier
+    // version still open) must find it held, not stale, and the guard find that copy's.
+    QTemporaryDir folder;
+    const QString path = SingleInstance::lockFilePath(folder.path());
+    {
+        SingleInstance guard(folder.path());
+        QVERIFY(guard.isFirst());
+        QLockFile other(path);
+        other.setStaleLockTime(0);
+        QVERIFY(!other.tryLock(0));
+        QCOMPARE(other.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        QVERIFY(other.getLockInfo(&pid, &host, &application));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QCOMPARE(host, QSysInfo::machineHostName());
+        QCOMPARE(application, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    QVERIFY(!QFile::exists(path));
+    QLockFile other(path);
+    QVERIFY(other.tryLock(0));
+    const SingleInstance later(folder.path());
+    QVERIFY(!later.isFirst());
+    other.unlock();
+    QVERIFY(SingleInstance(folder.path()).isFirst());
 }
 
 void TestSingleCopy::foreignLockInFolderIgnored_data()
