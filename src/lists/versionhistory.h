@@ -59,6 +59,12 @@ public:
     HistoryResult keep(const QString &listPath, const QString &text);
     /** The same at a time read earlier: from a thread the clock is not for. */
     HistoryResult keep(const QString &listPath, const QString &text, const QDateTime &now);
+    /**
+     * Versions kept from now on are not synced to the disk: for texts every line of which
+     * the list itself goes on holding (an item appended), where a power cut that takes the
+     * version leaves all of it in the list.
+     */
+    void keepUnsynced() { m_synced = false; }
     enum FirstLines { With, Without };
     /** The list's versions, the newest first; their first lines read with them or not. */
     QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;
@@ -91,6 +97,7 @@ private:
     std::function<QDateTime()> m_now;
     mutable std::optional<qint64> m_firstReference; // ageReference() at the first look
     mutable QElapsedTimer m_inUse;                  // since then
+    bool m_synced = true;
 };
 
 } // namespace lists
