@@ -9,6 +9,7 @@
 #include "support/nobody.h"
 #include "support/ownbus.h"
 #include "support/run.h"
+#include "support/xserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -399,17 +400,7 @@ void TestSingleCopy::noBusAddressLaunchesNoBus()
 {
     // The D-Bus library launches a bus for an X11 display where no address is set, and that
     // bus outlives the program: a display of the test's own shows whether it did.
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted())
-        QSKIP("Xvfb is missing (package xvfb)");
-    const auto endXvfb = qScopeGuard([&] {
-        xvfb.terminate();
-        xvfb.waitForFinished(10000);
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
-    const QString display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+    START_TEST_X_SERVER(xvfb, display);
 
     Installation app;
     QProcessEnvironment environment = app.environment(Bus::Session);

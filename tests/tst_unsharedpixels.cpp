@@ -4,6 +4,7 @@
 
 #include "platform/unsharedpixels.h"
 #include "support/installation.h"
+#include "support/xserver.h"
 
 #include <QFile>
 #include <QProcess>
@@ -53,17 +54,7 @@ void TestUnsharedPixels::choiceLastsWhileTheConnectionIsMade()
 
 void TestUnsharedPixels::windowSharesNoMemoryWithTheServer()
 {
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted())
-        QSKIP("Xvfb is missing (package xvfb)");
-    const auto endXvfb = qScopeGuard([&] {
-        xvfb.terminate();
-        xvfb.waitForFinished(10000);
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
-    const QString display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+    START_TEST_X_SERVER(xvfb, display);
 
     Installation app;
     QProcessEnvironment environment = app.environment(Bus::None);
