@@ -12,6 +12,7 @@
 #include "support/xserver.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 
 #include <csignal>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +58,8 @@ private slots:
     void withoutBusSecondSaysOpenElsewhere();
     void killedCopyLeavesLockToNext();
     void lockReadsAsQLockFiles();
+    void lockNamingNoProcess_data();
+    void lockNamingNoProcess();
     void foreignLockInFolderIgnored_data();
     void foreignLockInFolderIgnored();
     void twoFoldersTwoCopies_data();
@@ -195,6 +199,40 @@ void TestSingleCopy::lockReadsAsQLockFiles()
     QVERIFY(!later.isFirst());
     other.unlock();
     QVERIFY(SingleInstance(folder.path()).isFirst());
+}
+
+void TestSingleCopy::lockNamingNoProcess_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("held"); // flocked, as a copy holds its lock
+    QTest::addColumn<bool>("first");
+    // The lock is never synced: a power cut may leave its name with none of its bytes.
+    QTest::newRow("left by a power cut") << 60 << false << true;
+    QTest::newRow("a copy about to write it") << 0 << false << false;
+    QTest::newRow("held by a running copy") << 60 << true << false;
+}
+
+void TestSingleCopy::lockNamingNoProcess()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, held);
+    QFETCH(bool, first);
+    QTemporaryDir folder;
+    const QString path = SingleInstance::lockFilePath(folder.path());
+    const auto removeLock = qScopeGuard([&] { QFile::remove(path); });
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                             QFileDevice::FileModificationTime));
+    if (held)
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    const SingleInstance guard(folder.path());
+    QCOMPARE(guard.isFirst(), first);
+    if (first) {
+        qint64 pid = 0;
+        QVERIFY(QLockFile(path).getLockInfo(&pid, nullptr, nullptr));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
 }
 
 void TestSingleCopy::foreignLockInFolderIgnored_data()

@@ -21,6 +21,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -122,6 +124,17 @@ int makeLockFile(const QByteArray &path)
     return fd.release();
 }
 
+/** A lock file from which no holder can be read, made longer ago than a copy takes to write one. */
+bool namesNoProcess(const QLockFile &lock, const QByteArray &path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    struct stat info = {};
+    return !lock.getLockInfo(&pid, &host, &application) && ::lstat(path.constData(), &info) == 0
+           && S_ISREG(info.st_mode) && std::abs(::time(nullptr) - info.st_mtime) > 10;
+}
+
 /**
  * Calls the first copy's window, waiting while it is still starting for as long as holding
  * tells that the copy which holds the lock is there: one that has ended is not waited for.
@@ -180,8 +193,16 @@ SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
     m_lock->setStaleLockTime(0);
     m_takenPath = QFile::encodeName(path);
     m_taken.reset(makeLockFile(m_takenPath));
-    if (m_taken.get() < 0 && !m_lock->tryLock(0))
+    if (m_taken.get() < 0 && !m_lock->tryLock(0)) {
         m_first = m_lock->error() != QLockFile::LockFailedError;
+        // What a power cut may leave of a lock never synced: a file that names no process.
+        // Past the moment a copy takes between making its lock and writing it, and held by
+        // no copy (the removal takes its flock first), it is nobody's.
+        if (!m_first && namesNoProcess(*m_lock, m_takenPath) && m_lock->removeStaleLockFile()) {
+            m_taken.reset(makeLockFile(m_takenPath));
+            m_first = m_taken.get() >= 0;
+        }
+    }
     QString host;
     QString application;
     if (!m_first)
