@@ -14,13 +14,17 @@
 #include "search.h"
 #include "windows.h"
 
+#include "platform/unsharedpixels.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -37,7 +41,12 @@ int main(int argc, char *argv[])
     QTemporaryDir stateDir;
     if (stateDir.isValid() && !qEnvironmentVariableIsSet("MOLVANE_BENCH_STATE"))
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
+    // The program's own window starts as the program starts it; the floors as Qt does.
+    std::optional<platform::UnsharedPixels> pixels;
+    if (argc >= 3 && std::strcmp(argv[2], "app") == 0)
+        pixels.emplace();
     QApplication app(argc, argv);
+    pixels.reset();
     QApplication::setApplicationName(QStringLiteral("Molvane"));
     QApplication::setOrganizationName(QStringLiteral("Harvolt"));
 

@@ -2,6 +2,7 @@
 // bytes before it takes the list's name, and the folder after, so that the name lasts too.
 
 #include "support/files.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +196,37 @@ QString tracer()
     return QStandardPaths::findExecutable(QStringLiteral("strace"));
 }
 
+/** The writes of a program run under strace to its end, which must be a success. */
+std::optional<Writes> traceRun(QProcessEnvironment environment, const QString &log,
+                               const QStringList &command)
+{
+    QProcess writer;
+    // LeakSanitizer stops the threads by tracing them, which it cannot do under strace.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? QString() : QStringLiteral(":"))
+                           + QStringLiteral("detect_leaks=0"));
+    writer.setProcessEnvironment(environment);
+    writer.setProcessChannelMode(QProcess::MergedChannels);
+    writer.start(tracer(), QStringList{QStringLiteral("-f"), QStringLiteral("-qq"),
+                                       QStringLiteral("-s"), QStringLiteral("4096"),
+                                       QStringLiteral("-o"), log, QStringLiteral("-e"),
+                                       QStringLiteral("trace=open,openat,close,write,pwrite64,"
+                                                      "ftruncate,fsync,fdatasync,rename,renameat,"
+                                                      "renameat2,linkat")}
+                               + command);
+    const bool ended = writer.waitForFinished(60000);
+    const QByteArray output = writer.readAll();
+    if (!ended || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        qWarning("%s", output.constData());
+        return std::nullopt;
+    }
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return replay(parseTrace(QString::fromLocal8Bit(file.readAll())));
+}
+
 } // namespace
 
 class TestDurability : public QObject
@@ -204,6 +237,7 @@ private slots:
     void initTestCase();
     void syncsInOrder_data();
     void syncsInOrder();
+    void addKeepsTheEarlierVersionFirst();
 };
 
 void TestDurability::initTestCase()
@@ -249,33 +283,15 @@ void TestDurability::syncsInOrder()
     }
     const QString folder = QFileInfo(target).path();
 
-    const QString log = dir.filePath(QStringLiteral("trace.log"));
-    QProcess writer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // LeakSanitizer stops the threads by tracing them, which it cannot do under strace.
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       asan + (asan.isEmpty() ? QString() : QStringLiteral(":"))
-                           + QStringLiteral("detect_leaks=0"));
-    writer.setProcessEnvironment(environment);
-    writer.setProcessChannelMode(QProcess::MergedChannels);
-    writer.start(tracer(), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"),
-                            QStringLiteral("4096"), QStringLiteral("-o"), log, QStringLiteral("-e"),
-                            QStringLiteral("trace=open,openat,close,write,pwrite64,ftruncate,fsync,"
-                                           "fdatasync,rename,renameat,renameat2,linkat"),
-                            QStringLiteral(FAULTWRITER_BINARY), list, QStringLiteral("40")});
-    QVERIFY(writer.waitForFinished(60000));
-    const QByteArray output = writer.readAll();
-    QVERIFY2(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0,
-             output.constData());
+    const std::optional<Writes> traced = traceRun(
+        QProcessEnvironment::systemEnvironment(), dir.filePath(QStringLiteral("trace.log")),
+        {QStringLiteral(FAULTWRITER_BINARY), list, QStringLiteral("40")});
+    QVERIFY(traced);
+    const Writes &writes = *traced;
+    const QString trace = writes.summary();
     const QByteArray expected = "#  " + QByteArray(37, 'n') + "\r\n";
     QCOMPARE(bytesOf(list), expected);
     QCOMPARE(bytesOf(target), expected);
-
-    QFile file(log);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Writes writes = replay(parseTrace(QString::fromLocal8Bit(file.readAll())));
-    const QString trace = writes.summary();
 
     if (!renamed) {
         QVERIFY2(writes.renames.isEmpty(), qPrintable(trace));
@@ -306,6 +322,47 @@ void TestDurability::syncsInOrder()
     QVERIFY2(
         folderSynced,
         qPrintable(QStringLiteral("folder %1 not synced after the rename\n%2").arg(folder, trace)));
+}
+
+void TestDurability::addKeepsTheEarlierVersionFirst()
+{
+    // `molvane --add` with no window: the list as it was is in its history before the new file
+    // takes the list's name, so that no moment, a kill included, leaves the list replaced and
+    // its earlier version missing; the list itself is synced as any write is.
+    TestHome home;
+    QTemporaryDir lists;
+    QVERIFY(lists.isValid());
+    const QString list = QDir(lists.path()).filePath(QStringLiteral("Molvane3.mv3"));
+    writeBytes(list, "#  old\r\n");
+    QProcessEnvironment environment = home.environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/no-bus"));
+    const std::optional<Writes> traced
+        = traceRun(environment, home.filePath(QStringLiteral("trace.log")),
+                   {QStringLiteral(MOLVANE_BINARY), QStringLiteral("--lists"), lists.path(),
+                    QStringLiteral("--add"), QStringLiteral("milk")});
+    QVERIFY(traced);
+    const Writes &writes = *traced;
+    const QString trace = writes.summary();
+    QCOMPARE(bytesOf(list), QByteArray("#  old\r\n#  milk\r\n"));
+
+    const auto renameTo = [&](const auto &matches) {
+        return std::find_if(writes.renames.cbegin(), writes.renames.cend(),
+                            [&](const Writes::Rename &rename) { return matches(rename.to); });
+    };
+    const auto listRename = renameTo([&](const QString &to) { return to == list; });
+    const auto versionRename
+        = renameTo([](const QString &to) { return to.endsWith(QLatin1String(".version")); });
+    QVERIFY2(listRename != writes.renames.cend(), qPrintable(trace));
+    QVERIFY2(versionRename != writes.renames.cend(), qPrintable(trace));
+    QVERIFY2(versionRename->at < listRename->at,
+             qPrintable(QStringLiteral("the list replaced before its version was kept\n") + trace));
+    QVERIFY2(!listRename->fromDirty,
+             qPrintable(QStringLiteral("renamed before its bytes were synced\n") + trace));
+    const QList<qsizetype> syncs = folderSyncs(writes, lists.path());
+    QVERIFY2(std::any_of(syncs.cbegin(), syncs.cend(),
+                         [&](qsizetype at) { return at > listRename->at; }),
+             qPrintable(QStringLiteral("the folder not synced after the rename\n") + trace));
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

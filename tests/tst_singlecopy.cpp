@@ -9,8 +9,10 @@
 #include "support/nobody.h"
 #include "support/ownbus.h"
 #include "support/run.h"
+#include "support/xserver.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +20,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <csignal>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +57,9 @@ private slots:
     void raisedWindowComesBackFromMinimized();
     void withoutBusSecondSaysOpenElsewhere();
     void killedCopyLeavesLockToNext();
+    void lockReadsAsQLockFiles();
+    void lockNamingNoProcess_data();
+    void lockNamingNoProcess();
     void foreignLockInFolderIgnored_data();
     void foreignLockInFolderIgnored();
     void twoFoldersTwoCopies_data();
@@ -162,6 +169,70 @@ void TestSingleCopy::killedCopyLeavesLockToNext()
     END_WITH_SIGTERM(next);
     // It opened the folder as its own, and made no default list nobody put anything in.
     QVERIFY(!QFile::exists(app.path(defaultList)));
+}
+
+void TestSingleCopy::lockReadsAsQLockFiles()
+{
+    // The guard makes its lock itself: a copy that takes locks with QLockFile (an earlier
+    // version still open) must find it held, not stale, and the guard find that copy's.
+    QTemporaryDir folder;
+    const QString path = SingleInstance::lockFilePath(folder.path());
+    {
+        SingleInstance guard(folder.path());
+        QVERIFY(guard.isFirst());
+        QLockFile other(path);
+        other.setStaleLockTime(0);
+        QVERIFY(!other.tryLock(0));
+        QCOMPARE(other.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        QVERIFY(other.getLockInfo(&pid, &host, &application));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QCOMPARE(host, QSysInfo::machineHostName());
+        QCOMPARE(application, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    QVERIFY(!QFile::exists(path));
+    QLockFile other(path);
+    QVERIFY(other.tryLock(0));
+    const SingleInstance later(folder.path());
+    QVERIFY(!later.isFirst());
+    other.unlock();
+    QVERIFY(SingleInstance(folder.path()).isFirst());
+}
+
+void TestSingleCopy::lockNamingNoProcess_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("held"); // flocked, as a copy holds its lock
+    QTest::addColumn<bool>("first");
+    // The lock is never synced: a power cut may leave its name with none of its bytes.
+    QTest::newRow("left by a power cut") << 60 << false << true;
+    QTest::newRow("a copy about to write it") << 0 << false << false;
+    QTest::newRow("held by a running copy") << 60 << true << false;
+}
+
+void TestSingleCopy::lockNamingNoProcess()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, held);
+    QFETCH(bool, first);
+    QTemporaryDir folder;
+    const QString path = SingleInstance::lockFilePath(folder.path());
+    const auto removeLock = qScopeGuard([&] { QFile::remove(path); });
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                             QFileDevice::FileModificationTime));
+    if (held)
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    const SingleInstance guard(folder.path());
+    QCOMPARE(guard.isFirst(), first);
+    if (first) {
+        qint64 pid = 0;
+        QVERIFY(QLockFile(path).getLockInfo(&pid, nullptr, nullptr));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
 }
 
 void TestSingleCopy::foreignLockInFolderIgnored_data()
@@ -367,17 +438,7 @@ void TestSingleCopy::noBusAddressLaunchesNoBus()
 {
     // The D-Bus library launches a bus for an X11 display where no address is set, and that
     // bus outlives the program: a display of the test's own shows whether it did.
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted())
-        QSKIP("Xvfb is missing (package xvfb)");
-    const auto endXvfb = qScopeGuard([&] {
-        xvfb.terminate();
-        xvfb.waitForFinished(10000);
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 30000);
-    const QString display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+    START_TEST_X_SERVER(xvfb, display);
 
     Installation app;
     QProcessEnvironment environment = app.environment(Bus::Session);

@@ -77,6 +77,7 @@ class TestVersionHistory : public QObject
 private slots:
     void keptReadAndAfterRestart();
     void sameTextKeptOnce();
+    void cutShortVersionWrittenAgain();
     void olderThanThirtyDaysDropped();
     void sizeLimitDropsTheOldest();
     void tooLargeRefused();
@@ -140,6 +141,23 @@ void TestVersionHistory::sameTextKeptOnce()
     QCOMPARE(history.read(f.list, versions.at(0).id), QStringLiteral("a\n"));
     QCOMPARE(versions.at(0).time, f.now.addSecs(-1));
     QCOMPARE(history.read(f.list, versions.at(1).id), QStringLiteral("b\n"));
+}
+
+void TestVersionHistory::cutShortVersionWrittenAgain()
+{
+    // What a power cut may leave of a version kept without its sync: the name, no bytes.
+    Fixture f;
+    VersionHistory history = f.history();
+    history.keepUnsynced();
+    const QString text = QStringLiteral("milk\r\nbread\r\n");
+    QVERIFY(history.keep(f.list, text).ok);
+    const QString id = history.versions(f.list).value(0).id;
+    QVERIFY(QFile::resize(QDir(f.folder).filePath(id), 0));
+    f.now = f.now.addSecs(1);
+    QVERIFY(history.keep(f.list, text).ok);
+    const QList<lists::ListVersion> versions = history.versions(f.list);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(history.read(f.list, versions.front().id), std::optional<QString>(text));
 }
 
 void TestVersionHistory::olderThanThirtyDaysDropped()

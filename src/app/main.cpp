@@ -28,10 +28,12 @@ int addWithoutWindow(int argc, char **argv, const platform::CommandLine &command
 {
     QCoreApplication app(argc, argv);
     platform::nameTheApplication();
-    platform::Settings settings;
+    // The settings are read only where the command line names no folder.
+    const QString folder = commandLine.listsFolder.isEmpty()
+                               ? platform::listDirectory({}, platform::Settings().folder())
+                               : commandLine.listsFolder;
     const outside::AddOutcome outcome
-        = outside::addItems(platform::listDirectory(commandLine.listsFolder, settings.folder()),
-                            commandLine.listName, commandLine.items);
+        = outside::addItems(folder, commandLine.listName, commandLine.items);
     printLine(outcome.message);
     return outcome.exitCode;
 }

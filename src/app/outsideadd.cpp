@@ -83,15 +83,20 @@ QString shownOnlyReason(const QString &path, lists::Unwritable why,
 AddOutcome appendHere(const QString &path, const QString &listName, const QStringList &items,
                       qsizetype from)
 {
+    // The list as it was goes to its history before the first item replaces it, as a window
+    // would keep it; a history that cannot take it does not stop the item. It needs no sync:
+    // an append keeps every line of it in the list, which is synced.
+    lists::VersionHistory history(platform::historyDirectory(), &QDateTime::currentDateTime);
+    history.keepUnsynced();
+    const auto keepVersion = [&](const QString &before) {
+        if (!before.isEmpty())
+            history.keep(QFileInfo(path).absoluteFilePath(), before);
+    };
     for (qsizetype i = from; i < items.size(); ++i) {
-        const lists::AppendResult result = lists::appendItem(path, items.at(i));
+        const lists::AppendResult result = lists::appendItem(
+            path, items.at(i), i == from ? keepVersion : std::function<void(const QString &)>());
         switch (result.status) {
         case lists::AppendResult::Added:
-            // The list as it was goes to its history, as a window would keep it; a history
-            // that cannot take it does not stop the item.
-            if (i == from && !result.before.isEmpty())
-                lists::VersionHistory(platform::historyDirectory(), &QDateTime::currentDateTime)
-                    .keep(QFileInfo(path).absoluteFilePath(), result.before);
             break;
         case lists::AppendResult::TooLong:
             return refused(

@@ -18,9 +18,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +90,51 @@ QString lockDirectory()
     return isOwnPrivateFolder(locks) ? QFile::decodeName(locks) : QString();
 }
 
+/** What QLockFile writes into a lock file: the process, its program, the host, the boot. */
+QByteArray lockFileContents()
+{
+    QByteArray program(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", program.data(), size_t(program.size()));
+    program.truncate(std::max<ssize_t>(length, 0));
+    const QByteArray deleted(" (deleted)"); // the program replaced while it runs
+    if (program.endsWith(deleted))
+        program.chop(deleted.size());
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+           + program.mid(program.lastIndexOf('/') + 1) + '\n' + QSysInfo::machineHostName().toUtf8()
+           + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+/**
+ * Makes the lock file as QLockFile does, the same bytes under the same flock, so that either
+ * sees the other's, but without the sync it makes: a lock means something only while its
+ * process runs, and what a power cut leaves of one names a process of another boot, which
+ * counts as gone. -1 where the file is there already or cannot be made: QLockFile then
+ * judges it, a stale one included.
+ */
+int makeLockFile(const QByteArray &path)
+{
+    lists::Descriptor fd(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return -1;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
+        || lists::writeAll(fd.get(), lockFileContents()) != 0) {
+        ::unlink(path.constData());
+        return -1;
+    }
+    return fd.release();
+}
+
+/** A lock file from which no holder can be read, made longer ago than a copy takes to write one. */
+bool namesNoProcess(const QLockFile &lock, const QByteArray &path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    struct stat info = {};
+    return !lock.getLockInfo(&pid, &host, &application) && ::lstat(path.constData(), &info) == 0
+           && S_ISREG(info.st_mode) && std::abs(::time(nullptr) - info.st_mtime) > 10;
+}
+
 /**
  * Calls the first copy's window, waiting while it is still starting for as long as holding
  * tells that the copy which holds the lock is there: one that has ended is not waited for.
@@ -141,8 +191,18 @@ SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
     m_lock = std::make_unique<QLockFile>(path);
     // Only a lock whose owner is gone is stale: a copy left open for days still owns it.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
+    m_takenPath = QFile::encodeName(path);
+    m_taken.reset(makeLockFile(m_takenPath));
+    if (m_taken.get() < 0 && !m_lock->tryLock(0)) {
         m_first = m_lock->error() != QLockFile::LockFailedError;
+        // What a power cut may leave of a lock never synced: a file that names no process.
+        // Past the moment a copy takes between making its lock and writing it, and held by
+        // no copy (the removal takes its flock first), it is nobody's.
+        if (!m_first && namesNoProcess(*m_lock, m_takenPath) && m_lock->removeStaleLockFile()) {
+            m_taken.reset(makeLockFile(m_takenPath));
+            m_first = m_taken.get() >= 0;
+        }
+    }
     QString host;
     QString application;
     if (!m_first)
@@ -192,6 +252,9 @@ SingleInstance::~SingleInstance()
         bus.unregisterService(m_busName);
         bus.unregisterObject(objectPath());
     }
+    // Removed while its flock is held, so that no other copy takes it for stale meanwhile.
+    if (m_taken.get() >= 0)
+        ::unlink(m_takenPath.constData());
 }
 
 QString SingleInstance::lockFilePath(const QString &listDirectory)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lists/descriptor.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -99,6 +102,8 @@ private:
 
     QString m_busName;
     std::unique_ptr<QLockFile> m_lock;
+    lists::Descriptor m_taken; // the lock file this copy made itself, and its name
+    QByteArray m_takenPath;
     QObject *m_server = nullptr;
     bool m_first = true;
     qint64 m_holder = 0; // in a later copy: the process that held the lock

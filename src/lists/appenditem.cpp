@@ -4,7 +4,8 @@
 
 namespace lists {
 
-AppendResult appendItem(const QString &path, const QString &item)
+AppendResult appendItem(const QString &path, const QString &item,
+                        const std::function<void(const QString &before)> &beforeWrite)
 {
     AppendResult result;
     if (item.size() > longestItem) {
@@ -23,6 +24,8 @@ AppendResult appendItem(const QString &path, const QString &item)
         result.status = AppendResult::ListFull;
         return result;
     }
+    if (beforeWrite)
+        beforeWrite(result.before);
     result.write = appendLines(path, file, {QStringLiteral("#  ") + item});
     result.status = result.write.ok ? AppendResult::Added : AppendResult::Failed;
     return result;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lists {
 
 /** What appending an item to a list file came to. */
@@ -29,8 +31,10 @@ inline constexpr qsizetype fullList = 60000;
  * Appends "#  " and the item as the last line of a list file, by Add's rules, with the safe
  * write: every line already there is kept as it is, as are the file's encoding (where the
  * item fits it), its line ends (LF where it has no CR LF) and its mode. A missing file is
- * made. The caller keeps other writers of the same folder out meanwhile.
+ * made. The caller keeps other writers of the same folder out meanwhile. beforeWrite, where
+ * given, is handed the list's text just before the file is replaced.
  */
-AppendResult appendItem(const QString &path, const QString &item);
+AppendResult appendItem(const QString &path, const QString &item,
+                        const std::function<void(const QString &before)> &beforeWrite = {});
 
 } // namespace lists

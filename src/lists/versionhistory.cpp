@@ -274,6 +274,15 @@ HistoryResult VersionHistory::keepUtf8(const QString &listPath, QByteArrayView b
         stamp = std::max(stamp, entry.msecs + 1);
     const QByteArray name = QFile::encodeName(fileName(key, stamp, hash));
 
+    // A version cut short, as a power cut may leave one that was never synced, is not that
+    // text: it goes, and the text is written anew.
+    all.removeIf([&](const Entry &entry) {
+        const bool cutShort
+            = entry.list == key && entry.hash == hash && entry.bytes != qint64(bytes.size());
+        if (cutShort)
+            ::unlinkat(folder.get(), QFile::encodeName(entry.name).constData(), 0);
+        return cutShort;
+    });
     // The folder as just listed, with this version in it, is what is pruned.
     for (Entry &entry : all) {
         if (entry.list != key || entry.hash != hash)
@@ -297,7 +306,7 @@ HistoryResult VersionHistory::keepUtf8(const QString &listPath, QByteArrayView b
     if (fd < 0)
         return {false, keepFailed(errno)};
     int writeError = ::fchmod(fd, 0600) == 0 ? writeAll(fd, bytes) : errno;
-    if (writeError == 0 && ::fsync(fd) != 0)
+    if (writeError == 0 && m_synced && ::fsync(fd) != 0)
         writeError = errno;
     const bool written = writeError == 0;
     ::close(fd);

@@ -61,6 +61,12 @@ public:
     HistoryResult keep(const QString &listPath, const QString &text, const QDateTime &now);
     /** The same for a text given as its UTF-8, which is what is written. */
     HistoryResult keepUtf8(const QString &listPath, QByteArrayView utf8, const QDateTime &now);
+    /**
+     * Versions kept from now on are not synced to the disk: for texts every line of which
+     * the list itself goes on holding (an item appended), where a power cut that takes the
+     * version leaves all of it in the list.
+     */
+    void keepUnsynced() { m_synced = false; }
     enum FirstLines { With, Without };
     /** The list's versions, the newest first; their first lines read with them or not. */
     QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;
@@ -93,6 +99,7 @@ private:
     std::function<QDateTime()> m_now;
     mutable std::optional<qint64> m_firstReference; // ageReference() at the first look
     mutable QElapsedTimer m_inUse;                  // since then
+    bool m_synced = true;
 };
 
 } // namespace lists

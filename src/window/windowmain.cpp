@@ -15,6 +15,7 @@
 #include "platform/sessionend.h"
 #include "platform/shell.h"
 #include "platform/signals.h"
+#include "platform/unsharedpixels.h"
 #include "platform/windowplace.h"
 
 #include <QApplication>
@@ -86,7 +87,9 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
     QList<std::pair<QtMsgType, QString>> held;
     heldMessages = &held;
     qtHandler = qInstallMessageHandler(startupMessageHandler);
+    auto pixels = std::make_unique<platform::UnsharedPixels>();
     QApplication app(argc, argv);
+    pixels.reset();
     heldMessages = nullptr;
     qInstallMessageHandler(qtHandler);
     for (const auto &[type, message] : std::as_const(held))
