@@ -48,6 +48,23 @@ char16_t foldAscii(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
+/** Where the run of ASCII from `from` ends. */
+qsizetype asciiRunEnd(QStringView text, qsizetype from)
+{
+    const auto end = std::find_if(text.begin() + from, text.end(),
+                                  [](QChar c) { return c.unicode() >= 0x80; });
+    return end - text.begin();
+}
+
+/** Appends ASCII, folded: most text is that, and folds a character to one. */
+void appendFoldedAscii(QString &to, QStringView ascii)
+{
+    const qsizetype at = to.size();
+    to.resize(at + ascii.size());
+    std::transform(ascii.begin(), ascii.end(), to.begin() + at,
+                   [](QChar c) { return QChar(foldAscii(c.unicode())); });
+}
+
 } // namespace
 
 TextFinder::TextFinder(QStringView text)
@@ -86,10 +103,11 @@ void TextFinder::foldText(QStringView text)
     while (i < text.size()) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            m_lastOriginal = base + i;
-            m_lastFolded = m_folded.size();
-            m_folded += QChar(foldAscii(unit));
-            ++i;
+            const qsizetype end = asciiRunEnd(text, i);
+            appendFoldedAscii(m_folded, text.sliced(i, end - i));
+            m_lastOriginal = base + end - 1;
+            m_lastFolded = m_folded.size() - 1;
+            i = end;
             continue;
         }
         char32_t c = unit;
@@ -221,10 +239,18 @@ QString TextFinder::fold(QStringView text)
 {
     QString folded;
     folded.reserve(text.size());
+    appendFolded(folded, text);
+    return folded;
+}
+
+void TextFinder::appendFolded(QString &folded, QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            folded += QChar(foldAscii(unit));
+            const qsizetype end = asciiRunEnd(text, i);
+            appendFoldedAscii(folded, text.sliced(i, end - i));
+            i = end - 1;
             continue;
         }
         char32_t c = unit;
@@ -232,7 +258,6 @@ QString TextFinder::fold(QStringView text)
             c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
         folded += foldCharacter(c);
     }
-    return folded;
 }
 
 TextMatch findText(QStringView text, QStringView needle, qsizetype from, FindDirection direction)

@@ -46,6 +46,8 @@ public:
 
     /** What a text is compared as. */
     static QString fold(QStringView text);
+    /** The same, appended to a text folded already. */
+    static void appendFolded(QString &folded, QStringView text);
 
 private:
     // A character whose folded length differs from its own: one that decomposes to several,
