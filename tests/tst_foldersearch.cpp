@@ -93,6 +93,24 @@ void TestFolderSearch::search_data()
                                << QStringList{u"Unix 2: #  milk"_s, u"Mixed 1: #  b\nmilk"_s,
                                               u"Mixed 2: #  milk"_s};
 
+    // Lines before a match whose folds are of other lengths, and a lone CR: the match's line
+    // and text as the list has them.
+    const QList<ListOnDisk> shifted{
+        {u"Shifted.mv3"_s,
+         "#  Stra\xc3\x9f"
+         "e milk\r\n#  e\xcc\x81\xcc\x81\rmilk too\r\n#  \xef\xac\x81sh\r\n"
+         "#  MILK and milk, Caf\xc3\xa9\r\n#  milk",
+         1},
+    };
+    QTest::newRow("folds of other lengths before a match")
+        << shifted << QStringList{u"milk"_s}
+        << QStringList{u"Shifted 0: #  Straße milk"_s, u"Shifted 2: milk too"_s,
+                       u"Shifted 4: #  MILK and milk, Café"_s, u"Shifted 5: #  milk"_s};
+    QTest::newRow("every term on one line") << shifted << QStringList{u"and"_s, u"milk"_s}
+                                            << QStringList{u"Shifted 4: #  MILK and milk, Café"_s};
+    QTest::newRow("terms on other lines")
+        << shifted << QStringList{u"fish"_s, u"milk"_s} << QStringList{};
+
     const QList<ListOnDisk> others{
         {u"notes.txt"_s, "#  milk\r\n", 1},
         {u".syncthing.Shop.mv3.tmp"_s, "#  milk\r\n", 1},

@@ -51,9 +51,20 @@ char16_t foldAscii(char16_t c)
 /** Where the run of ASCII from `from` ends. */
 qsizetype asciiRunEnd(QStringView text, qsizetype from)
 {
-    const auto end = std::find_if(text.begin() + from, text.end(),
-                                  [](QChar c) { return c.unicode() >= 0x80; });
-    return end - text.begin();
+    const char16_t *data = text.utf16();
+    qsizetype at = from;
+    // A block at a time, which the compiler does in a few vector instructions.
+    constexpr qsizetype block = 32;
+    for (; at + block <= text.size(); at += block) {
+        char16_t any = 0;
+        for (qsizetype i = 0; i < block; ++i)
+            any |= data[at + i];
+        if (any >= 0x80)
+            break;
+    }
+    while (at < text.size() && data[at] < 0x80)
+        ++at;
+    return at;
 }
 
 /** Appends ASCII, folded: most text is that, and folds a character to one. */

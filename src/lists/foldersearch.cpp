@@ -29,6 +29,61 @@ qint64 changedAt(const QString &path)
     return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+bool endsLine(char16_t c, bool crLf)
+{
+    return c == u'\r' || (c == u'\n' && !crLf);
+}
+
+/**
+ * The lines of a list's text as forEachLine() splits them, gone through in order: the line
+ * `number` begins at `begin`.
+ */
+struct LineCursor
+{
+    QStringView text;
+    bool crLf = false;
+    qsizetype number = 0;
+    qsizetype begin = 0;
+
+    qsizetype end() const
+    {
+        return std::find_if(text.utf16() + begin, text.utf16() + text.size(),
+                            [&](char16_t c) { return endsLine(c, crLf); })
+               - text.utf16();
+    }
+    QStringView line() const { return text.sliced(begin, end() - begin); }
+    void next()
+    {
+        const qsizetype lineEnd = end();
+        begin = lineEnd
+                + (lineEnd + 1 < text.size() && text.at(lineEnd) == u'\r'
+                           && text.at(lineEnd + 1) == u'\n'
+                       ? 2
+                       : 1);
+        ++number;
+    }
+    /** To the line that holds the character at `at`, from one before it. */
+    void moveToPlace(qsizetype at)
+    {
+        const char16_t *data = text.utf16();
+        const char16_t *lineStart = data + at;
+        // The LF of a CR LF ends a line too, though a lone one is part of its line.
+        while (lineStart > data + begin && !endsLine(lineStart[-1], crLf)
+               && !(lineStart[-1] == u'\n' && lineStart - 1 > data && lineStart[-2] == u'\r'))
+            --lineStart;
+        // Where lines end at CR LF, the CRs alone count them; elsewhere no CR LF is there.
+        number += std::count(data + begin, lineStart, u'\r');
+        if (!crLf)
+            number += std::count(data + begin, lineStart, u'\n');
+        begin = lineStart - data;
+    }
+    void moveToLine(qsizetype line)
+    {
+        while (number < line)
+            next();
+    }
+};
+
 } // namespace
 
 FolderSearch::FolderSearch(const QStringList &terms)
@@ -87,14 +142,40 @@ std::vector<FolderMatch> FolderSearch::run(const QString &folder, const std::ato
             continue;
         }
         const ListFile file = readListFile(dir.filePath(list.fileName), ReadAs::Text);
-        qsizetype i = 0;
-        forEachLine(file.text, file.crLf, [&](QStringView line) {
-            if (matches(line))
-                found.push_back({list.fileName, i, line.toString()});
-            ++i;
-        });
+        searchText(list.fileName, file.text, file.crLf, found);
     }
     return found;
+}
+
+void FolderSearch::searchText(const QString &fileName, QStringView text, bool crLf,
+                              std::vector<FolderMatch> &found) const
+{
+    // The text is folded once and the longest term looked for through all of it; only the
+    // lines it is in are looked at for the others. Folding keeps the line ends, so the
+    // lines of the two texts go in step; in ASCII they are at the same places too.
+    const QString folded = TextFinder::fold(text);
+    const QString &first
+        = *std::max_element(m_terms.cbegin(), m_terms.cend(),
+                            [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    const bool samePlaces = QtPrivate::isAscii(text);
+    LineCursor inFolded{folded, crLf};
+    LineCursor inText{text, crLf};
+    for (qsizetype at = folded.indexOf(first); at >= 0;
+         at = folded.indexOf(first, inFolded.begin)) {
+        inFolded.moveToPlace(at);
+        const QStringView line = inFolded.line();
+        if (std::all_of(m_terms.cbegin(), m_terms.cend(),
+                        [&](const QString &term) { return line.contains(term); })) {
+            if (samePlaces)
+                inText.begin = inFolded.begin;
+            else
+                inText.moveToLine(inFolded.number);
+            found.push_back({fileName, inFolded.number, inText.line().toString()});
+        }
+        inFolded.next();
+        if (inFolded.begin >= folded.size())
+            break;
+    }
 }
 
 QString entryOfFile(const QString &fileName)

@@ -41,6 +41,10 @@ public:
                                  const QStringList &shownLines = {}) const;
 
 private:
+    /** Adds the matches of one list's text, as a read of it splits its lines. */
+    void searchText(const QString &fileName, QStringView text, bool crLf,
+                    std::vector<FolderMatch> &found) const;
+
     QStringList m_terms; // folded
     bool m_asciiTerms = true;
 };
