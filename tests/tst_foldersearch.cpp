@@ -111,6 +111,19 @@ void TestFolderSearch::search_data()
     QTest::newRow("terms on other lines")
         << shifted << QStringList{u"fish"_s, u"milk"_s} << QStringList{};
 
+    // A list far longer than a line or two, beyond ASCII in its first half alone.
+    QByteArray large;
+    QStringList inLarge;
+    for (int line = 0; line < 6000; ++line) {
+        const QByteArray text = "#  " + QByteArray(line % 1000 == 999 ? "milk" : "item") + ' '
+                                + QByteArray::number(line) + (line < 3000 ? " p\xc3\xa3o" : " pao");
+        large += text + "\r\n";
+        if (line % 1000 == 999)
+            inLarge.append(u"Large %1: %2"_s.arg(line).arg(QString::fromUtf8(text)));
+    }
+    QTest::newRow("a large list") << QList<ListOnDisk>{{u"Large.mv3"_s, large, 1}}
+                                  << QStringList{u"MILK"_s} << inLarge;
+
     const QList<ListOnDisk> others{
         {u"notes.txt"_s, "#  milk\r\n", 1},
         {u".syncthing.Shop.mv3.tmp"_s, "#  milk\r\n", 1},

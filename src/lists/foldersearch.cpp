@@ -34,6 +34,13 @@ bool endsLine(char16_t c, bool crLf)
     return c == u'\r' || (c == u'\n' && !crLf);
 }
 
+qsizetype lineEndsIn(QStringView text, bool crLf)
+{
+    // Where lines end at CR LF, the CRs alone count them; elsewhere no CR LF is there.
+    const qsizetype ends = std::count(text.utf16(), text.utf16() + text.size(), u'\r');
+    return crLf ? ends : ends + std::count(text.utf16(), text.utf16() + text.size(), u'\n');
+}
+
 /**
  * The lines of a list's text as forEachLine() splits them, gone through in order: the line
  * `number` begins at `begin`.
@@ -71,10 +78,7 @@ struct LineCursor
         while (lineStart > data + begin && !endsLine(lineStart[-1], crLf)
                && !(lineStart[-1] == u'\n' && lineStart - 1 > data && lineStart[-2] == u'\r'))
             --lineStart;
-        // Where lines end at CR LF, the CRs alone count them; elsewhere no CR LF is there.
-        number += std::count(data + begin, lineStart, u'\r');
-        if (!crLf)
-            number += std::count(data + begin, lineStart, u'\n');
+        number += lineEndsIn(text.sliced(begin, lineStart - data - begin), crLf);
         begin = lineStart - data;
     }
     void moveToLine(qsizetype line)
@@ -150,16 +154,36 @@ std::vector<FolderMatch> FolderSearch::run(const QString &folder, const std::ato
 void FolderSearch::searchText(const QString &fileName, QStringView text, bool crLf,
                               std::vector<FolderMatch> &found) const
 {
-    // The text is folded once and the longest term looked for through all of it; only the
-    // lines it is in are looked at for the others. Folding keeps the line ends, so the
-    // lines of the two texts go in step; in ASCII they are at the same places too.
-    const QString folded = TextFinder::fold(text);
+    // In pieces of whole lines, each folded into the same buffer: a large list costs no folded
+    // copy of its own, nor fresh memory for one.
+    constexpr qsizetype pieceLength = 1 << 16;
+    QString folded;
+    qsizetype firstLine = 0;
+    for (qsizetype begin = 0; begin < text.size();) {
+        LineCursor ending{text, crLf, 0, std::min(begin + pieceLength, text.size())};
+        ending.next();
+        const QStringView piece = text.sliced(begin, std::min(ending.begin, text.size()) - begin);
+        folded.resize(0);
+        TextFinder::appendFolded(folded, piece);
+        searchPiece(fileName, piece, folded, firstLine, crLf, found);
+        firstLine += lineEndsIn(piece, crLf);
+        begin += piece.size();
+    }
+}
+
+void FolderSearch::searchPiece(const QString &fileName, QStringView piece, QStringView folded,
+                               qsizetype firstLine, bool crLf,
+                               std::vector<FolderMatch> &found) const
+{
+    // The longest term is looked for through the whole piece, and only the lines it is in are
+    // looked at for the others. Folding keeps the line ends, so the lines of the two texts go
+    // in step; in ASCII they are at the same places too.
     const QString &first
         = *std::max_element(m_terms.cbegin(), m_terms.cend(),
                             [](const QString &a, const QString &b) { return a.size() < b.size(); });
-    const bool samePlaces = QtPrivate::isAscii(text);
+    const bool samePlaces = QtPrivate::isAscii(piece);
     LineCursor inFolded{folded, crLf};
-    LineCursor inText{text, crLf};
+    LineCursor inPiece{piece, crLf};
     for (qsizetype at = folded.indexOf(first); at >= 0;
          at = folded.indexOf(first, inFolded.begin)) {
         inFolded.moveToPlace(at);
@@ -167,10 +191,10 @@ void FolderSearch::searchText(const QString &fileName, QStringView text, bool cr
         if (std::all_of(m_terms.cbegin(), m_terms.cend(),
                         [&](const QString &term) { return line.contains(term); })) {
             if (samePlaces)
-                inText.begin = inFolded.begin;
+                inPiece.begin = inFolded.begin;
             else
-                inText.moveToLine(inFolded.number);
-            found.push_back({fileName, inFolded.number, inText.line().toString()});
+                inPiece.moveToLine(inFolded.number);
+            found.push_back({fileName, firstLine + inFolded.number, inPiece.line().toString()});
         }
         inFolded.next();
         if (inFolded.begin >= folded.size())
