@@ -165,15 +165,14 @@ void FolderSearch::searchText(const QString &fileName, QStringView text, bool cr
         const QStringView piece = text.sliced(begin, std::min(ending.begin, text.size()) - begin);
         folded.resize(0);
         TextFinder::appendFolded(folded, piece);
-        searchPiece(fileName, piece, folded, firstLine, crLf, found);
-        firstLine += lineEndsIn(piece, crLf);
+        firstLine += searchPiece(fileName, piece, folded, firstLine, crLf, found);
         begin += piece.size();
     }
 }
 
-void FolderSearch::searchPiece(const QString &fileName, QStringView piece, QStringView folded,
-                               qsizetype firstLine, bool crLf,
-                               std::vector<FolderMatch> &found) const
+qsizetype FolderSearch::searchPiece(const QString &fileName, QStringView piece, QStringView folded,
+                                    qsizetype firstLine, bool crLf,
+                                    std::vector<FolderMatch> &found) const
 {
     // The longest term is looked for through the whole piece, and only the lines it is in are
     // looked at for the others. Folding keeps the line ends, so the lines of the two texts go
@@ -198,8 +197,10 @@ void FolderSearch::searchPiece(const QString &fileName, QStringView piece, QStri
         }
         inFolded.next();
         if (inFolded.begin >= folded.size())
-            break;
+            return inFolded.number;
     }
+    inFolded.moveToPlace(folded.size());
+    return inFolded.number;
 }
 
 QString entryOfFile(const QString &fileName)
