@@ -1,5 +1,7 @@
 #include "lists/findtext.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace lists {
@@ -41,6 +43,16 @@ QString foldCharacter(char32_t c)
     if (folded == u"\u00DF")
         folded = QStringLiteral("ss");
     return folded;
+}
+
+/** foldCharacter(), worked out once for each character a thread meets. */
+const QString &foldOf(char32_t c)
+{
+    thread_local QHash<char32_t, QString> folds;
+    auto found = folds.constFind(c);
+    if (found == folds.constEnd())
+        found = folds.insert(c, foldCharacter(c));
+    return *found;
 }
 
 char16_t foldAscii(char16_t c)
@@ -99,14 +111,6 @@ TextFinder::TextFinder(const QStringList &lines, QStringView lineEnd)
     finish();
 }
 
-const QString &TextFinder::foldOf(char32_t c)
-{
-    auto found = m_folds.constFind(c);
-    if (found == m_folds.constEnd())
-        found = m_folds.insert(c, foldCharacter(c));
-    return *found;
-}
-
 void TextFinder::foldText(QStringView text)
 {
     const qsizetype base = m_length;
@@ -158,7 +162,6 @@ void TextFinder::finish()
 {
     m_folded.squeeze();
     m_clusters.shrink_to_fit();
-    m_folds = {};
 }
 
 qsizetype TextFinder::originalAt(qsizetype folded) const
@@ -267,7 +270,7 @@ void TextFinder::appendFolded(QString &folded, QStringView text)
         char32_t c = unit;
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
-        folded += foldCharacter(c);
+        folded += foldOf(c);
     }
 }
 
