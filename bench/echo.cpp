@@ -1,9 +1,12 @@
 // Whether the window ever freezes: keys typed into the item box while a large list is loaded,
-// merged with another program's change, or merged with a sync tool's conflict copy, each timed
-// from the moment it is queued as a typed key is to the paint of the item box that shows it.
+// merged with another program's change, merged with a sync tool's conflict copy, or while Find
+// in every list searches large lists, each timed from the moment it is queued as a typed key is
+// to the paint of the item box that shows it.
 
 #include "figures.h"
 #include "windows.h"
+
+#include "main_window/listbox/folderfinder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -46,6 +49,9 @@ namespace {
 constexpr int keyEveryMs = 30;
 constexpr qint64 afterMs = 3000; // how long the keys are watched once the work is done
 constexpr qsizetype mergedSize = 10'000'000;
+constexpr int searchedLists = 10; // the one shown among them
+// In a hundred lines of each list.
+const QString searchedText = QStringLiteral("item 0999");
 // The line the window removes before the merge, of the lines of listBytes(), each as long,
 // each line end one position in the list box.
 constexpr int oursLine = 1000;
@@ -207,8 +213,9 @@ int echoChild(const QString &kind, const QString &dir)
     // Made here, as the platform plugin makes it on the window's thread, not by the first key.
     (void)QInputDevice::primaryKeyboard();
 
-    const QByteArray bytes = loading ? QByteArray() : readAllBytes(listPath(dir));
-    if (!loading) {
+    const bool merging = kind == u"merge" || kind == u"conflict";
+    const QByteArray bytes = merging ? readAllBytes(listPath(dir)) : QByteArray();
+    if (merging) {
         // The window's own change, not yet written, so that the list merges rather than
         // reloads: a line removed (a list this large takes no more items).
         auto *listBox = form.findChild<QPlainTextEdit *>(QStringLiteral("Text3"));
@@ -226,18 +233,29 @@ int echoChild(const QString &kind, const QString &dir)
     // list; the other figures start typing on a window at rest.
     runEvents(QDeadlineTimer(loading ? 200 : 500));
     const qint64 from = clock.nsecsElapsed();
-    if (kind == u"merge") {
+    bool searched = false;
+    auto *finder = form.findChild<FolderFinder *>();
+    QObject::connect(finder, &FolderFinder::finished, [&] { searched = true; });
+    if (kind == u"find") {
+        app.answerInputs(searchedText);
+        finder->ask();
+    } else if (kind == u"merge") {
         writeInOneStep(listPath(dir), theirChange(bytes));
     } else if (kind == u"conflict") {
         writeInOneStep(QDir(dir).filePath(
                            QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3")),
                        theirChange(bytes));
     }
-    const auto done
-        = [&] { return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore; };
+    const auto done = [&] {
+        if (kind == u"find")
+            return searched;
+        return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore;
+    };
     runEvents(QDeadlineTimer(120000), done);
     if (!done())
-        qFatal("the list was not loaded or merged in two minutes");
+        qFatal("the list was not loaded, merged or searched in two minutes");
+    if (kind == u"find" && app.choicesOffered() != searchedLists * 100)
+        qFatal("the search offered %lld matches", static_cast<long long>(app.choicesOffered()));
     const qint64 doneAt = clock.nsecsElapsed();
     runEvents(QDeadlineTimer(afterMs));
     const qint64 until = clock.nsecsElapsed();
@@ -248,7 +266,7 @@ int echoChild(const QString &kind, const QString &dir)
     const auto [longest, typical] = watch.waits(from, until, &count);
     if (count == 0 || form.listTextLength() < 1000)
         qFatal("nothing typed, or the list not shown");
-    if (!loading) {
+    if (merging) {
         const QString merged = form.listText();
         if (!merged.contains(u"theirs, in the middle") || merged.contains(oursLineText))
             qFatal("the list shown is not the merge of both changes");
@@ -281,6 +299,10 @@ QList<Row> echoFigures(const Runs &runs)
         {QStringLiteral("conflict"),
          QStringLiteral("typing while a conflict copy of a 10 MB list merges, and the 3 s after"),
          mergedSize},
+        {QStringLiteral("find"),
+         QStringLiteral("typing while Find in every list searches 10 lists of 10 MB, one of them "
+                        "shown, and the 3 s after"),
+         mergedSize},
     };
     QList<Row> rows;
     for (const Case &c : cases) {
@@ -288,6 +310,8 @@ QList<Row> echoFigures(const Runs &runs)
         for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
             QTemporaryDir dir;
             writeFile(listPath(dir.path()), listBytes(c.size));
+            if (c.kind == u"find")
+                writeListFiles(dir.path(), searchedLists - 1, listBytes(c.size));
             // Earlier versions and the trash the copy goes to, fresh for each run.
             QTemporaryDir home;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
