@@ -37,6 +37,7 @@ class TestFolderSearch : public QObject
 private slots:
     void search_data();
     void search();
+    void shownListAsHeld();
     void changesNothing();
     void stops();
     void lineNow_data();
@@ -142,6 +143,20 @@ void TestFolderSearch::search()
     QVERIFY(folder.isValid());
     writeLists(folder.path(), lists);
     QCOMPARE(described(FolderSearch(terms).run(folder.path())), found);
+}
+
+void TestFolderSearch::shownListAsHeld()
+{
+    QTemporaryDir folder;
+    writeLists(folder.path(),
+               {{u"Other.mv3"_s, "#  milk\r\n", 2}, {u"Shop.mv3"_s, "#  milk\r\n", 1}});
+    // Not yet written: the window's lines, an LF inside one, many lines long.
+    QStringList shown{u"#  bread"_s, u"#  p\u00e3o\nand MILK"_s};
+    for (int line = 2; line < 20000; ++line)
+        shown.append(line == 19999 ? u"#  milk at the end"_s : u"#  item %1"_s.arg(line));
+    QCOMPARE(described(FolderSearch({u"milk"_s}).run(folder.path(), nullptr, u"Shop.mv3"_s, shown)),
+             (QStringList{u"Shop 1: #  p\u00e3o\nand MILK"_s, u"Shop 19999: #  milk at the end"_s,
+                          u"Other 0: #  milk"_s}));
 }
 
 void TestFolderSearch::changesNothing()

@@ -29,6 +29,9 @@ qint64 changedAt(const QString &path)
     return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+// How much of a list is folded at a time, as whole lines.
+constexpr qsizetype pieceLength = 1 << 16;
+
 bool endsLine(char16_t c, bool crLf)
 {
     return c == u'\r' || (c == u'\n' && !crLf);
@@ -139,10 +142,7 @@ std::vector<FolderMatch> FolderSearch::run(const QString &folder, const std::ato
         if (stop && stop->load(std::memory_order_relaxed))
             break;
         if (!shownFile.isEmpty() && list.fileName == shownFile) {
-            for (qsizetype i = 0; i < shownLines.size(); ++i) {
-                if (matches(shownLines.at(i)))
-                    found.push_back({list.fileName, i, shownLines.at(i)});
-            }
+            searchLines(list.fileName, shownLines, found);
             continue;
         }
         const ListFile file = readListFile(dir.filePath(list.fileName), ReadAs::Text);
@@ -156,7 +156,6 @@ void FolderSearch::searchText(const QString &fileName, QStringView text, bool cr
 {
     // In pieces of whole lines, each folded into the same buffer: a large list costs no folded
     // copy of its own, nor fresh memory for one.
-    constexpr qsizetype pieceLength = 1 << 16;
     QString folded;
     qsizetype firstLine = 0;
     for (qsizetype begin = 0; begin < text.size();) {
@@ -167,6 +166,25 @@ void FolderSearch::searchText(const QString &fileName, QStringView text, bool cr
         TextFinder::appendFolded(folded, piece);
         firstLine += searchPiece(fileName, piece, folded, firstLine, crLf, found);
         begin += piece.size();
+    }
+}
+
+void FolderSearch::searchLines(const QString &fileName, const QStringList &lines,
+                               std::vector<FolderMatch> &found) const
+{
+    // A line holds no CR, which would have ended it: joined by CR LF, they part the same again.
+    QString piece;
+    QString folded;
+    qsizetype firstLine = 0;
+    for (qsizetype line = 0; line < lines.size();) {
+        piece.resize(0);
+        for (; line < lines.size() && piece.size() < pieceLength; ++line) {
+            piece += lines.at(line);
+            piece += u"\r\n";
+        }
+        folded.resize(0);
+        TextFinder::appendFolded(folded, piece);
+        firstLine += searchPiece(fileName, piece, folded, firstLine, true, found);
     }
 }
 
