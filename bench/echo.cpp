@@ -1,11 +1,13 @@
 // Whether the window ever freezes: keys typed into the item box while a large list is loaded,
-// merged with another program's change, or merged with a sync tool's conflict copy, each timed
-// from the moment it is queued as a typed key is to the paint of the item box that shows it.
+// merged with another program's change, merged with a sync tool's conflict copy, or while Find
+// in every list searches large lists, each timed from the moment it is queued as a typed key is
+// to the paint of the item box that shows it.
 
 #include "figures.h"
 #include "windows.h"
 
 #include "lists/donemark.h"
+#include "main_window/listbox/folderfinder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,6 +53,9 @@ namespace {
 constexpr int keyEveryMs = 30;
 constexpr qint64 afterMs = 3000; // how long the keys are watched once the work is done
 constexpr qsizetype mergedSize = 10'000'000;
+constexpr int searchedLists = 10; // the one shown among them
+// In a hundred lines of each list.
+const QString searchedText = QStringLiteral("item 0999");
 // The line the window removes before the merge, of the lines of listBytes(), each as long,
 // each line end one position in the list box.
 constexpr int oursLine = 1000;
@@ -249,7 +254,13 @@ int echoChild(const QString &kind, const QString &dir)
     // list; the other figures start typing on a window at rest.
     runEvents(QDeadlineTimer(loading ? 200 : 500));
     const qint64 from = clock.nsecsElapsed();
-    if (kind == u"merge") {
+    bool searched = false;
+    auto *finder = form.findChild<FolderFinder *>();
+    QObject::connect(finder, &FolderFinder::finished, [&] { searched = true; });
+    if (kind == u"find") {
+        app.answerInputs(searchedText);
+        finder->ask();
+    } else if (kind == u"merge") {
         writeInOneStep(listPath(dir), theirChange(bytes));
     } else if (kind == u"conflict") {
         writeInOneStep(QDir(dir).filePath(
@@ -261,11 +272,16 @@ int echoChild(const QString &kind, const QString &dir)
     const auto done = [&] {
         if (hiding)
             return lastDoneHidden(listBox) != shown;
+        if (kind == u"find")
+            return searched;
         return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore;
     };
     runEvents(QDeadlineTimer(120000), done);
     if (!done())
-        qFatal("the list was not loaded, merged, or its done items hidden in two minutes");
+        qFatal("the list was not loaded, merged, searched, or its done items hidden in two "
+               "minutes");
+    if (kind == u"find" && app.choicesOffered() != searchedLists * 100)
+        qFatal("the search offered %lld matches", static_cast<long long>(app.choicesOffered()));
     const qint64 doneAt = clock.nsecsElapsed();
     runEvents(QDeadlineTimer(afterMs));
     const qint64 until = clock.nsecsElapsed();
@@ -290,6 +306,8 @@ std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list)
 {
     QTemporaryDir dir;
     writeFile(listPath(dir.path()), list);
+    if (kind == u"find")
+        writeListFiles(dir.path(), searchedLists - 1, list);
     // Earlier versions and the trash the copy goes to, fresh for each run.
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -331,6 +349,10 @@ QList<Row> echoFigures(const Runs &runs)
          mergedSize},
         {QStringLiteral("conflict"),
          QStringLiteral("typing while a conflict copy of a 10 MB list merges, and the 3 s after"),
+         mergedSize},
+        {QStringLiteral("find"),
+         QStringLiteral("typing while Find in every list searches 10 lists of 10 MB, one of them "
+                        "shown, and the 3 s after"),
          mergedSize},
     };
     QList<Row> rows;

@@ -58,7 +58,8 @@ QList<Row> editingMemoryFigures(const Runs &runs);
 QList<Row> doneItemFigures(const Runs &runs);
 /**
  * How long a key typed in the item box waits for the paint that shows it: while a 100 MB list
- * loads, while a 10 MB list merges another program's change or a conflict copy, and after.
+ * loads, while a 10 MB list merges another program's change or a conflict copy, while Find in
+ * every list searches 10 lists of 10 MB, and after.
  */
 QList<Row> echoFigures(const Runs &runs);
 
@@ -74,8 +75,9 @@ bool lastDoneHidden(const QPlainTextEdit *listBox);
 
 /** The child side of the editing memory figure: loads, removes ten times, reports memory. */
 int editChild(const QString &kind, const QString &dir);
-/** The child side of the echo figures: types while the list loads or merges (`kind`: load,
- * merge, conflict) or its done items are hidden or shown (hide, show), reports the waits. */
+/** The child side of the echo figures: types while the list loads, merges or is searched
+ * (`kind`: load, merge, conflict, find) or its done items are hidden or shown (hide, show),
+ * reports the waits. */
 int echoChild(const QString &kind, const QString &dir);
 
 /** The child side of a start-up figure: builds the window or the floor, then reports. */

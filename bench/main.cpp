@@ -6,7 +6,7 @@
 //   molvane_bench --idle app|bare DIR    (a window left alone, watched by the benchmark)
 //   molvane_bench --load app|bare DIR    (a large list shown, its peak memory reported)
 //   molvane_bench --edit app|bare DIR    (a large list edited, its memory reported)
-//   molvane_bench --echo load|merge|conflict DIR  (typing meanwhile, the waits reported)
+//   molvane_bench --echo load|merge|conflict|find DIR  (typing meanwhile, the waits reported)
 
 #include "figures.h"
 #include "merge.h"

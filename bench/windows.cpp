@@ -50,7 +50,7 @@ public:
     }
     QString input(QWidget *, const QString &, const QString &, const QString &) override
     {
-        return {};
+        return inputAnswer;
     }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -59,10 +59,14 @@ public:
     void setButtonTexts(const ButtonTexts &) override {}
     QString existingFolder(QWidget *, const QString &, const QString &) override { return {}; }
     std::optional<int> chooseItem(QWidget *, const QString &, const QString &,
-                                  const QStringList &) override
+                                  const QStringList &items) override
     {
+        offered += items.size();
         return std::nullopt;
     }
+
+    QString inputAnswer;
+    qsizetype offered = 0;
 };
 
 class NoPrinter final : public platform::Printer
@@ -118,6 +122,16 @@ void AppWindow::showAndSettle()
     while (m_form->carregando() != 0 && !deadline.hasExpired())
         QCoreApplication::processEvents();
     settle();
+}
+
+void AppWindow::answerInputs(const QString &text)
+{
+    m_doubles->dialogs.inputAnswer = text;
+}
+
+qsizetype AppWindow::choicesOffered() const
+{
+    return m_doubles->dialogs.offered;
 }
 
 BareWindow::BareWindow()

@@ -32,6 +32,10 @@ public:
     Form1 &form() { return *m_form; }
     /** Shows the window and waits until it is on the screen, painted, and shows its list. */
     void showAndSettle();
+    /** What asking for a text answers from now on, rather than a cancel. */
+    void answerInputs(const QString &text);
+    /** How many choices were offered to choose from, each cancelled. */
+    qsizetype choicesOffered() const;
 
 private:
     QTemporaryDir m_settingsDir;

@@ -37,6 +37,7 @@ class TestFolderSearch : public QObject
 private slots:
     void search_data();
     void search();
+    void shownListAsHeld();
     void changesNothing();
     void stops();
     void lineNow_data();
@@ -93,6 +94,37 @@ void TestFolderSearch::search_data()
                                << QStringList{u"Unix 2: #  milk"_s, u"Mixed 1: #  b\nmilk"_s,
                                               u"Mixed 2: #  milk"_s};
 
+    // Lines before a match whose folds are of other lengths, and a lone CR: the match's line
+    // and text as the list has them.
+    const QList<ListOnDisk> shifted{
+        {u"Shifted.mv3"_s,
+         "#  Stra\xc3\x9f"
+         "e milk\r\n#  e\xcc\x81\xcc\x81\rmilk too\r\n#  \xef\xac\x81sh\r\n"
+         "#  MILK and milk, Caf\xc3\xa9\r\n#  milk",
+         1},
+    };
+    QTest::newRow("folds of other lengths before a match")
+        << shifted << QStringList{u"milk"_s}
+        << QStringList{u"Shifted 0: #  Straße milk"_s, u"Shifted 2: milk too"_s,
+                       u"Shifted 4: #  MILK and milk, Café"_s, u"Shifted 5: #  milk"_s};
+    QTest::newRow("every term on one line") << shifted << QStringList{u"and"_s, u"milk"_s}
+                                            << QStringList{u"Shifted 4: #  MILK and milk, Café"_s};
+    QTest::newRow("terms on other lines")
+        << shifted << QStringList{u"fish"_s, u"milk"_s} << QStringList{};
+
+    // A list far longer than a line or two, beyond ASCII in its first half alone.
+    QByteArray large;
+    QStringList inLarge;
+    for (int line = 0; line < 6000; ++line) {
+        const QByteArray text = "#  " + QByteArray(line % 1000 == 999 ? "milk" : "item") + ' '
+                                + QByteArray::number(line) + (line < 3000 ? " p\xc3\xa3o" : " pao");
+        large += text + "\r\n";
+        if (line % 1000 == 999)
+            inLarge.append(u"Large %1: %2"_s.arg(line).arg(QString::fromUtf8(text)));
+    }
+    QTest::newRow("a large list") << QList<ListOnDisk>{{u"Large.mv3"_s, large, 1}}
+                                  << QStringList{u"MILK"_s} << inLarge;
+
     const QList<ListOnDisk> others{
         {u"notes.txt"_s, "#  milk\r\n", 1},
         {u".syncthing.Shop.mv3.tmp"_s, "#  milk\r\n", 1},
@@ -111,6 +143,20 @@ void TestFolderSearch::search()
     QVERIFY(folder.isValid());
     writeLists(folder.path(), lists);
     QCOMPARE(described(FolderSearch(terms).run(folder.path())), found);
+}
+
+void TestFolderSearch::shownListAsHeld()
+{
+    QTemporaryDir folder;
+    writeLists(folder.path(),
+               {{u"Other.mv3"_s, "#  milk\r\n", 2}, {u"Shop.mv3"_s, "#  milk\r\n", 1}});
+    // Not yet written: the window's lines, an LF inside one, many lines long.
+    QStringList shown{u"#  bread"_s, u"#  p\u00e3o\nand MILK"_s};
+    for (int line = 2; line < 20000; ++line)
+        shown.append(line == 19999 ? u"#  milk at the end"_s : u"#  item %1"_s.arg(line));
+    QCOMPARE(described(FolderSearch({u"milk"_s}).run(folder.path(), nullptr, u"Shop.mv3"_s, shown)),
+             (QStringList{u"Shop 1: #  p\u00e3o\nand MILK"_s, u"Shop 19999: #  milk at the end"_s,
+                          u"Other 0: #  milk"_s}));
 }
 
 void TestFolderSearch::changesNothing()

@@ -269,6 +269,8 @@ void TestListFiles::encodings_data()
                            << int(Encoding::Utf8);
     QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF#  a\r\n#  b") << "#  a\r\n#  b"
                                  << int(Encoding::Utf8);
+    QTest::newRow("LF line ends") << QByteArray("#  a\n#  b\n") << "#  a\r\n#  b"
+                                  << int(Encoding::Utf8);
     QTest::newRow("only the first BOM dropped")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF#  a") << QStringLiteral("\uFEFF#  a")
         << int(Encoding::Utf8);
@@ -277,6 +279,14 @@ void TestListFiles::encodings_data()
         << int(Encoding::Windows1252);
     QTest::newRow("truncated UTF-8 sequence at the end")
         << QByteArray("#  a\xC3") << QString::fromUtf8("#  aÃ") << int(Encoding::Windows1252);
+    QTest::newRow("an encoded surrogate is no UTF-8")
+        << QByteArray("#  \xED\xA0\x80") << QString::fromUtf8("#  í\u00a0€")
+        << int(Encoding::Windows1252);
+    QTest::newRow("an overlong sequence is no UTF-8")
+        << QByteArray("#  \xC0\xAF") << QString::fromUtf8("#  À¯") << int(Encoding::Windows1252);
+    QTest::newRow("a lead byte beyond Unicode is no UTF-8")
+        << QByteArray("#  \xF5\x80\x80\x80") << QString::fromUtf8("#  õ€€€")
+        << int(Encoding::Windows1252);
     QTest::newRow("UTF-16 LE without a mark") << QByteArray("#\0 \0 \0a\0\r\0\n\0b\0c\0", 16)
                                               << "#  a\r\nbc" << int(Encoding::Utf16LEBare);
     QTest::newRow("an odd number of bytes with a NUL is no UTF-16")
@@ -295,6 +305,11 @@ void TestListFiles::encodings()
     const ListFile file = parseListFile(bytes);
     QCOMPARE(loadedText(file.lines).text, text);
     QCOMPARE(int(file.encoding), encoding);
+    // Read for its bytes alone, the file is told the same without its text.
+    const ListFile asBytes = parseListFile(bytes, ReadAs::Bytes);
+    QCOMPARE(int(asBytes.encoding), encoding);
+    QCOMPARE(asBytes.lineEnd, file.lineEnd);
+    QCOMPARE(asBytes.unwritable, file.unwritable);
 }
 
 void TestListFiles::writtenBytes_data()

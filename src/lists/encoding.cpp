@@ -107,6 +107,13 @@ DecodedText decode(const QByteArray &bytes)
     return {cp1252.decode(bytes), Encoding::Windows1252};
 }
 
+std::optional<Encoding> eightBitEncoding(const QByteArray &bytes)
+{
+    if (bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    return QByteArrayView(bytes).isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
 std::optional<QByteArray> encode(const QString &text, Encoding encoding)
 {
     switch (encoding) {

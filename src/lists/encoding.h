@@ -35,6 +35,12 @@ struct DecodedText
 DecodedText decode(const QByteArray &bytes);
 
 /**
+ * decode()'s encoding where the bytes are 8-bit text (no NUL, no UTF-16 mark), told without
+ * decoding them; nothing for other bytes.
+ */
+std::optional<Encoding> eightBitEncoding(const QByteArray &bytes);
+
+/**
  * The text in the given encoding, UTF-16 with its byte-order mark unless bare; nothing when
  * a character has no place in it.
  */

@@ -1,5 +1,7 @@
 #include "lists/findtext.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace lists {
@@ -43,9 +45,47 @@ QString foldCharacter(char32_t c)
     return folded;
 }
 
+/** foldCharacter(), worked out once for each character a thread meets. */
+const QString &foldOf(char32_t c)
+{
+    thread_local QHash<char32_t, QString> folds;
+    auto found = folds.constFind(c);
+    if (found == folds.constEnd())
+        found = folds.insert(c, foldCharacter(c));
+    return *found;
+}
+
 char16_t foldAscii(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+/** Where the run of ASCII from `from` ends. */
+qsizetype asciiRunEnd(QStringView text, qsizetype from)
+{
+    const char16_t *data = text.utf16();
+    qsizetype at = from;
+    // A block at a time, which the compiler does in a few vector instructions.
+    constexpr qsizetype block = 32;
+    for (; at + block <= text.size(); at += block) {
+        char16_t any = 0;
+        for (qsizetype i = 0; i < block; ++i)
+            any |= data[at + i];
+        if (any >= 0x80)
+            break;
+    }
+    while (at < text.size() && data[at] < 0x80)
+        ++at;
+    return at;
+}
+
+/** Appends ASCII, folded: most text is that, and folds a character to one. */
+void appendFoldedAscii(QString &to, QStringView ascii)
+{
+    const qsizetype at = to.size();
+    to.resize(at + ascii.size());
+    std::transform(ascii.begin(), ascii.end(), to.begin() + at,
+                   [](QChar c) { return QChar(foldAscii(c.unicode())); });
 }
 
 } // namespace
@@ -71,14 +111,6 @@ TextFinder::TextFinder(const QStringList &lines, QStringView lineEnd)
     finish();
 }
 
-const QString &TextFinder::foldOf(char32_t c)
-{
-    auto found = m_folds.constFind(c);
-    if (found == m_folds.constEnd())
-        found = m_folds.insert(c, foldCharacter(c));
-    return *found;
-}
-
 void TextFinder::foldText(QStringView text)
 {
     const qsizetype base = m_length;
@@ -86,10 +118,11 @@ void TextFinder::foldText(QStringView text)
     while (i < text.size()) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            m_lastOriginal = base + i;
-            m_lastFolded = m_folded.size();
-            m_folded += QChar(foldAscii(unit));
-            ++i;
+            const qsizetype end = asciiRunEnd(text, i);
+            appendFoldedAscii(m_folded, text.sliced(i, end - i));
+            m_lastOriginal = base + end - 1;
+            m_lastFolded = m_folded.size() - 1;
+            i = end;
             continue;
         }
         char32_t c = unit;
@@ -129,7 +162,6 @@ void TextFinder::finish()
 {
     m_folded.squeeze();
     m_clusters.shrink_to_fit();
-    m_folds = {};
 }
 
 qsizetype TextFinder::originalAt(qsizetype folded) const
@@ -221,18 +253,25 @@ QString TextFinder::fold(QStringView text)
 {
     QString folded;
     folded.reserve(text.size());
+    appendFolded(folded, text);
+    return folded;
+}
+
+void TextFinder::appendFolded(QString &folded, QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80) {
-            folded += QChar(foldAscii(unit));
+            const qsizetype end = asciiRunEnd(text, i);
+            appendFoldedAscii(folded, text.sliced(i, end - i));
+            i = end - 1;
             continue;
         }
         char32_t c = unit;
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
-        folded += foldCharacter(c);
+        folded += foldOf(c);
     }
-    return folded;
 }
 
 TextMatch findText(QStringView text, QStringView needle, qsizetype from, FindDirection direction)

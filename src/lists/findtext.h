@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -46,6 +45,8 @@ public:
 
     /** What a text is compared as. */
     static QString fold(QStringView text);
+    /** The same, appended to a text folded already. */
+    static void appendFolded(QString &folded, QStringView text);
 
 private:
     // A character whose folded length differs from its own: one that decomposes to several,
@@ -60,7 +61,6 @@ private:
     /** Folds a text that follows what was folded so far. */
     void foldText(QStringView text);
     void finish();
-    const QString &foldOf(char32_t c);
     /** The original place of a folded one, or -1 where it falls inside one character. */
     qsizetype originalAt(qsizetype folded) const;
     /** The folded place of the first character that begins at or after `original`. */
@@ -70,7 +70,6 @@ private:
     qsizetype m_length = 0;
     QString m_folded;
     std::vector<Cluster> m_clusters;
-    QHash<char32_t, QString> m_folds;
     // Where the last character that folds to something began, here and in the folded text.
     qsizetype m_lastOriginal = -1;
     qsizetype m_lastFolded = 0;

@@ -41,6 +41,16 @@ public:
                                  const QStringList &shownLines = {}) const;
 
 private:
+    /** Adds the matches of one list's text, as a read of it splits its lines. */
+    void searchText(const QString &fileName, QStringView text, bool crLf,
+                    std::vector<FolderMatch> &found) const;
+    /** The same for the lines of a list as the window holds them. */
+    void searchLines(const QString &fileName, const QStringList &lines,
+                     std::vector<FolderMatch> &found) const;
+    /** The same for whole lines of it from `firstLine`, folded already; how many they are. */
+    qsizetype searchPiece(const QString &fileName, QStringView piece, QStringView folded,
+                          qsizetype firstLine, bool crLf, std::vector<FolderMatch> &found) const;
+
     QStringList m_terms; // folded
     bool m_asciiTerms = true;
 };

@@ -228,6 +228,16 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
 {
     if (as == ReadAs::Raw)
         return {};
+    // Read for its bytes alone, 8-bit text is told from them: nothing of a large list is
+    // decoded to append to it.
+    if (const std::optional<Encoding> encoding
+        = as == ReadAs::Bytes ? eightBitEncoding(bytes) : std::nullopt) {
+        ListFile file;
+        file.encoding = *encoding;
+        file.lineEnd
+            = bytes.contains("\r\n") || !bytes.contains('\n') ? LineEnd::CrLf : LineEnd::Lf;
+        return file;
+    }
     DecodedText decoded = decode(bytes);
     const QString &text = decoded.text;
     ListFile file;
