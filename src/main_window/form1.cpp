@@ -7,6 +7,7 @@
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogue/catalogueview.h"
+#include "main_window/catalogue/folderchooser.h"
 #include "main_window/catalogue/listflows.h"
 #include "main_window/catalogue/listsfolderaction.h"
 #include "main_window/clocktext.h"
@@ -61,8 +62,7 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
                                           this);
     m_flows = std::make_unique<ListFlows>(m_platform.dialogs, m_shown->list(), this);
     connectHistory();
-    connect(m_folderAction, &QAction::triggered, &m_shown->folder(),
-            &SharedFolder::chooseListsFolder);
+    connect(m_folderAction, &QAction::triggered, &m_shown->chooser(), &FolderChooser::choose);
     connect(m_shown.get(), &ShownList::firstListShown, this, &Form1::afterFirstLoad);
     connect(m_shown.get(), &ShownList::itemBoxWanted, this, &Form1::focusItemBox);
     Form_Load(firstLoad == FirstLoad::AfterShown);
@@ -147,7 +147,7 @@ void Form1::afterFirstLoad()
 {
     m_shown->offerRecoveryAtStart();
     // Said once the window is on screen, so the user sees what it is about.
-    QTimer::singleShot(0, &m_shown->folder(), &SharedFolder::tellIfFolderCannotHoldLists);
+    QTimer::singleShot(0, &m_shown->chooser(), &FolderChooser::tellIfFolderCannotHoldLists);
 }
 
 void Form1::moveEvent(QMoveEvent *event)

@@ -17,7 +17,6 @@
 #include <optional>
 #include <utility>
 
-class QWidget;
 namespace lists {
 class FolderWatcher;
 }
@@ -27,10 +26,9 @@ class FolderWatcher;
  * shown reloaded, or merged with the window's changes line by line and written at once, or
  * kept apart where it can no longer be merged as text, or written back when deleted, or
  * followed under a new name, as lists::OutsideChanges decides; the catalogue read again),
- * lets the user choose another folder, and writes the shown list only when its text differs
- * from the file. Each version of the list it reads or replaces is kept
- * in the history. It tells the window what happened by signals, never by a box that would
- * take the keyboard from the user's typing.
+ * and writes the shown list only when its text differs from the file. Each version of the list it
+ * reads or replaces is kept in the history. It tells the window what happened by signals, never by
+ * a box that would take the keyboard from the user's typing.
  */
 class SharedFolder : public QObject
 {
@@ -46,12 +44,8 @@ public:
         std::function<bool()> busy;
     };
 
-    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
-                 QWidget *dialogParent);
+    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown);
     ~SharedFolder() override;
-
-    /** The caption of the menu action that chooses the folder, in the language shown. */
-    static QString folderActionText();
 
     /** The list just loaded is the one to follow. */
     void watchShownList();
@@ -67,12 +61,6 @@ public:
     void checkOnReturn();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
-    /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
-    void tellIfFolderCannotHoldLists();
-    /** Asks the user for another folder; folderChosen() tells of one that can hold lists. */
-    void chooseListsFolder();
-    /** Makes the folder the one of the lists, from now on and at the next start. */
-    void useFolder(const QString &folder);
     /** Keeps the text the window shows as a version of its list (before Clear). */
     void keepShownVersion();
     /** The earlier versions of the lists, kept around each write. */
@@ -109,11 +97,8 @@ signals:
     void mergeUnderWay(bool underWay);
     /** News for the window to show where it asks nothing (see Notice). */
     void told(const QString &text);
-    /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
-    void folderChosen(const QString &folder);
 
 private:
-    void tellIfChosenFolderIsUnusable();
     bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     /** The list shown as the window holds it now, for OutsideChanges to judge. */
@@ -155,7 +140,6 @@ private:
     platform::Platform &m_platform;
     lists::CurrentList &m_list;
     Shown m_shown;
-    QWidget *m_dialogParent;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     QString m_unkeptWhy;                       // why it could not be merged

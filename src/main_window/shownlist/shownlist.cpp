@@ -1,6 +1,7 @@
 #include "main_window/shownlist/shownlist.h"
 
 #include "app/outsideadd.h"
+#include "app/settings.h"
 #include "app/statedirectory.h"
 #include "lists/findtext.h"
 #include "lists/foldersearch.h"
@@ -8,6 +9,7 @@
 #include "lists/listname.h"
 #include "main_window/catalogue/cataloguemenu.h"
 #include "main_window/catalogue/catalogueview.h"
+#include "main_window/catalogue/folderchooser.h"
 #include "main_window/formcontrols.h"
 #include "main_window/language.h"
 #include "main_window/listbox/finder.h"
@@ -63,10 +65,11 @@ ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueVi
     m_folder
         = std::make_unique<SharedFolder>(m_platform, m_list,
                                          SharedFolder::Shown{[this] { return m_items.listText(); },
-                                                             [this] { return Carregando == -1; }},
-                                         window);
+                                                             [this] { return Carregando == -1; }});
     connectFolder();
     connectConflictsAndVersions(window);
+    m_chooser = new FolderChooser(m_platform, m_list, window);
+    connect(m_chooser, &FolderChooser::folderChosen, this, &ShownList::useFolder);
 
     m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
     connect(m_load.get(), &ListLoad::readNow, this, [this] {
@@ -376,18 +379,24 @@ void ShownList::connectFolder()
             showWhetherEditable();
         }
     });
-    connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
-        // What was typed into the list shown reaches its own folder first.
-        if (!leave(Leaving::ForAnother))
-            return;
-        m_folder->useFolder(chosen);
-        m_catalogue.setFolder(chosen);
-        m_items.clearHistory();
-        m_folder->watchFolder();
-        rebuildCatalogue();
-        m_catalogueFresh = true;
-        show(m_catalogue.fileOfEntry(lists::defaultEntry()));
-    });
+}
+
+void ShownList::useFolder(const QString &chosen)
+{
+    // What was typed into the list shown reaches its own folder first.
+    if (!leave(Leaving::ForAnother))
+        return;
+    QDir().mkpath(chosen);
+    m_platform.listDirectory = chosen;
+    m_platform.settings.setFolder(chosen);
+    m_platform.settings.sync();
+    m_list.setDirectory(chosen);
+    m_catalogue.setFolder(chosen);
+    m_items.clearHistory();
+    m_folder->watchFolder();
+    rebuildCatalogue();
+    m_catalogueFresh = true;
+    show(m_catalogue.fileOfEntry(lists::defaultEntry()));
 }
 
 void ShownList::showMerged(const QString &text)

@@ -15,6 +15,7 @@
 
 class CatalogueView;
 class ConflictMerger;
+class FolderChooser;
 class FormControls;
 class ItemCommands;
 class ListLoad;
@@ -48,6 +49,7 @@ public:
     lists::CurrentList &list() { return m_list; }
     SharedFolder &folder() { return *m_folder; }
     RecoveryKeeper &recovery() { return *m_recovery; }
+    FolderChooser &chooser() { return *m_chooser; }
 
     /** At start: the folder watched and read, the default list the one shown. */
     void openFolder();
@@ -72,6 +74,11 @@ public:
     bool leave(Leaving why);
     /** Before the window ends: the list read whole if it is still being read, then left. */
     bool leaveForGood();
+    /**
+     * Makes the folder the one of the lists, from now on and at the next start, once the list
+     * shown is written; its default list is shown.
+     */
+    void useFolder(const QString &chosen);
     /** Reads the folder into the catalogue, the list shown highlighted. */
     void rebuildCatalogue();
     /** The reason in the item box where the list shown is never written. */
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     std::unique_ptr<SharedFolder> m_folder;
     ConflictMerger *m_conflicts = nullptr;
+    FolderChooser *m_chooser = nullptr;
     std::unique_ptr<ListLoad> m_load; // before Carregando goes, which it may hold
     bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
     bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
