@@ -171,7 +171,6 @@ void ItemCommands::showNextPiece()
         return;
     }
     m_filler.reset();
-    m_piecesShown = true;
     {
         const QScopedValueRollback showing(m_editing, true);
         hideDoneOf(nullptr);
@@ -187,9 +186,8 @@ void ItemCommands::showNextPiece()
 void ItemCommands::finishShowing(const lists::LoadedText &loaded)
 {
     if (!m_filler) {
-        // Shown in pieces already, or never begun.
-        if (!std::exchange(m_piecesShown, false))
-            show(loaded);
+        // Never begun: the load asks only while the pieces are not all shown.
+        show(loaded);
         m_shown = {};
         return;
     }

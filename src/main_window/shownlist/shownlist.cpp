@@ -17,7 +17,6 @@
 #include "main_window/notice.h"
 #include "main_window/shownlist/conflictmerger.h"
 #include "main_window/shownlist/listload.h"
-#include "main_window/shownlist/loadingguard.h"
 #include "main_window/shownlist/recoverykeeper.h"
 #include "main_window/shownlist/recoveryoffer.h"
 #include "main_window/shownlist/sharedfolder.h"
@@ -65,19 +64,13 @@ ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueVi
     m_folder
         = std::make_unique<SharedFolder>(m_platform, m_list,
                                          SharedFolder::Shown{[this] { return m_items.listText(); },
-                                                             [this] { return Carregando == -1; }});
+                                                             [this] { return m_state.busy(); }});
     connectFolder();
     connectConflictsAndVersions(window);
     m_chooser = new FolderChooser(m_platform, m_list, window);
     connect(m_chooser, &FolderChooser::folderChosen, this, &ShownList::useFolder);
 
-    m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
-    connect(m_load.get(), &ListLoad::readNow, this, [this] {
-        if (std::exchange(m_rereading, false))
-            showReread();
-        else
-            CarregarLista(Arquivo);
-    });
+    m_load = std::make_unique<ListLoad>(ui, m_state, m_list, m_items);
     connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
     m_items.setProgress(
         [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
@@ -87,7 +80,7 @@ ShownList::~ShownList() = default;
 
 bool ShownList::busy() const
 {
-    return Carregando == -1 || m_load->waiting();
+    return m_state.busy();
 }
 
 // ---- Start-up ----
@@ -99,14 +92,16 @@ void ShownList::openFolder()
     m_catalogue.setFolder(m_platform.listDirectory);
     m_folder->watchFolder();
     rebuildCatalogue();
-    m_catalogueFresh = true;
     setCurrentFile(m_catalogue.fileOfEntry(lists::defaultEntry()));
 }
 
 void ShownList::loadFirst(bool afterShown)
 {
+    // The first list shows as the folder was read at start, whichever it is by then.
     if (m_load->begin(afterShown, sizeOf(Arquivo)))
-        CarregarLista(Arquivo);
+        load(Arquivo, Catalogue::JustRead);
+    else
+        m_state.whenIdle(this, [this] { load(Arquivo, Catalogue::JustRead); });
 }
 
 void ShownList::windowShown()
@@ -134,32 +129,32 @@ void ShownList::offerRecoveryAtStart()
         show(copy->fileName);
     }
     // A list still being read takes the copy once it is all there.
-    if (m_load->waiting())
-        m_restoreOnceShown = copy->text;
-    else
-        m_items.restore(copy->text);
+    m_state.whenIdle(this, [this, text = copy->text] { m_items.restore(text); });
 }
 
 // ---- Loading and writing ----
 
 void ShownList::CarregarLista(const QString &QuaL)
 {
-    const LoadingGuard loading(Carregando);
-    if (lists::isListFileName(QuaL))
+    load(QuaL, Catalogue::ToRead);
+}
+
+void ShownList::load(const QString &fileName, Catalogue catalogue)
+{
+    const LoadState::Showing loading(m_state);
+    if (lists::isListFileName(fileName))
         m_ui.setEditingEnabled(true);
 
-    showRead(QuaL);
-    if (!std::exchange(m_catalogueFresh, false))
+    showRead(fileName);
+    if (catalogue == Catalogue::ToRead)
         rebuildCatalogue();
-    m_catalogue.highlight(QuaL);
+    m_catalogue.highlight(fileName);
     m_folder->watchShownList();
-    if (const std::optional<QString> restored = std::exchange(m_restoreOnceShown, {}))
-        m_items.restore(*restored);
 }
 
 void ShownList::showReread()
 {
-    const LoadingGuard loading(Carregando);
+    const LoadState::Showing loading(m_state);
     ItemCommands::Following following = m_items.startFollowing();
     showRead(Arquivo);
     if (!m_items.endFollowing(std::move(following)))
@@ -170,9 +165,8 @@ void ShownList::showReread()
 void ShownList::showRead(const QString &fileName)
 {
     if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
-        // Read on the loader's thread and perhaps shown in part already.
+        // Read on the loader's thread, and in the box already.
         m_list = loader->result().list;
-        m_items.finishShowing(loader->result().loaded);
     } else {
         m_items.show(m_list.load(fileName));
     }
@@ -197,13 +191,19 @@ void ShownList::setCurrentFile(const QString &fileName)
 
 void ShownList::show(const QString &fileName)
 {
+    showFile(fileName, Catalogue::ToRead);
+}
+
+void ShownList::showFile(const QString &fileName, Catalogue catalogue)
+{
     setCurrentFile(fileName);
     if (m_load->beginSwitch(sizeOf(Arquivo))) {
-        CarregarLista(Arquivo);
+        load(Arquivo, catalogue);
         return;
     }
     // Never the list left under the name of the one being read.
     m_items.showNothingYet();
+    m_state.whenIdle(this, [this, catalogue] { load(Arquivo, catalogue); });
 }
 
 void ShownList::showNoList()
@@ -342,18 +342,21 @@ void ShownList::connectFolder()
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
         m_items.clearHistory();
         // A large list is read meanwhile, as on a switch, typing going on.
-        m_rereading = !m_load->beginSwitch(sizeOf(fileName));
-        if (!m_rereading)
+        if (m_load->beginSwitch(sizeOf(fileName)))
             showReread();
+        else
+            m_state.whenIdle(this, [this] { showReread(); });
     });
     connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
         m_items.clearHistory();
         if (m_load->beginSwitch(sizeOf(fileName)))
             CarregarLista(fileName);
+        else
+            m_state.whenIdle(this, [this] { CarregarLista(Arquivo); });
     });
     connect(folder, &SharedFolder::shownListGone, this, [this] {
         // As after Delete; no news of the folder meanwhile.
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         showNoList();
     });
     connect(folder, &SharedFolder::shownListRenamed, this, [this](const QString &fileName) {
@@ -363,7 +366,7 @@ void ShownList::connectFolder()
     });
     connect(folder, &SharedFolder::catalogueChanged, this, [this] {
         // The list shown stays highlighted and its text as it is.
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         rebuildCatalogue();
     });
     // Said in the window, never in a box: the user may be typing.
@@ -373,10 +376,10 @@ void ShownList::connectFolder()
         // As while a large list loads: typing goes on, and outside news waits with the rest.
         m_ui.holdList(underWay);
         if (underWay) {
-            m_mergeHold.emplace(Carregando);
+            m_state.enter(LoadState::Phase::Merging);
         } else {
-            m_mergeHold.reset();
             showWhetherEditable();
+            m_state.end();
         }
     });
 }
@@ -395,8 +398,7 @@ void ShownList::useFolder(const QString &chosen)
     m_items.clearHistory();
     m_folder->watchFolder();
     rebuildCatalogue();
-    m_catalogueFresh = true;
-    show(m_catalogue.fileOfEntry(lists::defaultEntry()));
+    showFile(m_catalogue.fileOfEntry(lists::defaultEntry()), Catalogue::JustRead);
 }
 
 void ShownList::showMerged(const QString &text)
@@ -431,7 +433,7 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         GravarLista();
     });
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         rebuildCatalogue();
     });
     connect(m_conflicts, &ConflictMerger::notice, this, &ShownList::tell);
@@ -515,20 +517,6 @@ bool ShownList::showListItem(const QString &fileName, qsizetype line, const QStr
 
 void ShownList::whenRead(const QString &fileName, QObject *context, std::function<void(bool)> then)
 {
-    constexpr int tries = 600;
-    pollRead(fileName, context, std::move(then), tries);
-}
-
-void ShownList::pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
-                         int triesLeft)
-{
-    const bool reading = Arquivo == fileName && (busy() || m_items.busy());
-    if (!reading || triesLeft <= 0) {
-        then(Arquivo == fileName && !reading);
-        return;
-    }
-    // Polled, since the window goes on answering while a large list is read.
-    QTimer::singleShot(50, context, [=, this, then = std::move(then)]() mutable {
-        pollRead(fileName, context, std::move(then), triesLeft - 1);
-    });
+    m_state.whenIdle(context,
+                     [this, fileName, then = std::move(then)] { then(Arquivo == fileName); });
 }

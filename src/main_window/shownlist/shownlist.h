@@ -2,8 +2,8 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
-#include "main_window/shownlist/loadingguard.h"
 #include "main_window/shownlist/loadprogress.h"
+#include "main_window/shownlist/loadstate.h"
 #include "platform/platform.h"
 
 #include <QObject>
@@ -43,7 +43,7 @@ public:
 
     const QString &arquivo() const { return Arquivo; }
     const QString &conteudo() const { return Conteudo; }
-    int carregando() const { return Carregando; }
+    int carregando() const { return m_state.carregando(); }
     /** A load is under way, or a large list is still being read: nothing may change it. */
     bool busy() const;
     lists::CurrentList &list() { return m_list; }
@@ -124,8 +124,12 @@ signals:
 
 private:
     void setCurrentFile(const QString &fileName);
-    void pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
-                  int triesLeft);
+    /** Whether the catalogue was read a moment ago, so that a load need not read it again. */
+    enum class Catalogue { ToRead, JustRead };
+    /** The list of that file read and shown (CarregarLista), the catalogue read unless it was. */
+    void load(const QString &fileName, Catalogue catalogue);
+    /** Makes the list of that file current and shows it; a large one is read meanwhile. */
+    void showFile(const QString &fileName, Catalogue catalogue);
     /** The list of that file put in the box: as the loader read it, or read now. */
     void showRead(const QString &fileName);
     /** The list shown, read again after another program changed it, shown with no history. */
@@ -154,7 +158,7 @@ private:
     // Variables, by their designer names.
     QString Conteudo;
     QString Arquivo;
-    int Carregando = 0;
+    LoadState m_state; // and Carregando
 
     lists::CurrentList m_list;
     LoadProgress m_progress;
@@ -162,11 +166,6 @@ private:
     std::unique_ptr<SharedFolder> m_folder;
     ConflictMerger *m_conflicts = nullptr;
     FolderChooser *m_chooser = nullptr;
-    std::unique_ptr<ListLoad> m_load; // before Carregando goes, which it may hold
-    bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
-    bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
-    std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
-    bool m_editEndedByMerge = false;           // to be said with the merge's news
-    // Carregando held while a large list is merged, let go before it goes.
-    std::optional<LoadingGuard> m_mergeHold;
+    std::unique_ptr<ListLoad> m_load;
+    bool m_editEndedByMerge = false; // to be said with the merge's news
 };
