@@ -1,6 +1,5 @@
 #include "main_window/shownlist/sharedfolder.h"
 
-#include "app/statedirectory.h"
 #include "lists/folderwatcher.h"
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
@@ -24,20 +23,16 @@ namespace {
 
 // Rounds of merging while the other program goes on writing; its next change comes by event.
 constexpr int maxMergeRounds = 8;
-// The start is shown before the history, however large, is first read.
-constexpr int historyDelayMs = 3000;
 
 } // namespace
 
-SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown)
+SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, ShownText &shown,
+                           lists::VersionKeeper &versions)
     : m_platform(platform)
     , m_list(list)
-    , m_shown(std::move(shown))
+    , m_shown(shown)
     , m_watcher(new lists::FolderWatcher(this))
-    , m_versions(
-          platform::historyDirectory(), platform::stateHome(),
-          [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); },
-          historyDelayMs)
+    , m_versions(versions)
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
@@ -64,11 +59,6 @@ void SharedFolder::shownListReread()
 {
     m_watcher->setKnownBytes(m_list.bytes());
     keepFileVersion(m_list.bytes());
-}
-
-void SharedFolder::keepShownVersion()
-{
-    keepVersion(m_shown.text());
 }
 
 void SharedFolder::keepFileVersion(const QByteArray &bytes)
@@ -115,44 +105,19 @@ void SharedFolder::checkOnReturn()
     m_watcher->checkUnlessFresh();
 }
 
-bool SharedFolder::writeIfChanged(QString *error)
+bool SharedFolder::settleBeforeWrite(QString *error)
 {
     // The file is compared before it is written over, for folders that send no events; the
     // set of lists waits for the folder's events, the window's return or a failure. A merge
     // under way, or one that comparison began, is written first.
     m_watcher->checkShownFile();
     finishMerge();
-    bool ok = keepOutsideVersion(error);
-    if (ok) {
-        // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-        // The default list gone from the folder is written again, if it holds anything.
-        const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing()
-                                 && !m_shown.text().isEmpty();
-        if (m_list.needsWrite(m_shown.text()) || defaultGone)
-            ok = writeShownList(error);
-        else
-            emit listStored();
-    }
-    // A write refused may be the folder changed under the window: the catalogue shows it.
-    if (!ok)
-        m_watcher->check();
-    return ok;
+    return keepOutsideVersion(error);
 }
 
-bool SharedFolder::writeShownList(QString *error)
+void SharedFolder::written(const QByteArray &bytes)
 {
-    // The version the write replaces.
-    if (m_list.fileExists())
-        keepFileVersion(m_list.bytes());
-    const lists::WriteResult result = m_list.write(m_shown.text());
-    emit listStored();
-    if (result.ok) {
-        m_watcher->setKnownBytes(result.bytes);
-        // And the version written: what a sync tool's conflict copy is merged over.
-        keepFileVersion(result.bytes);
-    } else if (error)
-        *error = result.error;
-    return result.ok;
+    m_watcher->setKnownBytes(bytes);
 }
 
 QString SharedFolder::shownListName() const
@@ -251,7 +216,7 @@ void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
                 .arg(shownListName(), error));
         return;
     }
-    if (!writeShownList(&error))
+    if (!m_shown.write(&error))
         emit told(language::unsavedMessage(m_list.fileName(), error));
 }
 
@@ -497,7 +462,7 @@ void SharedFolder::writeBack()
 {
     m_unkeptOutside.reset();
     QString error;
-    if (!writeShownList(&error)) {
+    if (!m_shown.write(&error)) {
         emit told(language::unsavedMessage(m_list.fileName(), error));
         return;
     }

@@ -5,6 +5,7 @@
 #include "lists/outsidemerge.h"
 #include "lists/versionhistory.h"
 #include "lists/versionkeeper.h"
+#include "main_window/shownlist/showntext.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,8 +26,8 @@ class FolderWatcher;
  * shown reloaded, or merged with the window's changes line by line and written at once, or
  * kept apart where it can no longer be merged as text, or written back when deleted, or
  * followed under a new name, as lists::OutsideChanges decides; the catalogue read again),
- * and writes the shown list only when its text differs from the file. Each version of the list it
- * reads or replaces is kept in the history. It tells the window what happened by signals, never by
+ * the list shown written through ShownText. Each version of the list it reads or replaces is
+ * kept in the history. It tells the window what happened by signals, never by
  * a box that would take the keyboard from the user's typing.
  */
 class SharedFolder : public QObject
@@ -35,16 +35,12 @@ class SharedFolder : public QObject
     Q_OBJECT
 
 public:
-    /** What the folder reads of the window: the text shown, and whether a load is under way. */
-    struct Shown
-    {
-        /** The text the window shows, as lists store it. */
-        std::function<QString()> text;
-        /** A load or a switch is under way: outside news waits until it is over. */
-        std::function<bool()> busy;
-    };
-
-    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown);
+    /**
+     * `shown`: the text the window shows, which outside news waits for while it is busy, and
+     * its write; `versions`: the earlier versions of the lists, kept as the folder reads.
+     */
+    SharedFolder(platform::Platform &platform, lists::CurrentList &list, ShownText &shown,
+                 lists::VersionKeeper &versions);
     ~SharedFolder() override;
 
     /** The list just loaded is the one to follow. */
@@ -59,12 +55,14 @@ public:
     void check();
     /** The same when the user comes back to the window, but the set of lists just read. */
     void checkOnReturn();
-    /** Writes the shown list unless its text is as the file holds it; outside changes first. */
-    bool writeIfChanged(QString *error);
-    /** Keeps the text the window shows as a version of its list (before Clear). */
-    void keepShownVersion();
-    /** The earlier versions of the lists, kept around each write. */
-    lists::VersionKeeper &versions() { return m_versions; }
+    /**
+     * Before the list shown is written: its file compared, for folders that send no events,
+     * and a merge under way (or one that comparison began) written first; a version that could
+     * not be kept apart is kept now. False (and why) where the list may not be written over.
+     */
+    bool settleBeforeWrite(QString *error);
+    /** The list shown has just been written with these bytes, by the window. */
+    void written(const QByteArray &bytes);
 
 signals:
     /** The list's text has just been read or written. */
@@ -99,7 +97,6 @@ signals:
     void told(const QString &text);
 
 private:
-    bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     /** The list shown as the window holds it now, for OutsideChanges to judge. */
     lists::ShownState shownState() const;
@@ -139,7 +136,7 @@ private:
 
     platform::Platform &m_platform;
     lists::CurrentList &m_list;
-    Shown m_shown;
+    ShownText &m_shown;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     QString m_unkeptWhy;                       // why it could not be merged
@@ -162,5 +159,5 @@ private:
     QByteArray m_lastMerged;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
-    lists::VersionKeeper m_versions;
+    lists::VersionKeeper &m_versions;
 };

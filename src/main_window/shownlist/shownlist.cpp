@@ -2,15 +2,14 @@
 
 #include "app/outsideadd.h"
 #include "app/settings.h"
-#include "app/statedirectory.h"
 #include "lists/findtext.h"
 #include "lists/foldersearch.h"
 #include "lists/listloader.h"
 #include "lists/listname.h"
 #include "main_window/catalogue/cataloguemenu.h"
 #include "main_window/catalogue/catalogueview.h"
-#include "main_window/catalogue/folderchooser.h"
 #include "main_window/formcontrols.h"
+#include "main_window/help.h"
 #include "main_window/language.h"
 #include "main_window/listbox/finder.h"
 #include "main_window/listbox/itemcommands.h"
@@ -35,52 +34,61 @@
 using platform::Dialogs;
 
 ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueView &catalogue,
-                     ItemCommands &items, Notice &notice, const int &helpShown, QWidget *window)
+                     ItemCommands &items, Notice &notice, const help::HelpPage &help,
+                     LoadState &state, lists::VersionKeeper &versions, QWidget *window)
     : m_platform(platform)
     , m_ui(ui)
     , m_catalogue(catalogue)
     , m_items(items)
     , m_notice(notice)
-    , m_helpShown(helpShown)
+    , m_help(help)
+    , m_state(state)
+    , m_versions(versions)
     , m_window(window)
     , m_list(platform.listDirectory)
     , m_progress(window)
 {
-    m_recovery = std::make_unique<RecoveryKeeper>(
-        platform::recoveryDirectory(), platform::stateHome(), [this] {
-            if (Arquivo.isEmpty())
-                return RecoveryKeeper::Shown{};
-            return RecoveryKeeper::Shown{listPath(Arquivo), m_items.listText(), m_list.text(),
-                                         m_list.bytes(), m_list.fileExists()};
-        });
+}
+
+void ShownList::use(const Parts &parts)
+{
+    m_load = &parts.load;
+    m_recovery = &parts.recovery;
+    m_folder = &parts.folder;
+    m_conflicts = &parts.conflicts;
+
     m_items.setOnChange([this] { m_recovery->changed(); });
-    connect(m_recovery.get(), &RecoveryKeeper::failed, this,
+    connect(m_recovery, &RecoveryKeeper::failed, this,
             [this](const QString &folder, const QString &reason) {
                 m_platform.dialogs.message(m_window,
                                            language::recoveryFailedMessage(folder, reason),
                                            Dialogs::Style::Exclamation);
             });
-
-    m_folder
-        = std::make_unique<SharedFolder>(m_platform, m_list,
-                                         SharedFolder::Shown{[this] { return m_items.listText(); },
-                                                             [this] { return m_state.busy(); }});
     connectFolder();
-    connectConflictsAndVersions(window);
-    m_chooser = new FolderChooser(m_platform, m_list, window);
-    connect(m_chooser, &FolderChooser::folderChosen, this, &ShownList::useFolder);
-
-    m_load = std::make_unique<ListLoad>(ui, m_state, m_list, m_items);
-    connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
+    connectConflictsAndVersions(parts.menu);
+    connect(m_load, &ListLoad::questionsDue, this, &ShownList::firstListShown);
     m_items.setProgress(
         [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
 }
 
 ShownList::~ShownList() = default;
 
+QString ShownList::text() const
+{
+    return m_items.listText();
+}
+
 bool ShownList::busy() const
 {
     return m_state.busy();
+}
+
+RecoveryKeeper::Shown ShownList::forRecovery() const
+{
+    if (Arquivo.isEmpty())
+        return {};
+    return {listPath(Arquivo), m_items.listText(), m_list.text(), m_list.bytes(),
+            m_list.fileExists()};
 }
 
 // ---- Start-up ----
@@ -176,10 +184,52 @@ void ShownList::showRead(const QString &fileName)
 
 bool ShownList::GravarLista(QString *error)
 {
-    const bool ok = m_folder->writeIfChanged(error);
+    bool ok = m_folder->settleBeforeWrite(error);
+    if (ok) {
+        // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
+        // The default list gone from the folder is written again, if it holds anything.
+        const QString shown = m_items.listText();
+        const bool defaultGone
+            = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing() && !shown.isEmpty();
+        if (m_list.needsWrite(shown) || defaultGone)
+            ok = write(error);
+        else
+            Conteudo = m_list.text();
+    }
+    // A write refused may be the folder changed under the window: the catalogue shows it.
+    if (!ok)
+        m_folder->check();
     // Written, the copy goes; not written, the text is kept in it now, for a quit may follow.
     m_recovery->settle();
     return ok;
+}
+
+bool ShownList::write(QString *error)
+{
+    // The version the write replaces.
+    if (m_list.fileExists())
+        keepFileVersion(m_list.bytes());
+    const lists::WriteResult result = m_list.write(m_items.listText());
+    Conteudo = m_list.text();
+    if (result.ok) {
+        m_folder->written(result.bytes);
+        // And the version written: what a sync tool's conflict copy is merged over.
+        keepFileVersion(result.bytes);
+    } else if (error)
+        *error = result.error;
+    return result.ok;
+}
+
+void ShownList::keepFileVersion(const QByteArray &bytes)
+{
+    if (!m_list.fileName().isEmpty())
+        m_versions.keepBytes(listPath(m_list.fileName()), bytes);
+}
+
+void ShownList::keepShownVersion()
+{
+    if (!m_list.fileName().isEmpty())
+        m_versions.keepText(listPath(m_list.fileName()), m_items.listText());
 }
 
 void ShownList::setCurrentFile(const QString &fileName)
@@ -263,7 +313,7 @@ void ShownList::showWhetherEditable()
     retranslate();
     if (!Arquivo.isEmpty() && m_list.unwritable() != lists::Unwritable::No)
         m_ui.setEditingEnabled(false);
-    else if (lists::isListFileName(Arquivo) && m_helpShown != 1)
+    else if (lists::isListFileName(Arquivo) && !m_help.shown())
         m_ui.setEditingEnabled(true);
 }
 
@@ -293,7 +343,7 @@ bool ShownList::keepBeforeDelete()
     QString error;
     if (GravarLista(&error))
         return true;
-    if (!m_folder->versions().keepText(listPath(Arquivo), m_items.listText())) {
+    if (!m_versions.keepText(listPath(Arquivo), m_items.listText())) {
         m_platform.dialogs.message(m_window, language::unsavedMessage(Arquivo, error),
                                    Dialogs::Style::Error);
         return false;
@@ -337,7 +387,7 @@ const QString &ShownList::conteudoNow()
 
 void ShownList::connectFolder()
 {
-    SharedFolder *folder = m_folder.get();
+    SharedFolder *folder = m_folder;
     connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
         m_items.clearHistory();
@@ -422,12 +472,8 @@ QString ShownList::editEndedWord()
 
 // ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----
 
-void ShownList::connectConflictsAndVersions(QWidget *window)
+void ShownList::connectConflictsAndVersions(CatalogueMenu &menu)
 {
-    m_conflicts = new ConflictMerger(
-        m_folder->versions(), m_list,
-        ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
-        this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
         showMerged(text);
         GravarLista();
@@ -437,14 +483,11 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         rebuildCatalogue();
     });
     connect(m_conflicts, &ConflictMerger::notice, this, &ShownList::tell);
-    auto *menu = new CatalogueMenu(
-        m_ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return m_items.listText(); },
-        window);
-    connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
+    connect(&menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
         m_items.restore(text);
         emit itemBoxWanted();
     });
-    connect(menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
+    connect(&menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
         // The copy is in the trash: its text is in the list now.
         m_recovery->drop(listPath(Arquivo));
         m_items.clearHistory();
