@@ -44,8 +44,7 @@ public:
     /**
      * The list's current file, of that size, is to be shown instead of another or of what it
      * held before: true where it is to be read now; false where it is read on the loader's
-     * thread, readNow() telling when it is all in the box, and the state's end when it is
-     * taken.
+     * thread, and shown by what waits for the state's end.
      */
     bool beginSwitch(qint64 listSize);
     /** Ends the wait now: the list is read whole if it waits (the window ends before it shows). */
@@ -53,7 +52,7 @@ public:
     bool waiting() const { return m_state.reading(); }
     /** The reading thread's list is being shown in slices, between events. */
     bool readingInParts() const { return m_state.phase() == LoadState::Phase::ReadingInParts; }
-    /** What the reading thread read, once readNow() asks for the list; empty where none ran. */
+    /** What the reading thread read, once the load is over; empty where none ran. */
     std::unique_ptr<lists::ListLoader> takeLoader();
 
 signals:
@@ -76,5 +75,6 @@ private:
     const lists::CurrentList &m_list;
     ItemCommands &m_items;
     std::unique_ptr<lists::ListLoader> m_loader;
+    // The start-up questions wait for the window's first paint, whatever the load.
     bool m_questionsPending = false;
 };

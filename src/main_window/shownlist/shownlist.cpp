@@ -524,7 +524,7 @@ bool ShownList::showListFile(const QString &fileName)
 {
     if (fileName == Arquivo)
         return true;
-    if (m_load->waiting() && !m_load->readingInParts()) {
+    if (m_state.phase() == LoadState::Phase::WaitingForWindow) {
         // The first list is not being read yet: it is this one.
         setCurrentFile(fileName);
         return true;
