@@ -37,9 +37,11 @@ ListParts::ListParts(platform::Platform &platform, FormControls &ui, CatalogueVi
                                            [this] { return m_shown->forRecovery(); });
     m_folder = std::make_unique<SharedFolder>(platform, list, *m_shown, m_versions);
     m_conflicts = std::make_unique<ConflictMerger>(m_versions, list, *m_shown);
-    m_menu = new CatalogueMenu(ui.List1, platform.dialogs, list, *m_conflicts, *m_shown, window);
+    // The catalogue's, as its actions are.
+    auto *menu
+        = new CatalogueMenu(ui.List1, platform.dialogs, list, *m_conflicts, *m_shown, window);
     m_chooser = new FolderChooser(platform, list, window);
-    m_shown->use({*m_load, *m_recovery, *m_folder, *m_conflicts, *m_menu});
+    m_shown->use({*m_load, *m_recovery, *m_folder, *m_conflicts, *menu});
     QObject::connect(m_chooser, &FolderChooser::folderChosen, m_shown.get(), &ShownList::useFolder);
 }
 

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class CatalogueMenu;
 class CatalogueView;
 class ConflictMerger;
 class FolderChooser;
@@ -48,6 +47,5 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     std::unique_ptr<SharedFolder> m_folder;
     std::unique_ptr<ConflictMerger> m_conflicts;
-    CatalogueMenu *m_menu = nullptr;    // the catalogue's
     FolderChooser *m_chooser = nullptr; // the window's
 };
