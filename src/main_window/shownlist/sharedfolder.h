@@ -25,10 +25,11 @@ class FolderWatcher;
  * The lists folder as other programs share it: follows what they change in it (the list
  * shown reloaded, or merged with the window's changes line by line and written at once, or
  * kept apart where it can no longer be merged as text, or written back when deleted, or
- * followed under a new name, as lists::OutsideChanges decides; the catalogue read again),
- * the list shown written through ShownText. Each version of the list it reads or replaces is
- * kept in the history. It tells the window what happened by signals, never by
- * a box that would take the keyboard from the user's typing.
+ * followed under a new name, as lists::OutsideChanges decides; the catalogue read again).
+ * The window's text it writes back or keeps apart goes through ShownText, the list's one
+ * owner. Each version of the list it reads or replaces is kept in the history. It tells the
+ * window what happened by signals, never by a box that would take the keyboard from the
+ * user's typing.
  */
 class SharedFolder : public QObject
 {
@@ -65,7 +66,7 @@ public:
     void written(const QByteArray &bytes);
 
 signals:
-    /** The list's text has just been read or written. */
+    /** The list's text has just been written with a merge. */
     void listStored();
     /**
      * The list shown changed in its file and holds nothing of the window's own: read it again
