@@ -57,8 +57,8 @@ struct LoadParts
     lists::CurrentList list{folder.path()};
     int uSo = 0;
     ItemCommands items{ui.Text3, ui.Text1, ui.Label4, uSo};
-    int carregando = 0;
-    ListLoad load{ui, carregando, list, items};
+    LoadState state;
+    ListLoad load{ui, state, list, items};
     QSignalSpy read{&load, &ListLoad::readNow};
     QSignalSpy questions{&load, &ListLoad::questionsDue};
 };
@@ -349,7 +349,7 @@ void TestWindowParts::firstLoad()
     QCOMPARE(load.begin(afterShown, size), readNow);
     if (!readNow) {
         // Typing goes on, but nothing can be picked or added, and outside news waits.
-        QCOMPARE(parts.carregando, -1);
+        QCOMPARE(parts.state.carregando(), -1);
         QVERIFY(!ui.List1->isEnabled());
         QVERIFY(!ui.Command10->isEnabled());
         QVERIFY(!ui.Command1->isEnabled());
@@ -359,7 +359,7 @@ void TestWindowParts::firstLoad()
     QCOMPARE(parts.questions.count(), 0);
     QTRY_COMPARE(parts.questions.count(), afterShown ? 1 : 0);
     QCOMPARE(parts.read.count(), readNow ? 0 : 1);
-    QCOMPARE(parts.carregando, 0);
+    QCOMPARE(parts.state.carregando(), 0);
     QVERIFY(ui.List1->isEnabled());
     // Once only, however often the window is painted or ends.
     load.windowPainted();
@@ -395,13 +395,13 @@ void TestWindowParts::switchLoad()
     QCOMPARE(atOnce, itemCount < 1000);
     QCOMPARE(load.beginSwitch(size), atOnce);
     if (atOnce) {
-        QCOMPARE(parts.carregando, 0);
+        QCOMPARE(parts.state.carregando(), 0);
         QVERIFY(!load.waiting());
         QVERIFY(!load.takeLoader());
         return;
     }
     // Typing goes on, but nothing can be picked or added, and outside news waits.
-    QCOMPARE(parts.carregando, -1);
+    QCOMPARE(parts.state.carregando(), -1);
     QVERIFY(load.waiting());
     QVERIFY(!ui.List1->isEnabled());
     QVERIFY(!ui.Command10->isEnabled());
@@ -411,7 +411,7 @@ void TestWindowParts::switchLoad()
     if (endAtOnce)
         load.finish();
     QTRY_COMPARE(parts.read.count(), 1);
-    QCOMPARE(parts.carregando, 0);
+    QCOMPARE(parts.state.carregando(), 0);
     QVERIFY(!load.waiting());
     QVERIFY(ui.List1->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -7,6 +7,7 @@
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
 #include "main_window/catalogue/catalogueview.h"
+#include "main_window/catalogue/folderchooser.h"
 #include "main_window/catalogue/listflows.h"
 #include "main_window/catalogue/listsfolderaction.h"
 #include "main_window/clocktext.h"
@@ -26,6 +27,7 @@
 #include "main_window/picturebutton.h"
 #include "main_window/printing.h"
 #include "main_window/screenreader.h"
+#include "main_window/shownlist/listparts.h"
 #include "main_window/shownlist/sharedfolder.h"
 #include "main_window/windowclock.h"
 #include "main_window/windowkeys.h"
@@ -57,14 +59,14 @@ Form1::Form1(const platform::Platform &platform, QWidget *parent, FirstLoad firs
     m_help = std::make_unique<help::HelpPage>(ui.Text3, ui.Label5);
     // Before the list's own actions, which the catalogue's menu shows below it.
     m_folderAction = new ListsFolderAction(ui.List1);
-    m_shown = std::make_unique<ShownList>(m_platform, ui, *m_catalogue, *m_items, *m_notice, Ajuda,
-                                          this);
+    m_parts = std::make_unique<ListParts>(m_platform, ui, *m_catalogue, *m_items, *m_notice,
+                                          *m_help, this);
+    m_shown = &m_parts->shown();
     m_flows = std::make_unique<ListFlows>(m_platform.dialogs, m_shown->list(), this);
     connectHistory();
-    connect(m_folderAction, &QAction::triggered, &m_shown->folder(),
-            &SharedFolder::chooseListsFolder);
-    connect(m_shown.get(), &ShownList::firstListShown, this, &Form1::afterFirstLoad);
-    connect(m_shown.get(), &ShownList::itemBoxWanted, this, &Form1::focusItemBox);
+    connect(m_folderAction, &QAction::triggered, &m_parts->chooser(), &FolderChooser::choose);
+    connect(m_shown, &ShownList::firstListShown, this, &Form1::afterFirstLoad);
+    connect(m_shown, &ShownList::itemBoxWanted, this, &Form1::focusItemBox);
     Form_Load(firstLoad == FirstLoad::AfterShown);
 }
 
@@ -147,7 +149,7 @@ void Form1::afterFirstLoad()
 {
     m_shown->offerRecoveryAtStart();
     // Said once the window is on screen, so the user sees what it is about.
-    QTimer::singleShot(0, &m_shown->folder(), &SharedFolder::tellIfFolderCannotHoldLists);
+    QTimer::singleShot(0, &m_parts->chooser(), &FolderChooser::tellIfFolderCannotHoldLists);
 }
 
 void Form1::moveEvent(QMoveEvent *event)
@@ -294,7 +296,7 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    m_shown->folder().keepShownVersion();
+    m_shown->keepShownVersion();
     m_items->clear();
     focusItemBox();
 }
@@ -321,8 +323,8 @@ void Form1::connectHistory()
     auto *arranger = new ItemArranger(this, {ui.Text3, ui.Text1, ui.Label1, ui.Command1}, *m_items,
                                       m_platform.dialogs, *m_notice, listMayStep);
     new ItemFormats(ui.Text3);
-    DoneItems &done = arranger->addDoneItems(m_platform.settings,
-                                             [this] { m_shown->folder().keepShownVersion(); });
+    DoneItems &done
+        = arranger->addDoneItems(m_platform.settings, [this] { m_shown->keepShownVersion(); });
     auto *mover = new ItemMover(this, *m_items, *m_catalogue, *m_shown, m_platform.dialogs,
                                 *m_notice, [arranger] { return arranger->mayChange(); });
     connect(arranger, &ItemArranger::menuShowing, mover, &ItemMover::addToMenu);

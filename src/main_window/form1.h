@@ -13,6 +13,7 @@
 class CatalogueView;
 class ItemCommands;
 class ListFlows;
+class ListParts;
 class ListsFolderAction;
 class Notice;
 namespace help {
@@ -125,14 +126,15 @@ private:
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
     int Ajuda = 0;
     QString DataHora;
-    // Conteudo, Arquivo and Carregando: the list shown's.
+    // Conteudo, Arquivo and Carregando: the list shown's and its load's.
 
     platform::Platform m_platform;
     std::unique_ptr<ItemCommands> m_items;
     std::unique_ptr<help::HelpPage> m_help;
     WindowPlacement m_placement;
     ListsFolderAction *m_folderAction = nullptr;
-    std::unique_ptr<ShownList> m_shown;
+    std::unique_ptr<ListParts> m_parts; // the list shown and the parts that follow it
+    ShownList *m_shown = nullptr;
     std::unique_ptr<ListFlows> m_flows;
     bool m_ended = false;
     bool m_captionsAhead = false; // shown in the new language before its LanguageChange came

@@ -139,6 +139,11 @@ void HelpPage::show()
     QAccessible::updateAccessibility(&shown);
 }
 
+bool HelpPage::shown() const
+{
+    return m_listText->isHidden();
+}
+
 void HelpPage::hide()
 {
     m_keysArea->setFocusPolicy(Qt::NoFocus);

@@ -25,6 +25,8 @@ public:
     /** Built anew at each showing, so a language switched meanwhile shows from the next. */
     void show();
     void hide();
+    /** Whether the page covers the list now. */
+    bool shown() const;
 
 private:
     /** The keys below the instructions, in the room the page has left. */

@@ -35,13 +35,13 @@ QString versionLine(const lists::ListVersion &version)
 
 CatalogueMenu::CatalogueMenu(QListWidget *catalogue, platform::Dialogs &dialogs,
                              lists::CurrentList &list, ConflictMerger &merger,
-                             std::function<QString()> shownText, QWidget *dialogParent)
+                             const ShownText &shown, QWidget *dialogParent)
     : QObject(catalogue)
     , m_catalogue(catalogue)
     , m_dialogs(dialogs)
     , m_list(list)
     , m_merger(merger)
-    , m_shownText(std::move(shownText))
+    , m_shown(shown)
     , m_dialogParent(dialogParent)
     , m_versions(new QAction(catalogue))
     , m_merge(new QAction(catalogue))
@@ -89,7 +89,7 @@ void CatalogueMenu::chooseEarlierVersion()
     lists::VersionHistory &history = m_merger.history();
     // The text shown now is no earlier version; every other is offered.
     QList<lists::ListVersion> versions = history.versions(path);
-    const QString shown = m_shownText();
+    const QString shown = m_shown.text();
     QStringList items;
     QList<lists::ListVersion> offered;
     for (const lists::ListVersion &version : std::as_const(versions)) {
@@ -136,6 +136,6 @@ void CatalogueMenu::mergeShownCopy()
     const std::optional<QString> list = m_merger.listOfCopy(copy);
     if (!list)
         return;
-    if (m_merger.mergeByHand(copy, m_shownText()))
+    if (m_merger.mergeByHand(copy, m_shown.text()))
         emit mergedInto(*list);
 }

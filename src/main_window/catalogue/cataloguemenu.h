@@ -3,12 +3,11 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QListWidget;
 class QWidget;
 class ConflictMerger;
+class ShownText;
 namespace lists {
 class CurrentList;
 }
@@ -27,8 +26,7 @@ class CatalogueMenu : public QObject
 
 public:
     CatalogueMenu(QListWidget *catalogue, platform::Dialogs &dialogs, lists::CurrentList &list,
-                  ConflictMerger &merger, std::function<QString()> shownText,
-                  QWidget *dialogParent);
+                  ConflictMerger &merger, const ShownText &shown, QWidget *dialogParent);
 
     /** The entries as the list shown and the language now make them. */
     void refresh();
@@ -50,7 +48,7 @@ private:
     platform::Dialogs &m_dialogs;
     lists::CurrentList &m_list;
     ConflictMerger &m_merger;
-    std::function<QString()> m_shownText;
+    const ShownText &m_shown;
     QWidget *m_dialogParent;
     QAction *m_versions;
     QAction *m_merge;

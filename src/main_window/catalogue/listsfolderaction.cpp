@@ -1,6 +1,6 @@
 #include "main_window/catalogue/listsfolderaction.h"
 
-#include "main_window/shownlist/sharedfolder.h"
+#include "main_window/catalogue/folderchooser.h"
 
 #include <QListWidget>
 
@@ -15,5 +15,5 @@ ListsFolderAction::ListsFolderAction(QListWidget *catalogue)
 
 void ListsFolderAction::retranslate()
 {
-    setText(SharedFolder::folderActionText());
+    setText(FolderChooser::actionText());
 }

@@ -181,7 +181,6 @@ void ItemCommands::showNextPiece()
         return;
     }
     m_filler.reset();
-    m_piecesShown = true;
     showCounter();
     // The list is shown once its done items are hidden, a slice at a time as well.
     if (m_doneHidden) {
@@ -203,8 +202,9 @@ void ItemCommands::tellShown()
 void ItemCommands::finishShowing(const lists::LoadedText &loaded)
 {
     if (!m_filler) {
-        // Shown in pieces already, or never begun.
-        if (!std::exchange(m_piecesShown, false))
+        // Never begun, or shown whole with its done items still being hidden: the load asks
+        // only until the list is told shown.
+        if (!m_doneFrom)
             show(loaded);
         m_shown = {};
         return;

@@ -206,7 +206,6 @@ private:
     QMetaObject::Connection m_documentWatch;
     std::unique_ptr<listdocument::Filler> m_filler;
     std::function<void()> m_shown;
-    bool m_piecesShown = false; // shown in pieces, until finishShowing() takes it
     bool m_doneHidden = false;
     /** The list box's selection (or caret) as places of the list, and the lines it touches. */
     struct Selection

@@ -4,7 +4,6 @@
 #include "main_window/catalogue/catalogueview.h"
 #include "main_window/listbox/itemcommands.h"
 #include "main_window/notice.h"
-#include "main_window/shownlist/sharedfolder.h"
 #include "main_window/shownlist/shownlist.h"
 #include "platform/dialogs.h"
 
@@ -82,7 +81,7 @@ void ItemMover::sort()
     if (!m_mayChange())
         return;
     // Kept first, as Clear keeps what it takes away.
-    m_shown.folder().keepShownVersion();
+    m_shown.keepShownVersion();
     m_items.sort();
 }
 

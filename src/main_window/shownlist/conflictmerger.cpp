@@ -34,11 +34,11 @@ QString settledKey(const QString &fileName, const QByteArray &bytes)
 } // namespace
 
 ConflictMerger::ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list,
-                               Shown shown, QObject *parent)
+                               const ShownText &shown, QObject *parent)
     : QObject(parent)
     , m_versions(versions)
     , m_list(list)
-    , m_shown(std::move(shown))
+    , m_shown(shown)
 {
 }
 

@@ -3,13 +3,13 @@
 #include "lists/conflictcopies.h"
 #include "lists/currentlist.h"
 #include "lists/versionkeeper.h"
+#include "main_window/shownlist/showntext.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 /**
@@ -26,17 +26,11 @@ class ConflictMerger : public QObject
     Q_OBJECT
 
 public:
-    /** What the merger reads of the window. */
-    struct Shown
-    {
-        /** The text the window shows, as lists store it. */
-        std::function<QString()> text;
-        /** A load or a switch is under way, or the first list is not read yet. */
-        std::function<bool()> busy;
-    };
-
-    /** `versions`: the earlier versions of the lists, the ones the folder keeps as it reads. */
-    ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list, Shown shown,
+    /**
+     * `versions`: the earlier versions of the lists, the ones the folder keeps as it reads;
+     * `shown`: the text the window shows, and whether a load or a switch is under way.
+     */
+    ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list, const ShownText &shown,
                    QObject *parent = nullptr);
 
     lists::VersionHistory &history() { return m_versions.history(); }
@@ -76,7 +70,7 @@ private:
 
     lists::VersionKeeper &m_versions;
     lists::CurrentList &m_list;
-    Shown m_shown;
+    const ShownText &m_shown;
     QStringList m_files;
     bool m_scheduled = false;
     QSet<QString> m_settled; // copies merged or left as lists, by name and content

@@ -17,11 +17,11 @@ constexpr int unpaintedMs = 500;
 
 } // namespace
 
-ListLoad::ListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list,
+ListLoad::ListLoad(FormControls &ui, LoadState &state, const lists::CurrentList &list,
                    ItemCommands &items, QObject *parent)
     : QObject(parent)
     , m_ui(ui)
-    , m_carregando(carregando)
+    , m_state(state)
     , m_list(list)
     , m_items(items)
 {
@@ -29,7 +29,7 @@ ListLoad::ListLoad(FormControls &ui, int &carregando, const lists::CurrentList &
 
 ListLoad::~ListLoad()
 {
-    if (m_waiting)
+    if (m_state.reading())
         QGuiApplication::restoreOverrideCursor();
 }
 
@@ -39,25 +39,23 @@ bool ListLoad::begin(bool afterShown, qint64 listSize)
     // A small list shows with the window, at no cost to seeing it.
     if (!afterShown || listSize < readAtOnce)
         return true;
-    holdOff();
+    holdOff(LoadState::Phase::WaitingForWindow);
     return false;
 }
 
 bool ListLoad::beginSwitch(qint64 listSize)
 {
-    if (m_waiting || listSize < readAtOnce)
+    if (m_state.reading() || listSize < readAtOnce)
         return true;
-    holdOff();
+    holdOff(LoadState::Phase::ReadingInParts);
     readInBackground();
     return false;
 }
 
-void ListLoad::holdOff()
+void ListLoad::holdOff(LoadState::Phase phase)
 {
-    m_waiting = true;
-    m_shownInParts = false;
+    m_state.enter(phase);
     m_ui.holdList(true);
-    m_holding.emplace(m_carregando);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -76,14 +74,18 @@ void ListLoad::windowPainted()
 
 void ListLoad::finish()
 {
-    if (!m_waiting)
+    if (!m_state.reading())
         return;
-    m_waiting = false;
+    const bool partsShown = m_state.phase() == LoadState::Phase::PartsShown;
+    m_state.enter(LoadState::Phase::Showing);
     m_ui.List1->setEnabled(true);
     m_ui.Command8->setEnabled(true);
     m_ui.Command10->setEnabled(true);
-    m_holding.reset();
+    // Never the list left under the name of the one read: what is not in the box yet goes now.
+    if (m_loader && !partsShown)
+        m_items.finishShowing(m_loader->result().loaded);
     emit readNow();
+    m_state.end();
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -94,14 +96,15 @@ std::unique_ptr<lists::ListLoader> ListLoad::takeLoader()
 
 void ListLoad::readInBackground()
 {
+    m_state.enter(LoadState::Phase::ReadingInParts);
     m_loader = std::make_unique<lists::ListLoader>(m_list, m_list.fileName());
     connect(m_loader.get(), &lists::ListLoader::loaded, this, [this] {
         // Ended meanwhile (the window closed), the list was taken whole.
-        if (!m_loader)
+        if (!m_loader || m_state.phase() != LoadState::Phase::ReadingInParts)
             return;
         lists::ListLoader::Result &read = m_loader->result();
         m_items.showInPieces(read.loaded, std::move(read.model), [this] {
-            m_shownInParts = true;
+            m_state.enter(LoadState::Phase::PartsShown);
             finishAndAsk();
         });
     });
@@ -109,11 +112,12 @@ void ListLoad::readInBackground()
 
 void ListLoad::finishAndAsk()
 {
-    if (m_waiting && !m_shownInParts) {
-        if (!m_loader)
-            readInBackground();
+    if (m_state.phase() == LoadState::Phase::WaitingForWindow) {
+        readInBackground();
         return;
     }
+    if (m_state.phase() == LoadState::Phase::ReadingInParts)
+        return;
     finish();
     if (!m_questionsPending)
         return;

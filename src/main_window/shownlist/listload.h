@@ -1,11 +1,10 @@
 #pragma once
 
-#include "main_window/shownlist/loadingguard.h"
+#include "main_window/shownlist/loadstate.h"
 
 #include <QObject>
 
 #include <memory>
-#include <optional>
 
 class FormControls;
 class ItemCommands;
@@ -19,8 +18,8 @@ class ListLoader;
  * once the window has been painted, so that the window shows at once however large the list)
  * and a large list switched to or read again after another program changed it. Such a list is read
  * on a thread of its own and shown in parts, while typing in the item box goes on; until it is all
- * there nothing can be added, picked or written, and `Carregando` holds outside news off. The
- * start-up questions come once the first list is shown.
+ * there nothing can be added, picked or written, and the load's state holds outside news off.
+ * The start-up questions come once the first list is shown.
  */
 class ListLoad : public QObject
 {
@@ -30,8 +29,8 @@ public:
     /** A list smaller than this is read in less than a frame, on the window's thread. */
     static constexpr qint64 readAtOnce = 256 * 1024;
 
-    ListLoad(FormControls &ui, int &carregando, const lists::CurrentList &list, ItemCommands &items,
-             QObject *parent = nullptr);
+    ListLoad(FormControls &ui, LoadState &state, const lists::CurrentList &list,
+             ItemCommands &items, QObject *parent = nullptr);
     ~ListLoad() override;
 
     /**
@@ -45,36 +44,37 @@ public:
     /**
      * The list's current file, of that size, is to be shown instead of another or of what it
      * held before: true where it is to be read now; false where it is read on the loader's
-     * thread, readNow() telling when it is all in the box.
+     * thread, and shown by what waits for the state's end.
      */
     bool beginSwitch(qint64 listSize);
     /** Ends the wait now: the list is read whole if it waits (the window ends before it shows). */
     void finish();
-    bool waiting() const { return m_waiting; }
+    bool waiting() const { return m_state.reading(); }
     /** The reading thread's list is being shown in slices, between events. */
-    bool readingInParts() const { return m_loader != nullptr; }
-    /** What the reading thread read, once readNow() asks for the list; empty where none ran. */
+    bool readingInParts() const { return m_state.phase() == LoadState::Phase::ReadingInParts; }
+    /** What the reading thread read, once the load is over; empty where none ran. */
     std::unique_ptr<lists::ListLoader> takeLoader();
 
 signals:
-    /** Show the list now, taking what takeLoader() gives where it gives anything. */
+    /**
+     * The list is all in the box, and the load ends now: what waits for its end shows it,
+     * taking what takeLoader() gives where it gives anything.
+     */
     void readNow();
     /** The first list is shown: ask what start-up asks. */
     void questionsDue();
 
 private:
     /** Typing goes on; nothing may be added, picked or written until the list is there. */
-    void holdOff();
+    void holdOff(LoadState::Phase phase);
     void readInBackground();
     void finishAndAsk();
 
     FormControls &m_ui;
-    int &m_carregando;
+    LoadState &m_state;
     const lists::CurrentList &m_list;
     ItemCommands &m_items;
-    std::optional<LoadingGuard> m_holding;
     std::unique_ptr<lists::ListLoader> m_loader;
-    bool m_waiting = false;
-    bool m_shownInParts = false; // the reading thread's list is all in the box
+    // The start-up questions wait for the window's first paint, whatever the load.
     bool m_questionsPending = false;
 };

@@ -1,8 +1,5 @@
 #include "main_window/shownlist/sharedfolder.h"
 
-#include "app/listdirectory.h"
-#include "app/settings.h"
-#include "app/statedirectory.h"
 #include "lists/folderwatcher.h"
 #include "lists/listname.h"
 #include "lists/outsidechanges.h"
@@ -21,28 +18,21 @@
 
 using lists::OutsideChanges;
 using lists::OutsideMerge;
-using platform::Dialogs;
 
 namespace {
 
 // Rounds of merging while the other program goes on writing; its next change comes by event.
 constexpr int maxMergeRounds = 8;
-// The start is shown before the history, however large, is first read.
-constexpr int historyDelayMs = 3000;
 
 } // namespace
 
-SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
-                           QWidget *dialogParent)
+SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &list, ShownText &shown,
+                           lists::VersionKeeper &versions)
     : m_platform(platform)
     , m_list(list)
-    , m_shown(std::move(shown))
-    , m_dialogParent(dialogParent)
+    , m_shown(shown)
     , m_watcher(new lists::FolderWatcher(platform.watchTiming, this))
-    , m_versions(
-          platform::historyDirectory(), platform::stateHome(),
-          [this] { return m_platform.clock.now(); }, [this](const QString &why) { emit told(why); },
-          historyDelayMs)
+    , m_versions(versions)
 {
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
@@ -55,13 +45,6 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
 }
 
 SharedFolder::~SharedFolder() = default;
-
-// The texts belong to the window the user sees them in, and are translated as its own.
-QString SharedFolder::folderActionText()
-{
-    //: pt_BR: Pasta das listas…
-    return QCoreApplication::translate("Form1", "Lists folder…");
-}
 
 void SharedFolder::watchShownList()
 {
@@ -76,11 +59,6 @@ void SharedFolder::shownListReread()
 {
     m_watcher->setKnownBytes(m_list.bytes());
     keepFileVersion(m_list.bytes());
-}
-
-void SharedFolder::keepShownVersion()
-{
-    keepVersion(m_shown.text());
 }
 
 void SharedFolder::keepFileVersion(const QByteArray &bytes)
@@ -127,123 +105,19 @@ void SharedFolder::checkOnReturn()
     m_watcher->checkUnlessFresh();
 }
 
-void SharedFolder::tellIfChosenFolderIsUnusable()
-{
-    const std::optional<QString> chosen = m_platform.settings.folder();
-    if (!chosen || QDir(*chosen) == QDir(m_list.directory()))
-        return;
-    QString reason;
-    if (const std::optional<QString> kernel = platform::pseudoFileSystemOf(*chosen))
-        //: pt_BR: %1 é um sistema de arquivos do kernel, não de arquivos
-        reason = QCoreApplication::translate("Form1", "%1 is a file system of the kernel's, not "
-                                                      "of files")
-                     .arg(*kernel);
-    else if (const std::optional<QString> problem = platform::chosenFolderProblem(*chosen))
-        reason = *problem;
-    else
-        return;
-    m_platform.dialogs.message(
-        m_dialogParent,
-        //: pt_BR: A pasta das listas escolhida antes, "%1", não pode ser usada agora (%2).
-        //: Desta vez as listas estão em "%3"; a escolha continua guardada para a próxima vez.
-        QCoreApplication::translate("Form1",
-                                    "The lists folder chosen before, \"%1\", cannot be used now "
-                                    "(%2). The lists of this run are in \"%3\"; the choice stays "
-                                    "for the next start.")
-            .arg(QDir::toNativeSeparators(*chosen), reason,
-                 QDir::toNativeSeparators(m_list.directory())),
-        Dialogs::Style::Exclamation);
-}
-
-void SharedFolder::tellIfFolderCannotHoldLists()
-{
-    tellIfChosenFolderIsUnusable();
-    QString reason;
-    if (lists::canHoldLists(m_list.directory(), &reason))
-        return;
-    m_platform.dialogs.message(
-        m_dialogParent,
-        //: pt_BR: As listas não podem ser guardadas na pasta "%1" (%2). Nada do que for
-        //: digitado poderá ser salvo até que outra pasta seja escolhida com um clique
-        //: direito nas listas.
-        QCoreApplication::translate(
-            "Form1", "The lists cannot be kept in the folder \"%1\" (%2). Nothing typed can be "
-                     "saved until another folder is chosen with a right-click on the lists.")
-            .arg(QDir::toNativeSeparators(m_list.directory()), reason),
-        Dialogs::Style::Error);
-}
-
-void SharedFolder::chooseListsFolder()
-{
-    //: pt_BR: Escolha a pasta das listas
-    const QString caption = QCoreApplication::translate("Form1", "Choose the folder of the lists");
-    const QString chosen
-        = m_platform.dialogs.existingFolder(m_dialogParent, caption, m_list.directory());
-    if (chosen.isEmpty())
-        return;
-    const QString folder = QDir(chosen).absolutePath();
-    if (QDir(folder) == QDir(m_list.directory()))
-        return;
-    QString reason;
-    if (!lists::canHoldLists(folder, &reason)) {
-        m_platform.dialogs.message(
-            m_dialogParent,
-            //: pt_BR: A pasta "%1" não pode guardar listas (%2).
-            QCoreApplication::translate("Form1", "The folder \"%1\" cannot hold lists (%2).")
-                .arg(QDir::toNativeSeparators(folder), reason),
-            Dialogs::Style::Error);
-        return;
-    }
-    emit folderChosen(folder);
-}
-
-void SharedFolder::useFolder(const QString &folder)
-{
-    QDir().mkpath(folder);
-    m_platform.listDirectory = folder;
-    m_platform.settings.setFolder(folder);
-    m_platform.settings.sync();
-    m_list.setDirectory(folder);
-}
-
-bool SharedFolder::writeIfChanged(QString *error)
+bool SharedFolder::settleBeforeWrite(QString *error)
 {
     // The file is compared before it is written over, for folders that send no events; the
     // set of lists waits for the folder's events, the window's return or a failure. A merge
     // under way, or one that comparison began, is written first.
     m_watcher->checkShownFile();
     finishMerge();
-    bool ok = keepOutsideVersion(error);
-    if (ok) {
-        // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
-        // The default list gone from the folder is written again, if it holds anything.
-        const bool defaultGone = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing()
-                                 && !m_shown.text().isEmpty();
-        if (m_list.needsWrite(m_shown.text()) || defaultGone)
-            ok = writeShownList(error);
-        else
-            emit listStored();
-    }
-    // A write refused may be the folder changed under the window: the catalogue shows it.
-    if (!ok)
-        m_watcher->check();
-    return ok;
+    return keepOutsideVersion(error);
 }
 
-bool SharedFolder::writeShownList(QString *error)
+void SharedFolder::written(const QByteArray &bytes)
 {
-    // The version the write replaces.
-    if (m_list.fileExists())
-        keepFileVersion(m_list.bytes());
-    const lists::WriteResult result = m_list.write(m_shown.text());
-    emit listStored();
-    if (result.ok) {
-        m_watcher->setKnownBytes(result.bytes);
-        // And the version written: what a sync tool's conflict copy is merged over.
-        keepFileVersion(result.bytes);
-    } else if (error)
-        *error = result.error;
-    return result.ok;
+    m_watcher->setKnownBytes(bytes);
 }
 
 QString SharedFolder::shownListName() const
@@ -342,7 +216,7 @@ void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
                 .arg(shownListName(), error));
         return;
     }
-    if (!writeShownList(&error))
+    if (!m_shown.write(&error))
         emit told(language::unsavedMessage(m_list.fileName(), error));
 }
 
@@ -588,7 +462,7 @@ void SharedFolder::writeBack()
 {
     m_unkeptOutside.reset();
     QString error;
-    if (!writeShownList(&error)) {
+    if (!m_shown.write(&error)) {
         emit told(language::unsavedMessage(m_list.fileName(), error));
         return;
     }

@@ -5,6 +5,7 @@
 #include "lists/outsidemerge.h"
 #include "lists/versionhistory.h"
 #include "lists/versionkeeper.h"
+#include "main_window/shownlist/showntext.h"
 #include "platform/platform.h"
 
 #include <QByteArray>
@@ -12,12 +13,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
-class QWidget;
 namespace lists {
 class FolderWatcher;
 }
@@ -26,32 +25,24 @@ class FolderWatcher;
  * The lists folder as other programs share it: follows what they change in it (the list
  * shown reloaded, or merged with the window's changes line by line and written at once, or
  * kept apart where it can no longer be merged as text, or written back when deleted, or
- * followed under a new name, as lists::OutsideChanges decides; the catalogue read again),
- * lets the user choose another folder, and writes the shown list only when its text differs
- * from the file. Each version of the list it reads or replaces is kept
- * in the history. It tells the window what happened by signals, never by a box that would
- * take the keyboard from the user's typing.
+ * followed under a new name, as lists::OutsideChanges decides; the catalogue read again).
+ * The window's text it writes back or keeps apart goes through ShownText, the list's one
+ * owner. Each version of the list it reads or replaces is kept in the history. It tells the
+ * window what happened by signals, never by a box that would take the keyboard from the
+ * user's typing.
  */
 class SharedFolder : public QObject
 {
     Q_OBJECT
 
 public:
-    /** What the folder reads of the window: the text shown, and whether a load is under way. */
-    struct Shown
-    {
-        /** The text the window shows, as lists store it. */
-        std::function<QString()> text;
-        /** A load or a switch is under way: outside news waits until it is over. */
-        std::function<bool()> busy;
-    };
-
-    SharedFolder(platform::Platform &platform, lists::CurrentList &list, Shown shown,
-                 QWidget *dialogParent);
+    /**
+     * `shown`: the text the window shows, which outside news waits for while it is busy, and
+     * its write; `versions`: the earlier versions of the lists, kept as the folder reads.
+     */
+    SharedFolder(platform::Platform &platform, lists::CurrentList &list, ShownText &shown,
+                 lists::VersionKeeper &versions);
     ~SharedFolder() override;
-
-    /** The caption of the menu action that chooses the folder, in the language shown. */
-    static QString folderActionText();
 
     /** The list just loaded is the one to follow. */
     void watchShownList();
@@ -65,21 +56,17 @@ public:
     void check();
     /** The same when the user comes back to the window, but the set of lists just read. */
     void checkOnReturn();
-    /** Writes the shown list unless its text is as the file holds it; outside changes first. */
-    bool writeIfChanged(QString *error);
-    /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
-    void tellIfFolderCannotHoldLists();
-    /** Asks the user for another folder; folderChosen() tells of one that can hold lists. */
-    void chooseListsFolder();
-    /** Makes the folder the one of the lists, from now on and at the next start. */
-    void useFolder(const QString &folder);
-    /** Keeps the text the window shows as a version of its list (before Clear). */
-    void keepShownVersion();
-    /** The earlier versions of the lists, kept around each write. */
-    lists::VersionKeeper &versions() { return m_versions; }
+    /**
+     * Before the list shown is written: its file compared, for folders that send no events,
+     * and a merge under way (or one that comparison began) written first; a version that could
+     * not be kept apart is kept now. False (and why) where the list may not be written over.
+     */
+    bool settleBeforeWrite(QString *error);
+    /** The list shown has just been written with these bytes, by the window. */
+    void written(const QByteArray &bytes);
 
 signals:
-    /** The list's text has just been read or written. */
+    /** The list's text has just been written with a merge. */
     void listStored();
     /**
      * The list shown changed in its file and holds nothing of the window's own: read it again
@@ -109,12 +96,8 @@ signals:
     void mergeUnderWay(bool underWay);
     /** News for the window to show where it asks nothing (see Notice). */
     void told(const QString &text);
-    /** The user chose a folder that can hold lists; the window leaves its list, then uses it. */
-    void folderChosen(const QString &folder);
 
 private:
-    void tellIfChosenFolderIsUnusable();
-    bool writeShownList(QString *error);
     bool keepOutsideVersion(QString *error);
     /** The list shown as the window holds it now, for OutsideChanges to judge. */
     lists::ShownState shownState() const;
@@ -154,8 +137,7 @@ private:
 
     platform::Platform &m_platform;
     lists::CurrentList &m_list;
-    Shown m_shown;
-    QWidget *m_dialogParent;
+    ShownText &m_shown;
     lists::FolderWatcher *m_watcher = nullptr;
     std::optional<QByteArray> m_unkeptOutside; // another program's version not yet kept
     QString m_unkeptWhy;                       // why it could not be merged
@@ -178,5 +160,5 @@ private:
     QByteArray m_lastMerged;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
-    lists::VersionKeeper m_versions;
+    lists::VersionKeeper &m_versions;
 };

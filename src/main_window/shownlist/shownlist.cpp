@@ -1,7 +1,7 @@
 #include "main_window/shownlist/shownlist.h"
 
 #include "app/outsideadd.h"
-#include "app/statedirectory.h"
+#include "app/settings.h"
 #include "lists/findtext.h"
 #include "lists/foldersearch.h"
 #include "lists/listloader.h"
@@ -9,13 +9,13 @@
 #include "main_window/catalogue/cataloguemenu.h"
 #include "main_window/catalogue/catalogueview.h"
 #include "main_window/formcontrols.h"
+#include "main_window/help.h"
 #include "main_window/language.h"
 #include "main_window/listbox/finder.h"
 #include "main_window/listbox/itemcommands.h"
 #include "main_window/notice.h"
 #include "main_window/shownlist/conflictmerger.h"
 #include "main_window/shownlist/listload.h"
-#include "main_window/shownlist/loadingguard.h"
 #include "main_window/shownlist/recoverykeeper.h"
 #include "main_window/shownlist/recoveryoffer.h"
 #include "main_window/shownlist/sharedfolder.h"
@@ -34,57 +34,62 @@
 using platform::Dialogs;
 
 ShownList::ShownList(platform::Platform &platform, FormControls &ui, CatalogueView &catalogue,
-                     ItemCommands &items, Notice &notice, const int &helpShown, QWidget *window)
+                     ItemCommands &items, Notice &notice, const help::HelpPage &help,
+                     LoadState &state, lists::VersionKeeper &versions, QWidget *window)
     : m_platform(platform)
     , m_ui(ui)
     , m_catalogue(catalogue)
     , m_items(items)
     , m_notice(notice)
-    , m_helpShown(helpShown)
+    , m_help(help)
+    , m_state(state)
+    , m_versions(versions)
     , m_window(window)
     , m_list(platform.listDirectory)
     , m_progress(window)
 {
-    m_recovery = std::make_unique<RecoveryKeeper>(
-        platform::recoveryDirectory(), platform::stateHome(), [this] {
-            if (Arquivo.isEmpty())
-                return RecoveryKeeper::Shown{};
-            return RecoveryKeeper::Shown{listPath(Arquivo), m_items.listText(), m_list.text(),
-                                         m_list.bytes(), m_list.fileExists()};
-        });
+}
+
+void ShownList::use(const Parts &parts)
+{
+    m_load = &parts.load;
+    m_recovery = &parts.recovery;
+    m_folder = &parts.folder;
+    m_conflicts = &parts.conflicts;
+
     m_items.setOnChange([this] { m_recovery->changed(); });
-    connect(m_recovery.get(), &RecoveryKeeper::failed, this,
+    connect(m_recovery, &RecoveryKeeper::failed, this,
             [this](const QString &folder, const QString &reason) {
                 m_platform.dialogs.message(m_window,
                                            language::recoveryFailedMessage(folder, reason),
                                            Dialogs::Style::Exclamation);
             });
-
-    m_folder = std::make_unique<SharedFolder>(
-        m_platform, m_list,
-        SharedFolder::Shown{[this] { return m_items.listText(); },
-                            [this] { return Carregando == -1 || m_items.busy(); }},
-        window);
     connectFolder();
-    connectConflictsAndVersions(window);
-
-    m_load = std::make_unique<ListLoad>(ui, Carregando, m_list, m_items);
-    connect(m_load.get(), &ListLoad::readNow, this, [this] {
-        if (std::exchange(m_rereading, false))
-            showReread();
-        else
-            CarregarLista(Arquivo);
-    });
-    connect(m_load.get(), &ListLoad::questionsDue, this, &ShownList::firstListShown);
+    connectConflictsAndVersions(parts.menu);
+    connect(m_load, &ListLoad::questionsDue, this, &ShownList::firstListShown);
     m_items.setProgress(
         [this](double share) { m_progress.progress(share, m_load->readingInParts()); });
 }
 
 ShownList::~ShownList() = default;
 
+QString ShownList::text() const
+{
+    return m_items.listText();
+}
+
 bool ShownList::busy() const
 {
-    return Carregando == -1 || m_load->waiting();
+    // The list box hiding or showing done items a slice at a time holds the list as a load does.
+    return m_state.busy() || m_items.busy();
+}
+
+RecoveryKeeper::Shown ShownList::forRecovery() const
+{
+    if (Arquivo.isEmpty())
+        return {};
+    return {listPath(Arquivo), m_items.listText(), m_list.text(), m_list.bytes(),
+            m_list.fileExists()};
 }
 
 // ---- Start-up ----
@@ -96,14 +101,16 @@ void ShownList::openFolder()
     m_catalogue.setFolder(m_platform.listDirectory);
     m_folder->watchFolder();
     rebuildCatalogue();
-    m_catalogueFresh = true;
     setCurrentFile(m_catalogue.fileOfEntry(lists::defaultEntry()));
 }
 
 void ShownList::loadFirst(bool afterShown)
 {
+    // The first list shows as the folder was read at start, whichever it is by then.
     if (m_load->begin(afterShown, sizeOf(Arquivo)))
-        CarregarLista(Arquivo);
+        load(Arquivo, Catalogue::JustRead);
+    else
+        m_state.whenIdle(this, [this] { load(Arquivo, Catalogue::JustRead); });
 }
 
 void ShownList::windowShown()
@@ -131,32 +138,32 @@ void ShownList::offerRecoveryAtStart()
         show(copy->fileName);
     }
     // A list still being read takes the copy once it is all there.
-    if (m_load->waiting())
-        m_restoreOnceShown = copy->text;
-    else
-        m_items.restore(copy->text);
+    m_state.whenIdle(this, [this, text = copy->text] { m_items.restore(text); });
 }
 
 // ---- Loading and writing ----
 
 void ShownList::CarregarLista(const QString &QuaL)
 {
-    const LoadingGuard loading(Carregando);
-    if (lists::isListFileName(QuaL))
+    load(QuaL, Catalogue::ToRead);
+}
+
+void ShownList::load(const QString &fileName, Catalogue catalogue)
+{
+    const LoadState::Showing loading(m_state);
+    if (lists::isListFileName(fileName))
         m_ui.setEditingEnabled(true);
 
-    showRead(QuaL);
-    if (!std::exchange(m_catalogueFresh, false))
+    showRead(fileName);
+    if (catalogue == Catalogue::ToRead)
         rebuildCatalogue();
-    m_catalogue.highlight(QuaL);
+    m_catalogue.highlight(fileName);
     m_folder->watchShownList();
-    if (const std::optional<QString> restored = std::exchange(m_restoreOnceShown, {}))
-        m_items.restore(*restored);
 }
 
 void ShownList::showReread()
 {
-    const LoadingGuard loading(Carregando);
+    const LoadState::Showing loading(m_state);
     ItemCommands::Following following = m_items.startFollowing();
     showRead(Arquivo);
     if (!m_items.endFollowing(std::move(following)))
@@ -167,9 +174,8 @@ void ShownList::showReread()
 void ShownList::showRead(const QString &fileName)
 {
     if (const std::unique_ptr<lists::ListLoader> loader = m_load->takeLoader()) {
-        // Read on the loader's thread and perhaps shown in part already.
+        // Read on the loader's thread, and in the box already.
         m_list = loader->result().list;
-        m_items.finishShowing(loader->result().loaded);
     } else {
         m_items.show(m_list.load(fileName));
     }
@@ -179,10 +185,52 @@ void ShownList::showRead(const QString &fileName)
 
 bool ShownList::GravarLista(QString *error)
 {
-    const bool ok = m_folder->writeIfChanged(error);
+    bool ok = m_folder->settleBeforeWrite(error);
+    if (ok) {
+        // Looking at a list is not writing it: an unchanged list keeps its file, time and all.
+        // The default list gone from the folder is written again, if it holds anything.
+        const QString shown = m_items.listText();
+        const bool defaultGone
+            = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing() && !shown.isEmpty();
+        if (m_list.needsWrite(shown) || defaultGone)
+            ok = write(error);
+        else
+            Conteudo = m_list.text();
+    }
+    // A write refused may be the folder changed under the window: the catalogue shows it.
+    if (!ok)
+        m_folder->check();
     // Written, the copy goes; not written, the text is kept in it now, for a quit may follow.
     m_recovery->settle();
     return ok;
+}
+
+bool ShownList::write(QString *error)
+{
+    // The version the write replaces.
+    if (m_list.fileExists())
+        keepFileVersion(m_list.bytes());
+    const lists::WriteResult result = m_list.write(m_items.listText());
+    Conteudo = m_list.text();
+    if (result.ok) {
+        m_folder->written(result.bytes);
+        // And the version written: what a sync tool's conflict copy is merged over.
+        keepFileVersion(result.bytes);
+    } else if (error)
+        *error = result.error;
+    return result.ok;
+}
+
+void ShownList::keepFileVersion(const QByteArray &bytes)
+{
+    if (!m_list.fileName().isEmpty())
+        m_versions.keepBytes(listPath(m_list.fileName()), bytes);
+}
+
+void ShownList::keepShownVersion()
+{
+    if (!m_list.fileName().isEmpty())
+        m_versions.keepText(listPath(m_list.fileName()), m_items.listText());
 }
 
 void ShownList::setCurrentFile(const QString &fileName)
@@ -194,13 +242,19 @@ void ShownList::setCurrentFile(const QString &fileName)
 
 void ShownList::show(const QString &fileName)
 {
+    showFile(fileName, Catalogue::ToRead);
+}
+
+void ShownList::showFile(const QString &fileName, Catalogue catalogue)
+{
     setCurrentFile(fileName);
     if (m_load->beginSwitch(sizeOf(Arquivo))) {
-        CarregarLista(Arquivo);
+        load(Arquivo, catalogue);
         return;
     }
     // Never the list left under the name of the one being read.
     m_items.showNothingYet();
+    m_state.whenIdle(this, [this, catalogue] { load(Arquivo, catalogue); });
 }
 
 void ShownList::showNoList()
@@ -260,7 +314,7 @@ void ShownList::showWhetherEditable()
     retranslate();
     if (!Arquivo.isEmpty() && m_list.unwritable() != lists::Unwritable::No)
         m_ui.setEditingEnabled(false);
-    else if (lists::isListFileName(Arquivo) && m_helpShown != 1)
+    else if (lists::isListFileName(Arquivo) && !m_help.shown())
         m_ui.setEditingEnabled(true);
 }
 
@@ -290,7 +344,7 @@ bool ShownList::keepBeforeDelete()
     QString error;
     if (GravarLista(&error))
         return true;
-    if (!m_folder->versions().keepText(listPath(Arquivo), m_items.listText())) {
+    if (!m_versions.keepText(listPath(Arquivo), m_items.listText())) {
         m_platform.dialogs.message(m_window, language::unsavedMessage(Arquivo, error),
                                    Dialogs::Style::Error);
         return false;
@@ -334,23 +388,26 @@ const QString &ShownList::conteudoNow()
 
 void ShownList::connectFolder()
 {
-    SharedFolder *folder = m_folder.get();
+    SharedFolder *folder = m_folder;
     connect(folder, &SharedFolder::listStored, this, [this] { Conteudo = m_list.text(); });
     connect(folder, &SharedFolder::reloaded, this, [this](const QString &fileName) {
         m_items.clearHistory();
         // A large list is read meanwhile, as on a switch, typing going on.
-        m_rereading = !m_load->beginSwitch(sizeOf(fileName));
-        if (!m_rereading)
+        if (m_load->beginSwitch(sizeOf(fileName)))
             showReread();
+        else
+            m_state.whenIdle(this, [this] { showReread(); });
     });
     connect(folder, &SharedFolder::reloadAsked, this, [this](const QString &fileName) {
         m_items.clearHistory();
         if (m_load->beginSwitch(sizeOf(fileName)))
             CarregarLista(fileName);
+        else
+            m_state.whenIdle(this, [this] { CarregarLista(Arquivo); });
     });
     connect(folder, &SharedFolder::shownListGone, this, [this] {
         // As after Delete; no news of the folder meanwhile.
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         showNoList();
     });
     connect(folder, &SharedFolder::shownListRenamed, this, [this](const QString &fileName) {
@@ -360,7 +417,7 @@ void ShownList::connectFolder()
     });
     connect(folder, &SharedFolder::catalogueChanged, this, [this] {
         // The list shown stays highlighted and its text as it is.
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         rebuildCatalogue();
     });
     // Said in the window, never in a box: the user may be typing.
@@ -370,24 +427,29 @@ void ShownList::connectFolder()
         // As while a large list loads: typing goes on, and outside news waits with the rest.
         m_ui.holdList(underWay);
         if (underWay) {
-            m_mergeHold.emplace(Carregando);
+            m_state.enter(LoadState::Phase::Merging);
         } else {
-            m_mergeHold.reset();
             showWhetherEditable();
+            m_state.end();
         }
     });
-    connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
-        // What was typed into the list shown reaches its own folder first.
-        if (!leave(Leaving::ForAnother))
-            return;
-        m_folder->useFolder(chosen);
-        m_catalogue.setFolder(chosen);
-        m_items.clearHistory();
-        m_folder->watchFolder();
-        rebuildCatalogue();
-        m_catalogueFresh = true;
-        show(m_catalogue.fileOfEntry(lists::defaultEntry()));
-    });
+}
+
+void ShownList::useFolder(const QString &chosen)
+{
+    // What was typed into the list shown reaches its own folder first.
+    if (!leave(Leaving::ForAnother))
+        return;
+    QDir().mkpath(chosen);
+    m_platform.listDirectory = chosen;
+    m_platform.settings.setFolder(chosen);
+    m_platform.settings.sync();
+    m_list.setDirectory(chosen);
+    m_catalogue.setFolder(chosen);
+    m_items.clearHistory();
+    m_folder->watchFolder();
+    rebuildCatalogue();
+    showFile(m_catalogue.fileOfEntry(lists::defaultEntry()), Catalogue::JustRead);
 }
 
 void ShownList::showMerged(const QString &text)
@@ -411,30 +473,22 @@ QString ShownList::editEndedWord()
 
 // ---- Sync tools' conflict copies merged back, and the earlier versions of the lists ----
 
-void ShownList::connectConflictsAndVersions(QWidget *window)
+void ShownList::connectConflictsAndVersions(CatalogueMenu &menu)
 {
-    m_conflicts
-        = new ConflictMerger(m_folder->versions(), m_list,
-                             ConflictMerger::Shown{[this] { return m_items.listText(); },
-                                                   [this] { return busy() || m_items.busy(); }},
-                             this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
         showMerged(text);
         GravarLista();
     });
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
-        const LoadingGuard loading(Carregando);
+        const LoadState::Showing loading(m_state);
         rebuildCatalogue();
     });
     connect(m_conflicts, &ConflictMerger::notice, this, &ShownList::tell);
-    auto *menu = new CatalogueMenu(
-        m_ui.List1, m_platform.dialogs, m_list, *m_conflicts, [this] { return m_items.listText(); },
-        window);
-    connect(menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
+    connect(&menu, &CatalogueMenu::versionChosen, this, [this](const QString &text) {
         m_items.restore(text);
         emit itemBoxWanted();
     });
-    connect(menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
+    connect(&menu, &CatalogueMenu::mergedInto, this, [this](const QString &fileName) {
         // The copy is in the trash: its text is in the list now.
         m_recovery->drop(listPath(Arquivo));
         m_items.clearHistory();
@@ -471,7 +525,7 @@ bool ShownList::showListFile(const QString &fileName)
 {
     if (fileName == Arquivo)
         return true;
-    if (m_load->waiting() && !m_load->readingInParts()) {
+    if (m_state.phase() == LoadState::Phase::WaitingForWindow) {
         // The first list is not being read yet: it is this one.
         setCurrentFile(fileName);
         return true;
@@ -507,20 +561,6 @@ bool ShownList::showListItem(const QString &fileName, qsizetype line, const QStr
 
 void ShownList::whenRead(const QString &fileName, QObject *context, std::function<void(bool)> then)
 {
-    constexpr int tries = 600;
-    pollRead(fileName, context, std::move(then), tries);
-}
-
-void ShownList::pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
-                         int triesLeft)
-{
-    const bool reading = Arquivo == fileName && (busy() || m_items.busy());
-    if (!reading || triesLeft <= 0) {
-        then(Arquivo == fileName && !reading);
-        return;
-    }
-    // Polled, since the window goes on answering while a large list is read.
-    QTimer::singleShot(50, context, [=, this, then = std::move(then)]() mutable {
-        pollRead(fileName, context, std::move(then), triesLeft - 1);
-    });
+    m_state.whenIdle(context,
+                     [this, fileName, then = std::move(then)] { then(Arquivo == fileName); });
 }

@@ -2,52 +2,79 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
-#include "main_window/shownlist/loadingguard.h"
 #include "main_window/shownlist/loadprogress.h"
+#include "main_window/shownlist/loadstate.h"
+#include "main_window/shownlist/recoverykeeper.h"
+#include "main_window/shownlist/showntext.h"
 #include "platform/platform.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <memory>
-#include <optional>
 
+class CatalogueMenu;
 class CatalogueView;
 class ConflictMerger;
 class FormControls;
 class ItemCommands;
 class ListLoad;
 class Notice;
-class RecoveryKeeper;
 class SharedFolder;
 class QWidget;
+namespace help {
+class HelpPage;
+}
+namespace lists {
+class VersionKeeper;
+}
 
 /**
  * The list shown: its file (`Arquivo`), the list it reads and writes, its text as last read or
- * written (`Conteudo`), and `Carregando` while it loads. It loads a list (a large one on the
- * loader's thread, shown in slices), writes it, leaves it by one path that writes it first,
- * keeps its entry highlighted in the catalogue read again after a load, and says whether it
- * may be edited. The folder's and the conflict merger's news about it are handled here.
+ * written (`Conteudo`), and where its load is (`LoadState`, `Carregando`). The one owner of the
+ * list: it loads it (a large one on the loader's thread, shown in slices), writes it, leaves it
+ * by one path that writes it first, keeps its entry highlighted in the catalogue read again
+ * after a load, and says whether it may be edited. The folder's and the conflict merger's news
+ * about it are handled here.
  */
-class ShownList : public QObject
+class ShownList : public QObject, public ShownText
 {
     Q_OBJECT
 
 public:
-    /** `helpShown`: `Ajuda`, which keeps editing off while the help page covers the list. */
+    /**
+     * `help`: the help page, which keeps editing off while it covers the list; `state`: where
+     * the load is, which the parts around it ask; `versions`: the earlier versions of the lists.
+     */
     ShownList(platform::Platform &platform, FormControls &ui, CatalogueView &catalogue,
-              ItemCommands &items, Notice &notice, const int &helpShown, QWidget *window);
+              ItemCommands &items, Notice &notice, const help::HelpPage &help, LoadState &state,
+              lists::VersionKeeper &versions, QWidget *window);
     ~ShownList() override;
+
+    /** The parts that read and write the list through it, made after it (see ListParts). */
+    struct Parts
+    {
+        ListLoad &load;
+        RecoveryKeeper &recovery;
+        SharedFolder &folder;
+        ConflictMerger &conflicts;
+        CatalogueMenu &menu;
+    };
+    /** Takes the parts, and hears what they tell. */
+    void use(const Parts &parts);
+
+    // ShownText
+    QString text() const override;
+    bool busy() const override;
+    bool write(QString *error) override;
+    /** The list shown as its recovery copy keeps it; no path while none is shown. */
+    RecoveryKeeper::Shown forRecovery() const;
 
     const QString &arquivo() const { return Arquivo; }
     const QString &conteudo() const { return Conteudo; }
-    int carregando() const { return Carregando; }
-    /** A load is under way, or a large list is still being read: nothing may change it. */
-    bool busy() const;
+    int carregando() const { return m_state.carregando(); }
     lists::CurrentList &list() { return m_list; }
     SharedFolder &folder() { return *m_folder; }
-    RecoveryKeeper &recovery() { return *m_recovery; }
 
     /** At start: the folder watched and read, the default list the one shown. */
     void openFolder();
@@ -57,8 +84,15 @@ public:
     void windowPainted();
 
     void CarregarLista(const QString &QuaL);
-    /** Writes the shown list to `Arquivo`; false (and the reason) when it could not. */
+    /**
+     * Writes the shown list to `Arquivo` unless its text is as the file holds it, other
+     * programs' changes first; false (and the reason) when it could not.
+     */
     bool GravarLista(QString *error = nullptr);
+    /** Keeps the text the window shows as a version of its list (before Clear). */
+    void keepShownVersion();
+    /** News of the folder or of a merge, on the notice line. */
+    void tell(const QString &news);
 
     /** Makes the list of that file current and shows it; a large one is read meanwhile. */
     void show(const QString &fileName);
@@ -72,6 +106,11 @@ public:
     bool leave(Leaving why);
     /** Before the window ends: the list read whole if it is still being read, then left. */
     bool leaveForGood();
+    /**
+     * Makes the folder the one of the lists, from now on and at the next start, once the list
+     * shown is written; its default list is shown.
+     */
+    void useFolder(const QString &chosen);
     /** Reads the folder into the catalogue, the list shown highlighted. */
     void rebuildCatalogue();
     /** The reason in the item box where the list shown is never written. */
@@ -117,8 +156,12 @@ signals:
 
 private:
     void setCurrentFile(const QString &fileName);
-    void pollRead(const QString &fileName, QObject *context, std::function<void(bool)> then,
-                  int triesLeft);
+    /** Whether the catalogue was read a moment ago, so that a load need not read it again. */
+    enum class Catalogue { ToRead, JustRead };
+    /** The list of that file read and shown (CarregarLista), the catalogue read unless it was. */
+    void load(const QString &fileName, Catalogue catalogue);
+    /** Makes the list of that file current and shows it; a large one is read meanwhile. */
+    void showFile(const QString &fileName, Catalogue catalogue);
     /** The list of that file put in the box: as the loader read it, or read now. */
     void showRead(const QString &fileName);
     /** The list shown, read again after another program changed it, shown with no history. */
@@ -128,37 +171,35 @@ private:
     qint64 sizeOf(const QString &fileName) const;
     /** The absolute path of a list file, by which its recovery copy is kept. */
     QString listPath(const QString &fileName) const;
+    /** Keeps the file's bytes as a version of the list shown. */
+    void keepFileVersion(const QByteArray &bytes);
     void connectFolder();
     /** Another program's change merged into the list shown, an open edit following its line. */
     void showMerged(const QString &text);
-    /** News of the folder or of a merge, on the notice line. */
-    void tell(const QString &news);
     static QString editEndedWord();
-    void connectConflictsAndVersions(QWidget *window);
+    void connectConflictsAndVersions(CatalogueMenu &menu);
 
     platform::Platform &m_platform;
     FormControls &m_ui;
     CatalogueView &m_catalogue;
     ItemCommands &m_items;
     Notice &m_notice;
-    const int &m_helpShown;
+    const help::HelpPage &m_help;
+    LoadState &m_state;
+    lists::VersionKeeper &m_versions;
     QWidget *m_window;
 
     // Variables, by their designer names.
     QString Conteudo;
     QString Arquivo;
-    int Carregando = 0;
+    // Carregando: the load state's.
 
     lists::CurrentList m_list;
     LoadProgress m_progress;
-    std::unique_ptr<RecoveryKeeper> m_recovery;
-    std::unique_ptr<SharedFolder> m_folder;
+    // Handed over by use().
+    ListLoad *m_load = nullptr;
+    RecoveryKeeper *m_recovery = nullptr;
+    SharedFolder *m_folder = nullptr;
     ConflictMerger *m_conflicts = nullptr;
-    std::unique_ptr<ListLoad> m_load; // before Carregando goes, which it may hold
-    bool m_catalogueFresh = false;    // read a moment ago: the next load need not read it again
-    bool m_rereading = false;         // the list being read is the one shown, changed elsewhere
-    std::optional<QString> m_restoreOnceShown; // a recovered text, for a list still being read
-    bool m_editEndedByMerge = false;           // to be said with the merge's news
-    // Carregando held while a large list is merged, let go before it goes.
-    std::optional<LoadingGuard> m_mergeHold;
+    bool m_editEndedByMerge = false; // to be said with the merge's news
 };
