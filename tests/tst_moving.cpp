@@ -185,7 +185,9 @@ void TestMoving::ctrlMThenEnterInTheRealBox()
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        // Enter before the box has the focus would go to the window under it.
+        if (box && box->isAncestorOf(QApplication::focusWidget())) {
             watch.stop();
             offered = box->comboBoxItems();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
