@@ -14,6 +14,7 @@ class CatalogueView;
 class ItemCommands;
 class ListFlows;
 class ListsFolderAction;
+class Announcer;
 class Notice;
 namespace help {
 class HelpPage;
@@ -120,6 +121,7 @@ private:
     FormControls ui;
     CatalogueView *m_catalogue = nullptr; // and File1
     Notice *m_notice = nullptr;           // news the window gives without asking
+    Announcer *m_announcer = nullptr;     // words for screen readers alone
 
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value
