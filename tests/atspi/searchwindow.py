@@ -56,8 +56,20 @@ def inside_bus():
     if len(ids) != 1:
         fail("the search found %s" % ids)
     call("ActivateResult", ids[0], "['milk']", "uint32 0")
-    # Started by the provider, not by the test.
-    window = screenreader.main_window(pyatspi, None)
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def frame():
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name.lower() == "molvane" and app.childCount > 0:
+                child = app.getChildAtIndex(0)
+                if child is not None and child.getRole() == pyatspi.ROLE_FRAME:
+                    return child
+        return None
+
+    window = until(frame, 60)
+    if window is None:
+        fail("no window came for the activated result")
     try:
         def selected():
             for node in screenreader.descendants(window):
