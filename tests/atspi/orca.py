@@ -186,6 +186,9 @@ def one_language(pyatspi, program, work, idioma, merged):
         list_file.write(b"#  milk\r\n#  bravo-item\r\n#  bread\r\n")
     xvfb, display = screenreader.start_xvfb()
     os.environ["DISPLAY"] = display
+    # The accessibility bus and its registry started before Orca and the program look for
+    # them, rather than by whichever of them asks first.
+    pyatspi.Registry.getDesktop(0).childCount
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
@@ -211,7 +214,10 @@ def one_language(pyatspi, program, work, idioma, merged):
             return any(s.startswith("'Molvane") for s in spoken(log))
 
         if not until(followed, 60):
-            fail("Orca never followed the window; it spoke %s" % spoken(log))
+            with open(log, encoding="utf-8", errors="replace") as text:
+                last = text.readlines()[-20:]
+            fail("Orca never followed the window; it spoke %s; its log ends:\n%s"
+                 % (spoken(log), "".join(last)))
         nodes = list(screenreader.descendants(window))
         # The item box, which has the keyboard at start.
         item = until(lambda: [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT
