@@ -145,10 +145,11 @@ def run(pyatspi, program, work, lists, fake, screen, extra, checks, arguments=()
 
 
 def main_window(pyatspi, molvane):
+    """The program's one frame, once it is on the bus; molvane, where the test started it."""
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
-        if molvane.poll() is not None:
+        if molvane is not None and molvane.poll() is not None:
             fail("the program ended: " + molvane.stderr.read().decode(errors="replace"))
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
