@@ -115,6 +115,7 @@ int main(int argc, char *argv[])
     section("done items", [&] { return bench::doneItemFigures(runs); });
     section("moves", [&] { return bench::moveFigures(runs); });
     section("find in every list", [&] { return bench::searchFigures(runs); });
+    section("desktop search", [&] { return bench::providerFigures(runs); });
 
     bench::printTable(rows);
     if (!json.isEmpty() && !bench::writeJson(rows, json)) {

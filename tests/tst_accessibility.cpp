@@ -203,10 +203,15 @@ void TestAccessibility::everyControlNamed()
 {
     Harness h;
     Form1 &form = h.open();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
     for (int language = 0; language < 2; ++language) {
         const auto children = form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         QVERIFY(!children.isEmpty());
         for (QWidget *child : children) {
+            // What screen readers do not meet (the covered help page, words not being said)
+            // needs no name.
+            if (window->indexOfChild(QAccessible::queryAccessibleInterface(child)) < 0)
+                continue;
             const QString said = spoken(child, QAccessible::Name).trimmed()
                                  + spoken(child, QAccessible::Description);
             QVERIFY2(!said.isEmpty(), child->metaObject()->className());

@@ -72,6 +72,29 @@
     </message>
 </context>
 <context>
+    <name>Announcer</name>
+    <message>
+        <source>%1 added, 1 task</source>
+        <extracomment>Said to screen readers after Add: the item, and that the list has one task now. pt_BR: %1 adicionado, 1 tarefa</extracomment>
+        <translation>%1 adicionado, 1 tarefa</translation>
+    </message>
+    <message>
+        <source>%1 added, %2 tasks</source>
+        <extracomment>Said to screen readers after Add: the item and how many tasks the list has now. pt_BR: %1 adicionado, %2 tarefas</extracomment>
+        <translation>%1 adicionado, %2 tarefas</translation>
+    </message>
+    <message>
+        <source>Help page; F1 or Escape goes back to the list</source>
+        <extracomment>Said to screen readers as the help page covers the list. pt_BR: Página de ajuda; F1 ou Esc volta para a lista</extracomment>
+        <translation>Página de ajuda; F1 ou Esc volta para a lista</translation>
+    </message>
+    <message>
+        <source>Help page closed</source>
+        <extracomment>Said to screen readers as the help page goes and the list shows again. pt_BR: Página de ajuda fechada</extracomment>
+        <translation>Página de ajuda fechada</translation>
+    </message>
+</context>
+<context>
     <name>Catalogue</name>
     <message>
         <source>%1 of %2</source>

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "lists/listname.h"
 #include "main_window/accessibility.h"
+#include "main_window/announcer.h"
 #include "main_window/catalogue/catalogueview.h"
 #include "main_window/catalogue/folderchooser.h"
 #include "main_window/catalogue/listflows.h"
@@ -76,6 +77,7 @@ void Form1::buildControls()
 {
     ui.build(this);
     m_notice = new Notice(ui.Text3);
+    m_announcer = new Announcer(this);
     m_catalogue = new CatalogueView(ui.List1, this);
     m_catalogue->passTypingTo(ui.Text1);
     connect(m_catalogue, &CatalogueView::picked, this, &Form1::List1_Click);
@@ -280,8 +282,12 @@ void Form1::List1_Rename()
 
 void Form1::Command1_Click()
 {
+    const QString item = ui.Text1->toPlainText();
+    const bool adding = !m_items->editedLine().has_value();
     if (!m_items->add()) {
         m_platform.dialogs.message(this, language::listFullMessage(), Dialogs::Style::Exclamation);
+    } else if (adding) {
+        m_announcer->itemAdded(item, uSo);
     }
     focusItemBox();
 }
@@ -391,6 +397,7 @@ void Form1::Command6_Click()
         setEditingEnabled(false);
         Ajuda = 1;
     }
+    m_announcer->helpShown(Ajuda == 1);
     focusItemBox();
 }
 

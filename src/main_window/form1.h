@@ -15,6 +15,7 @@ class ItemCommands;
 class ListFlows;
 class ListParts;
 class ListsFolderAction;
+class Announcer;
 class Notice;
 namespace help {
 class HelpPage;
@@ -121,6 +122,7 @@ private:
     FormControls ui;
     CatalogueView *m_catalogue = nullptr; // and File1
     Notice *m_notice = nullptr;           // news the window gives without asking
+    Announcer *m_announcer = nullptr;     // words for screen readers alone
 
     // Variables, by their designer names.
     int Idioma = 0; // 2 is Portuguese; 0 stands for the empty value

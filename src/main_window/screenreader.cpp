@@ -11,8 +11,9 @@ namespace screenreader {
 namespace {
 
 /**
- * The notice line as a notification: screen readers speak one as it comes into view, without
- * moving the focus (Orca, for one, follows no changed name of a control that lacks it).
+ * The notice line, and the words for screen readers alone, as notifications: screen readers speak
+ * one as it comes into view, without moving the focus (Orca, for one, follows no changed name of
+ * a control that lacks it).
  */
 class NoticeAccessible final : public QAccessibleWidget
 {
@@ -31,7 +32,9 @@ public:
 
 QAccessibleInterface *noticeAccessible(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("Notice") || !object || !object->isWidgetType())
+    const bool notification
+        = className == QLatin1String("Notice") || className == QLatin1String("Announcer");
+    if (!notification || !object || !object->isWidgetType())
         return nullptr;
     return new NoticeAccessible(static_cast<QWidget *>(object));
 }
@@ -50,6 +53,9 @@ void exposeMainWindow()
         // The frames that only draw lines and a backdrop: nothing to read or to reach.
         if (name == QLatin1String("Shape1") || name == QLatin1String("Line1"))
             return true;
+        // Words for screen readers alone are there only while they are said.
+        if (name == QLatin1String("Announcer"))
+            return child->isHidden();
         // The help page lies under the list text, unseen until the text is hidden.
         if (name == QLatin1String("Label5")) {
             const QWidget *listText

@@ -2,8 +2,11 @@
 """Runs the real Orca over the real program, speech going nowhere, and reads what it spoke.
 
 On X11 under a private Xvfb and a private session bus with the accessibility bus, Orca's
-debug log kept: the news the notice line gives (here a merge of another program's change) is
-spoken, in English and in Portuguese. Prints SKIPPED and exits 0 where a piece is missing.
+debug log kept, in English and in Portuguese: the news the notice line gives (here a merge of
+another program's change) is spoken each time; an item added by Enter is spoken with the new
+count, once; the help page is spoken as it comes and as it goes; F2's edit mode is spoken
+with the line it edits, and tells of no change of a control that did not change. Prints
+SKIPPED and exits 0 where a piece is missing.
 """
 import os
 import shutil
@@ -28,6 +31,136 @@ def spoken(log):
 
 
 LANGUAGES = {"1": "another program changed", "2": "outro programa alterou"}
+# Orca as its own command starts it, but beside the Orcas of other runs: the command kills
+# every other process of the user named orca (--replace) or refuses to start beside one, on
+# any bus, which would end one run's Orca in the middle of another's checks. Its debug log is
+# written line by line, so what it spoke is read as soon as it spoke it.
+ORCA_ALONGSIDE = """
+import builtins
+import sys
+command = {"__name__": "orca_alongside", "__file__": "/usr/bin/orca"}
+with open("/usr/bin/orca") as source:
+    exec(compile(source.read(), "/usr/bin/orca", "exec"), command)
+command["otherOrcas"] = lambda: []
+command["setProcessName"] = lambda name: None
+def line_by_line(file, mode="r", *rest, **named):
+    if "w" in mode:
+        named.setdefault("buffering", 1)
+    return builtins.open(file, mode, *rest, **named)
+command["open"] = line_by_line
+sys.argv[0] = "/usr/bin/orca"
+sys.exit(command["main"]())
+"""
+# What a screen reader hears of the commands that the window shows without words.
+HEARD = {
+    "1": {"added": "{item} added, {count} tasks",
+          "help": "Help page; F1 or Escape goes back to the list",
+          "closed": "Help page closed", "edit": "Edit"},
+    "2": {"added": "{item} adicionado, {count} tarefas",
+          "help": "Página de ajuda; F1 ou Esc volta para a lista",
+          "closed": "Página de ajuda fechada", "edit": "Editar"},
+}
+KEYS = {"Return": 0xff0d, "F1": 0xffbe, "F2": 0xffbf, "Escape": 0xff1b}
+
+
+def key(name):
+    """A key pressed on the keyboard, which Orca hears too."""
+    screenreader.press_key(KEYS[name])
+
+
+def spoken_since(log, start):
+    return spoken(log)[start:]
+
+
+def check_commands(pyatspi, log, window, nodes, idioma):
+    """Add by Enter, the help page come and gone, and F2's edit mode, each heard once."""
+    from gi.repository import GLib
+
+    texts = HEARD[idioma]
+    item = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT
+            and n.getState().contains(pyatspi.STATE_FOCUSED)][0]
+    counter = [n for n in nodes if n.getRole() == pyatspi.ROLE_LABEL
+               and n.description in ("Number of tasks", "Número de tarefas")][0]
+    start = len(spoken(log))
+    item.queryEditableText().insertText(0, "kiwi", 4)
+    until(lambda: item.queryText().getText(0, -1) == "kiwi", 10)
+    before = int(counter.name.split()[0])
+    key("Return")
+    added = texts["added"].format(item="kiwi", count=before + 1)
+    if not until(lambda: any(added in s for s in spoken_since(log, start)), 60):
+        fail("Orca did not say %r after Enter; it spoke %s" % (added, spoken_since(log, start)))
+
+    # The help page, when it comes and when it goes. What Orca says next shows it said the add
+    # no more than once.
+    start_help = len(spoken(log))
+    key("F1")
+    if not until(lambda: any(texts["help"] in s for s in spoken_since(log, start_help)), 60):
+        fail("Orca did not say the help page came; it spoke %s" % spoken_since(log, start_help))
+    said = [s for s in spoken_since(log, start) if added in s]
+    if len(said) != 1:
+        fail("Orca said the add %d times: %s" % (len(said), said))
+    start_help = len(spoken(log))
+    key("Escape")
+    if not until(lambda: any(texts["closed"] in s for s in spoken_since(log, start_help)), 60):
+        fail("Orca did not say the help page went; it spoke %s" % spoken_since(log, start_help))
+
+    # F2 on a line of the list: its text in the box, heard with the box's caption for editing.
+    # The captions that change tell of it; no other control tells of a change it did not have.
+    listed = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n != item][0]
+    screenreader.press(pyatspi, listed, "setfocus")
+    if not until(lambda: listed.getState().contains(pyatspi.STATE_FOCUSED), 10):
+        fail("the list text does not take the keyboard")
+    text = listed.queryText()
+    listed_text = text.getText(0, -1)
+    text.setCaretOffset(listed_text.index("bravo-item"))
+    changes = []
+
+    def heard_change(event):
+        changes.append((event.type, event.source.getRoleName(), event.source.name,
+                        event.source.description))
+
+    kinds = ("object:property-change:accessible-name",
+             "object:property-change:accessible-description", "object:text-changed:insert")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard_change, kind)
+    try:
+        start_edit = len(spoken(log))
+        key("F2")
+        edit = texts["edit"]
+
+        # The box's caption, then its text: Orca speaks them as two lines, one after the other.
+        def said_edit():
+            lines = spoken_since(log, start_edit)
+            return any(first.startswith("'%s " % edit) and "bravo-item" in first + after
+                       for first, after in zip(lines, lines[1:] + [""]))
+
+        if not until(said_edit, 60):
+            fail("Orca did not say %r with the line on F2; it spoke %s"
+                 % (edit, spoken_since(log, start_edit)))
+        # A mark typed after: the changes F2 made have all come before it.
+        item.queryEditableText().insertText(0, "@", 1)
+
+        def marked():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return any(kind == kinds[2] and name == edit for kind, _, name, _ in changes)
+
+        if not until(marked, 30):
+            fail("the mark typed into the box was never told: %s" % changes)
+    finally:
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(heard_change, kind)
+    # The caption, the box it leads into and the Add button read otherwise in edit mode; the
+    # clock may turn a minute meanwhile.
+    changed = {(role, name) for role, name in [("label", edit), ("text", edit),
+                                               ("push button", "Replace"),
+                                               ("push button", "Substitui")]}
+    burst = [c for c in changes if c[0] != kinds[2] and (c[1], c[2]) not in changed
+             and c[3] not in ("Date and time", "Data e hora")]
+    if burst:
+        fail("entering edit mode told of %d changes of controls that did not change: %s"
+             % (len(burst), burst[:10]))
+    print("heard: %r, the help page, %r" % (added, edit))
 
 
 def inside_bus(program, idioma):
@@ -50,9 +183,12 @@ def one_language(pyatspi, program, work, idioma, merged):
         settings.write("[Molvane%%203]\nIdioma=%s\n" % idioma)
     shown = os.path.join(lists, "Molvane3.mv3")
     with open(shown, "wb") as list_file:
-        list_file.write(b"#  milk\r\n#  bread\r\n")
+        list_file.write(b"#  milk\r\n#  bravo-item\r\n#  bread\r\n")
     xvfb, display = screenreader.start_xvfb()
     os.environ["DISPLAY"] = display
+    # The accessibility bus and its registry started before Orca and the program look for
+    # them, rather than by whichever of them asks first.
+    pyatspi.Registry.getDesktop(0).childCount
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
@@ -60,7 +196,7 @@ def one_language(pyatspi, program, work, idioma, merged):
                LC_ALL="C.UTF-8")
     env.pop("WAYLAND_DISPLAY", None)
     log = os.path.join(home, "orca.log")
-    orca = subprocess.Popen(["orca", "--replace", "--debug-file", log,
+    orca = subprocess.Popen([sys.executable, "-c", ORCA_ALONGSIDE, "--debug-file", log,
                              "--user-prefs", os.path.join(home, "orca")],
                             env=dict(env, GSETTINGS_BACKEND="memory"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -78,7 +214,10 @@ def one_language(pyatspi, program, work, idioma, merged):
             return any(s.startswith("'Molvane") for s in spoken(log))
 
         if not until(followed, 60):
-            fail("Orca never followed the window; it spoke %s" % spoken(log))
+            with open(log, encoding="utf-8", errors="replace") as text:
+                last = text.readlines()[-20:]
+            fail("Orca never followed the window; it spoke %s; its log ends:\n%s"
+                 % (spoken(log), "".join(last)))
         nodes = list(screenreader.descendants(window))
         # The item box, which has the keyboard at start.
         item = until(lambda: [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT
@@ -113,6 +252,7 @@ def one_language(pyatspi, program, work, idioma, merged):
         if any(role == "notification" for role, _ in screenreader.focused(pyatspi, window)):
             fail("the notice took the focus")
         print("heard: %s" % said[-1])
+        check_commands(pyatspi, log, window, nodes, idioma)
     finally:
         for process in (molvane, orca):
             if process.poll() is None:
@@ -151,4 +291,5 @@ if __name__ == "__main__":
             fail("the Orca run took more than 180 seconds")
         if done.returncode != 0:
             sys.exit(done.returncode)
-    print("PASS: Orca speaks the notice line every time, in both languages, the focus kept")
+    print("PASS: Orca speaks the notice line every time, the focus kept, an added item, the help"
+          " page and edit mode, in both languages")

@@ -145,10 +145,11 @@ def run(pyatspi, program, work, lists, fake, screen, extra, checks, arguments=()
 
 
 def main_window(pyatspi, molvane):
+    """The program's one frame, once it is on the bus; molvane, where the test started it."""
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
-        if molvane.poll() is not None:
+        if molvane is not None and molvane.poll() is not None:
             fail("the program ended: " + molvane.stderr.read().decode(errors="replace"))
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -230,6 +231,28 @@ def focus_shown_window():
             x11.XSetInputFocus(display, children[i], 2, 0)  # RevertToParent, CurrentTime
     x11.XSync(display, 0)
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(display)
+
+
+def press_key(keysym):
+    """Presses and releases a key on the X server's keyboard, as the user would (XTest)."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtest = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        fail("cannot open the display to press a key")
+    keycode = x11.XKeysymToKeycode(display, keysym)
+    for down in (1, 0):
+        xtest.XTestFakeKeyEvent(display, keycode, down, 0)
+        x11.XSync(display, 0)
     x11.XCloseDisplay(display)
 
 

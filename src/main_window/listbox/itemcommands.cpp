@@ -575,10 +575,12 @@ ItemCommands::EditRefusal ItemCommands::beginEdit(qsizetype line)
         return EditRefusal::TooLong;
     const QString draft = m_edit ? m_edit->draft : m_newItem->toPlainText();
     m_edit.reset();
+    // The focus before the text: a screen reader that sees the caret move in the box first
+    // takes that for the focus, and says nothing when the focus comes.
+    m_newItem->setFocus();
     m_newItem->setPlainText(listdocument::shown(editable));
     m_newItem->moveCursor(QTextCursor::End);
     m_edit = Edit{line, item ? itemPrefix : QString(), draft};
-    m_newItem->setFocus();
     return EditRefusal::None;
 }
 
