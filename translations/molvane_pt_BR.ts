@@ -93,6 +93,11 @@
         <extracomment>Said to screen readers as the help page goes and the list shows again. pt_BR: Página de ajuda fechada</extracomment>
         <translation>Página de ajuda fechada</translation>
     </message>
+    <message>
+        <source>Empty item</source>
+        <extracomment>Said to screen readers in place of an item added with no text. pt_BR: Item vazio</extracomment>
+        <translation>Item vazio</translation>
+    </message>
 </context>
 <context>
     <name>Catalogue</name>

@@ -16,7 +16,9 @@ Announcer::Announcer(QWidget *window)
 
 void Announcer::itemAdded(const QString &item, int tasks)
 {
-    const QString said = item.simplified();
+    //: Said to screen readers in place of an item added with no text.
+    //: pt_BR: Item vazio
+    const QString said = item.trimmed().isEmpty() ? tr("Empty item") : item.simplified();
     if (tasks == 1) {
         //: Said to screen readers after Add: the item, and that the list has one task now.
         //: pt_BR: %1 adicionado, 1 tarefa
