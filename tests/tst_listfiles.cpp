@@ -244,7 +244,10 @@ void TestListFiles::recoveredUtf8_data()
                                 << false;
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9\r\n") << false;
     QTest::newRow("a surrogate encoded") << QByteArray("a\xED\xA0\x80\r\n") << false;
-    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << false;
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE"
+                                                        "a\0\r\0\n\0",
+                                                        8)
+                                          << false;
     QTest::newRow("UTF-16 without a mark") << QByteArray("a\0\r\0\n\0", 6) << false;
 }
 
