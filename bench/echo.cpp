@@ -52,6 +52,26 @@ constexpr int oursLine = 1000;
 constexpr int lineLength = 38;
 const QString oursLineText = QStringLiteral("#  item 001000 buy");
 
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// From here VmHWM is the peak of what follows, not of the load before it.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak resident set");
+}
+
 /**
  * The keys' side: which reached the item box, and which of those its paints have shown. A
  * key is echoed by the first paint of the box after the box took it.
@@ -225,6 +245,8 @@ int echoChild(const QString &kind, const QString &dir)
     // The keys of the first 200 ms of a start wait for the window's first paint, whatever the
     // list; the other figures start typing on a window at rest.
     runEvents(QDeadlineTimer(loading ? 200 : 500));
+    const qint64 heldKb = residentKb();
+    resetPeakRss();
     const qint64 from = clock.nsecsElapsed();
     if (kind == u"merge") {
         writeInOneStep(listPath(dir), theirChange(bytes));
@@ -253,8 +275,8 @@ int echoChild(const QString &kind, const QString &dir)
         if (!merged.contains(u"theirs, in the middle") || merged.contains(oursLineText))
             qFatal("the list shown is not the merge of both changes");
     }
-    std::printf("%.3f %.3f %lld %.3f\n", longest, typical, static_cast<long long>(count),
-                double(doneAt - typingFrom) / 1e6);
+    std::printf("%.3f %.3f %lld %.3f %lld\n", longest, typical, static_cast<long long>(count),
+                double(doneAt - typingFrom) / 1e6, static_cast<long long>(peakRssKb() - heldKb));
     return 0;
 }
 
@@ -284,7 +306,7 @@ QList<Row> echoFigures(const Runs &runs)
     };
     QList<Row> rows;
     for (const Case &c : cases) {
-        QList<double> longest, typical;
+        QList<double> longest, typical, overHeld;
         for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
             QTemporaryDir dir;
             writeFile(listPath(dir.path()), listBytes(c.size));
@@ -305,14 +327,22 @@ QList<Row> echoFigures(const Runs &runs)
             const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
             longest.append(f.value(0).toDouble());
             typical.append(f.value(1).toDouble());
-            std::fprintf(stderr, "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms\n",
+            overHeld.append(f.value(4).toDouble() / 1024);
+            std::fprintf(stderr,
+                         "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms, peak "
+                         "%s kB over what was held\n",
                          qPrintable(c.kind), f.value(0).constData(), f.value(1).constData(),
-                         f.value(2).constData(), f.value(3).constData());
+                         f.value(2).constData(), f.value(3).constData(), f.value(4).constData());
         }
         rows.append({c.group, QStringLiteral("longest wait of a key for its echo"), median(longest),
                      QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")});
         rows.append({c.group, QStringLiteral("median wait of a key for its echo"), median(typical),
                      QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")});
+        if (c.kind != u"load") {
+            rows.append({c.group, QStringLiteral("peak memory over what the window held"),
+                         median(overHeld), QStringLiteral("3x the file (the goal)"),
+                         3.0 * double(c.size) / (1024 * 1024), QStringLiteral("MiB")});
+        }
     }
     return rows;
 }
