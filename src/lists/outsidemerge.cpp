@@ -97,6 +97,8 @@ OutsideMerge::Result OutsideMerge::run(Input input)
     if (result.read && *result.read != input.known)
         OutsideChanges::takeNewest(result.changes, input.known, *result.read);
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
+    if (result.merge.apart == OutsideChanges::Apart::No && result.merge.text != input.ours)
+        result.shown = linesChange(input.ours, result.merge.text);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lists/encoding.h"
 #include "lists/listfile.h"
+#include "lists/listmodel.h"
 #include "lists/outsidechanges.h"
 
 #include <QByteArray>
@@ -79,6 +80,8 @@ public:
         std::shared_ptr<HeldFile> held;
         std::optional<QByteArray> read; // what it held as the round began
         OutsideChanges::Merge merge;
+        // From the window's text to the merge's, none where it stays as it is.
+        std::optional<LinesChange> shown;
     };
 
     /** The round itself, on the thread that calls it. */

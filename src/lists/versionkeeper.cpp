@@ -29,8 +29,14 @@ VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
 
 VersionKeeper::~VersionKeeper()
 {
-    // Kept still, but told to no one: the window is going.
+    // Kept still, but told to no one: the window is going, and the work of others with it.
     m_tell = nullptr;
+    if (m_running && !m_running->keeps)
+        m_running->done = nullptr;
+    for (Job &job : m_queue) {
+        if (!job.keeps)
+            job.done = nullptr;
+    }
     keepPending();
 }
 
@@ -53,9 +59,9 @@ void VersionKeeper::keepWaiting()
     if (!waiting)
         return;
     if (waiting->bytes.isEmpty())
-        keepNow(waiting->listPath, waiting->text);
+        keepText(waiting->listPath, waiting->text);
     else
-        keepAside(waiting->listPath, waiting->bytes);
+        keepAside(waiting->listPath, {}, waiting->bytes);
 }
 
 bool VersionKeeper::keepText(const QString &listPath, const QString &text)
@@ -68,6 +74,11 @@ bool VersionKeeper::keepText(const QString &listPath, const QString &text)
         return true;
     }
     keepWaiting();
+    // A large one, or one behind another still under way, waits its turn on the thread.
+    if (m_aside || text.size() >= asideBytes / 2) {
+        keepAside(listPath, text, {});
+        return true;
+    }
     return keepNow(listPath, text);
 }
 
@@ -108,7 +119,7 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
     // Larger than the whole history may hold: not even decoded.
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
-    if (bytes.size() < asideBytes) {
+    if (bytes.size() < asideBytes && !m_aside) {
         if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
             m_keptBytes = bytes;
         return;
@@ -118,43 +129,103 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
         return;
     }
     keepWaiting();
-    keepAside(listPath, bytes);
+    keepAside(listPath, {}, bytes);
 }
 
-void VersionKeeper::keepAside(const QString &listPath, const QByteArray &bytes)
+void VersionKeeper::keepAside(const QString &listPath, const QString &text, const QByteArray &bytes)
 {
-    finishAside();
-    makeFolder();
-    // The clock is read here, on the thread it is for; the history, barred to this one until
-    // the version is in, stamps it after every one kept before.
-    m_asideWork
-        = {listPath, bytes, listPath == m_keptPath ? m_keptText : QString(), m_now(), {}, {}};
-    m_aside.reset(QThread::create([this] {
-        Aside &work = m_asideWork;
-        work.text = recoveredText(parseListFile(work.bytes).lines).text;
+    // What the job was given and what came of it: its thread's alone while it runs. The clock
+    // is read here, on the thread it is for; the history stamps it after every one kept before.
+    struct Aside
+    {
+        QString listPath;
+        QString text;
+        QByteArray bytes;
+        QString keptText; // the list's version kept last, which costs nothing again
+        QDateTime now;
+        std::optional<HistoryResult> result; // none where there was nothing to keep
+    };
+    const auto aside = std::make_shared<Aside>(Aside{listPath, text, bytes, {}, m_now(), {}});
+    Job job;
+    job.keeps = true;
+    job.work = [aside](VersionHistory &history) {
+        Aside &work = *aside;
+        if (!work.bytes.isEmpty())
+            work.text = recoveredText(parseListFile(work.bytes).lines).text;
         if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
             return;
         if (work.text == work.keptText)
             work.result = HistoryResult{true, {}};
         else
-            work.result = m_history.keep(work.listPath, work.text, work.now);
-    }));
+            work.result = history.keep(work.listPath, work.text, work.now);
+    };
+    job.done = [this, aside] {
+        if (aside->result && took(aside->listPath, aside->text, *aside->result)
+            && !aside->bytes.isEmpty())
+            m_keptBytes = aside->bytes;
+    };
+    // The one kept last is known only once every version before this one is in.
+    const auto work = std::move(job.work);
+    job.work = [this, aside, work](VersionHistory &history) {
+        aside->keptText = aside->listPath == m_keptPath ? m_keptText : QString();
+        work(history);
+    };
+    queue(std::move(job));
+}
+
+void VersionKeeper::aside(std::function<void(VersionHistory &, const QDateTime &)> work,
+                          std::function<void()> done)
+{
+    queue({[work = std::move(work), now = m_now()](VersionHistory &history) { work(history, now); },
+           std::move(done), false});
+}
+
+void VersionKeeper::queue(Job job)
+{
+    m_queue.push_back(std::move(job));
+    if (!m_aside)
+        startNext();
+}
+
+void VersionKeeper::startNext()
+{
+    if (m_queue.empty())
+        return;
+    makeFolder();
+    m_running = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_aside.reset(QThread::create([this] { m_running->work(m_history); }));
     QObject::connect(m_aside.get(), &QThread::finished, &m_owner, [this, number = ++m_asides] {
-        if (number == m_asides)
-            finishAside();
+        if (number != m_asides)
+            return;
+        takeRunning();
+        startNext();
     });
     m_aside->start();
 }
 
-void VersionKeeper::finishAside()
+void VersionKeeper::takeRunning()
 {
     if (!m_aside)
         return;
     m_aside->wait();
     m_aside.reset();
-    const Aside work = std::exchange(m_asideWork, {});
-    if (work.result && took(work.listPath, work.text, *work.result))
-        m_keptBytes = work.bytes;
+    const Job job = *std::exchange(m_running, std::nullopt);
+    if (job.done)
+        job.done();
+}
+
+void VersionKeeper::finishAside()
+{
+    takeRunning();
+    while (!m_queue.empty()) {
+        const Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        makeFolder();
+        job.work(m_history);
+        if (job.done)
+            job.done();
+    }
 }
 
 void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before,
@@ -168,22 +239,46 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
     keepText(ofCopies(listPath), merged);
 }
 
+HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                           const QString &listPath, const QString &before,
+                                           const QString &copyText, const QString &merged)
+{
+    HistoryResult first{true, {}};
+    const auto keep = [&](const QString &path, const QString &text) {
+        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
+            return;
+        if (const HistoryResult kept = history.keep(path, text, now); !kept.ok && first.ok)
+            first = kept;
+    };
+    keep(listPath, before);
+    keep(listPath, copyText);
+    keep(listPath, merged);
+    keep(ofCopies(listPath), copyText);
+    keep(ofCopies(listPath), merged);
+    return first;
+}
+
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 {
     keepPending();
+    return copyBases(m_history, listPath);
+}
+
+QList<QStringList> VersionKeeper::copyBases(VersionHistory &history, const QString &listPath)
+{
     QSet<QString> ofCopies;
     for (const ListVersion &version :
-         m_history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
+         history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
         ofCopies.insert(version.hash);
     // Enough to find the base of a copy made within days; older versions rarely are one.
     constexpr int max = 50;
     QList<QStringList> found;
-    for (const ListVersion &version : m_history.versions(listPath, VersionHistory::Without)) {
+    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
         if (found.size() == max)
             break;
         if (ofCopies.contains(version.hash))
             continue;
-        if (const std::optional<QString> text = m_history.read(listPath, version.id))
+        if (const std::optional<QString> text = history.read(listPath, version.id))
             found.append(linesOfText(*text));
     }
     return found;

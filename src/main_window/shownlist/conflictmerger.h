@@ -2,6 +2,7 @@
 
 #include "lists/conflictcopies.h"
 #include "lists/currentlist.h"
+#include "lists/listmodel.h"
 #include "lists/versionkeeper.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 /**
@@ -20,6 +22,9 @@
  * would remove most of the list and one many times its size stay lists of their own, which the
  * user may merge by hand: its lines missing from the list are added at their places. Nothing
  * here asks the user; what happened, and why, is told by notice().
+ *
+ * A copy is read, its base chosen and the merge made on the history's thread, one copy at a
+ * time; while the list shown takes part, mergeUnderWay() holds the commands that change it.
  */
 class ConflictMerger : public QObject
 {
@@ -59,15 +64,43 @@ public:
 signals:
     /** Something to tell the user, in a line that never takes the keyboard. */
     void notice(const QString &text);
-    /** The list shown takes this text as one undoable change, and is written. */
-    void shownListMerged(const QString &text);
+    /**
+     * The list shown takes this change as one step that undo takes back, and is written;
+     * `written` false where it could not take it or be written now.
+     */
+    void shownListMerged(const lists::LinesChange &change, bool *written);
+    /** The list shown is being merged with a copy (true), or is no more: as while it loads. */
+    void mergeUnderWay(bool underWay);
     /** Lists were written or moved to the trash: the catalogue is read again. */
     void catalogueChanged();
 
 private:
+    /** What the history's thread made of one copy. */
+    struct Work
+    {
+        QString copyFileName;
+        QString listFileName;
+        QString copyPath;
+        QString path;        // the list's
+        QString historyPath; // the list's, in the history
+        bool shown = false;  // the list shown, merged with the window's text
+        QString ours;        // that text
+        QSet<QString> settled;
+        // What came of it.
+        QString key;
+        bool read = false; // both read, the copy not settled before
+        lists::CopyVerdict verdict = lists::CopyVerdict::NoBase;
+        QByteArray copyBytes;
+        std::optional<lists::LinesChange> change;  // the merge, against ours where shown
+        std::optional<lists::WriteResult> written; // a list not shown, written there
+    };
+
     void mergeCopies();
-    /** Merges one copy; true when the folder changed. */
-    bool mergeCopy(const QString &copyFileName, const QString &listFileName);
+    /** Starts the merge of one copy; false where it needs none. */
+    bool startMerge(const QString &copyFileName, const QString &listFileName);
+    static void makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now);
+    /** The copy's merge made: shown or written, the copy trashed, the next one begun. */
+    void mergeMade(Work &work);
     /** Tells why a copy stays a list of its own. */
     void tellKeptApart(const QString &copyFileName, const QString &listFileName,
                        lists::CopyVerdict verdict);
@@ -79,5 +112,7 @@ private:
     Shown m_shown;
     QStringList m_files;
     bool m_scheduled = false;
+    bool m_merging = false;  // a copy's merge under way on the history's thread
+    bool m_changed = false;  // lists written or trashed since the catalogue was last read
     QSet<QString> m_settled; // copies merged or left as lists, by name and content
 };

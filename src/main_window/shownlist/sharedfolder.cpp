@@ -479,11 +479,12 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
     }
     const QString &text = merge.text;
     merging.overlaps += merge.overlaps;
-    if (text != merging.ours) {
+    if (round.shown) {
         if (merging.round == 0)
             keepVersion(merging.ours);
-        emit merged(text);
-        if (m_shown.text() != text) {
+        bool taken = false;
+        emit merged(*round.shown, &taken);
+        if (!taken) {
             // The window cannot take it now (a list still being shown): a moment later.
             const QString fileName = merging.fileName;
             endMerge();

@@ -99,9 +99,9 @@ signals:
     void catalogueChanged();
     /**
      * Another program's changes merged with the window's: the window shows this text now, as
-     * one step that undo takes back.
+     * one step that undo takes back; `taken` false where it cannot take it now.
      */
-    void merged(const QString &text);
+    void merged(const lists::LinesChange &change, bool *taken);
     /**
      * A large list's merge is being made off the window's thread (true), or is over: until it
      * is, nothing may change the list, as while it loads.

@@ -366,16 +366,7 @@ void ShownList::connectFolder()
     // Said in the window, never in a box: the user may be typing.
     connect(folder, &SharedFolder::told, this, &ShownList::tell);
     connect(folder, &SharedFolder::merged, this, &ShownList::showMerged);
-    connect(folder, &SharedFolder::mergeUnderWay, this, [this](bool underWay) {
-        // As while a large list loads: typing goes on, and outside news waits with the rest.
-        m_ui.holdList(underWay);
-        if (underWay) {
-            m_mergeHold.emplace(Carregando);
-        } else {
-            m_mergeHold.reset();
-            showWhetherEditable();
-        }
-    });
+    connect(folder, &SharedFolder::mergeUnderWay, this, &ShownList::holdForMerge);
     connect(folder, &SharedFolder::folderChosen, this, [this](const QString &chosen) {
         // What was typed into the list shown reaches its own folder first.
         if (!leave(Leaving::ForAnother))
@@ -390,9 +381,23 @@ void ShownList::connectFolder()
     });
 }
 
-void ShownList::showMerged(const QString &text)
+void ShownList::holdForMerge(bool underWay)
 {
-    m_editEndedByMerge = !m_items.restoreMerged(text) || m_editEndedByMerge;
+    // As while a large list loads: typing goes on, and outside news waits with the rest.
+    m_ui.holdList(underWay);
+    if (underWay) {
+        m_mergeHold.emplace(Carregando);
+    } else {
+        m_mergeHold.reset();
+        showWhetherEditable();
+    }
+}
+
+void ShownList::showMerged(const lists::LinesChange &change, bool *taken)
+{
+    bool editGoesOn = true;
+    *taken = m_items.restoreMerged(change, &editGoesOn);
+    m_editEndedByMerge = !editGoesOn || m_editEndedByMerge;
 }
 
 void ShownList::tell(const QString &news)
@@ -417,10 +422,12 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         m_folder->versions(), m_list,
         ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
         this);
-    connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
-        showMerged(text);
-        GravarLista();
-    });
+    connect(m_conflicts, &ConflictMerger::shownListMerged, this,
+            [this](const lists::LinesChange &change, bool *written) {
+                showMerged(change, written);
+                *written = *written && GravarLista();
+            });
+    connect(m_conflicts, &ConflictMerger::mergeUnderWay, this, &ShownList::holdForMerge);
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
         const LoadingGuard loading(Carregando);
         rebuildCatalogue();

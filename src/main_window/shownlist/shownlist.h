@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
+#include "lists/listmodel.h"
 #include "main_window/shownlist/loadingguard.h"
 #include "main_window/shownlist/loadprogress.h"
 #include "platform/platform.h"
@@ -130,7 +131,9 @@ private:
     QString listPath(const QString &fileName) const;
     void connectFolder();
     /** Another program's change merged into the list shown, an open edit following its line. */
-    void showMerged(const QString &text);
+    void showMerged(const lists::LinesChange &change, bool *taken);
+    /** A merge into the list shown is under way: nothing may change the list meanwhile. */
+    void holdForMerge(bool underWay);
     /** News of the folder or of a merge, on the notice line. */
     void tell(const QString &news);
     static QString editEndedWord();
