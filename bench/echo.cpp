@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 // The window system's queue of input, which a platform plugin fills from its own thread: Qt's
 // private interface, declared as Qt 6 exports it. A key put there waits, as a typed one does,
@@ -245,19 +246,25 @@ int echoChild(const QString &kind, const QString &dir)
     // The keys of the first 200 ms of a start wait for the window's first paint, whatever the
     // list; the other figures start typing on a window at rest.
     runEvents(QDeadlineTimer(loading ? 200 : 500));
+    // The other program writes on a thread of its own, as it would in a process of its own:
+    // its write is none of the window's time.
+    const QByteArray changed = loading ? QByteArray() : theirChange(bytes);
+    const QString target = kind == u"conflict" ? QDir(dir).filePath(
+                               QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3"))
+                                               : listPath(dir);
     const qint64 heldKb = residentKb();
     resetPeakRss();
     const qint64 from = clock.nsecsElapsed();
-    if (kind == u"merge") {
-        writeInOneStep(listPath(dir), theirChange(bytes));
-    } else if (kind == u"conflict") {
-        writeInOneStep(QDir(dir).filePath(
-                           QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3")),
-                       theirChange(bytes));
+    std::unique_ptr<QThread> otherProgram;
+    if (!loading) {
+        otherProgram.reset(QThread::create([&] { writeInOneStep(target, changed); }));
+        otherProgram->start();
     }
     const auto done
         = [&] { return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore; };
     runEvents(QDeadlineTimer(120000), done);
+    if (otherProgram)
+        otherProgram->wait();
     if (!done())
         qFatal("the list was not loaded or merged in two minutes");
     const qint64 doneAt = clock.nsecsElapsed();

@@ -176,6 +176,8 @@ void VersionKeeper::keepAside(const QString &listPath, const QString &text, cons
 void VersionKeeper::aside(std::function<void(VersionHistory &, const QDateTime &)> work,
                           std::function<void()> done)
 {
+    // The version waiting at start is one the work may read.
+    keepWaiting();
     queue({[work = std::move(work), now = m_now()](VersionHistory &history) { work(history, now); },
            std::move(done), false});
 }
