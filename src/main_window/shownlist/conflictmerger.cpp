@@ -110,6 +110,11 @@ bool ConflictMerger::startMerge(const QString &copyFileName, const QString &list
     // nothing may change it until the merge is in.
     if (work->shown) {
         work->ours = m_shown.text();
+        work->known = m_list.bytes();
+        work->encoding = m_list.encoding();
+        work->lineEnd = m_list.lineEnd();
+        work->identity = m_list.identity();
+        work->writable = m_list.unwritable() == lists::Unwritable::No;
         emit mergeUnderWay(true);
     }
     work->settled = m_settled;
@@ -148,6 +153,11 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
     const QString before = work.shown ? work.ours : lists::loadedText(ours).text;
     if (work.shown) {
         work.change = lists::linesChange(work.ours, text);
+        // Written here as the window would, unless another program changed the list since the
+        // window read it: that is the window's to merge first.
+        if (work.writable && list.bytes == work.known)
+            work.written
+                = lists::writeListFile(work.path, text, work.encoding, work.lineEnd, work.identity);
     } else {
         work.written
             = lists::writeListFile(work.path, text, list.encoding, list.lineEnd, list.identity);
@@ -178,7 +188,7 @@ void ConflictMerger::mergeMade(Work &work)
         bool written = false;
         // The window wrote it, or could not: then the copy stays, to be merged again later.
         if (work.listFileName == m_list.fileName())
-            emit shownListMerged(*work.change, &written);
+            emit shownListMerged(*work.change, work.written, &written);
         work.change.reset();
         if (!written) {
             m_settled.remove(work.key);

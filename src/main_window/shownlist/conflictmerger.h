@@ -65,10 +65,12 @@ signals:
     /** Something to tell the user, in a line that never takes the keyboard. */
     void notice(const QString &text);
     /**
-     * The list shown takes this change as one step that undo takes back, and is written;
-     * `written` false where it could not take it or be written now.
+     * The list shown takes this change as one step that undo takes back, and is written, where
+     * the merge's thread has not written it already; `stored` false where it could not take it
+     * or be written now.
      */
-    void shownListMerged(const lists::LinesChange &change, bool *written);
+    void shownListMerged(const lists::LinesChange &change,
+                         const std::optional<lists::WriteResult> &written, bool *stored);
     /** The list shown is being merged with a copy (true), or is no more: as while it loads. */
     void mergeUnderWay(bool underWay);
     /** Lists were written or moved to the trash: the catalogue is read again. */
@@ -85,6 +87,12 @@ private:
         QString historyPath; // the list's, in the history
         bool shown = false;  // the list shown, merged with the window's text
         QString ours;        // that text
+        // What the window last read or wrote there, and how it writes the list.
+        QByteArray known;
+        lists::Encoding encoding = lists::Encoding::Utf8;
+        lists::LineEnd lineEnd = lists::LineEnd::CrLf;
+        lists::FileIdentity identity;
+        bool writable = false;
         QSet<QString> settled;
         // What came of it.
         QString key;
@@ -92,7 +100,7 @@ private:
         lists::CopyVerdict verdict = lists::CopyVerdict::NoBase;
         QByteArray copyBytes;
         std::optional<lists::LinesChange> change;  // the merge, against ours where shown
-        std::optional<lists::WriteResult> written; // a list not shown, written there
+        std::optional<lists::WriteResult> written; // the list written there
     };
 
     void mergeCopies();

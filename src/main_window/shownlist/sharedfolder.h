@@ -67,6 +67,8 @@ public:
     void checkOnReturn();
     /** Writes the shown list unless its text is as the file holds it; outside changes first. */
     bool writeIfChanged(QString *error);
+    /** The shown list was written elsewhere (a merge's thread): known as the window's write. */
+    void shownListWritten(const QString &text, const lists::WriteResult &result);
     /** Says at start why the folder of this run is not the one chosen, or cannot hold lists. */
     void tellIfFolderCannotHoldLists();
     /** Asks the user for another folder; folderChosen() tells of one that can hold lists. */
@@ -126,7 +128,9 @@ private:
      * in rounds made on a thread, until nothing more came while the last was written.
      */
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
-    void mergeRound(lists::OutsideMerge::Input input);
+    /** One round over the window's text `ours`, after what the last round held, if any. */
+    void mergeRound(lists::OutsideChangeList changes, const QString &ours,
+                    std::shared_ptr<lists::HeldFile> heldBefore, const QByteArray &readBefore);
     void takeMergeRound();
     /** Ends a merge under way now, its result shown and written: then the list may be. */
     void finishMerge();

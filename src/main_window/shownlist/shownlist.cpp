@@ -423,9 +423,12 @@ void ShownList::connectConflictsAndVersions(QWidget *window)
         ConflictMerger::Shown{[this] { return m_items.listText(); }, [this] { return busy(); }},
         this);
     connect(m_conflicts, &ConflictMerger::shownListMerged, this,
-            [this](const lists::LinesChange &change, bool *written) {
-                showMerged(change, written);
-                *written = *written && GravarLista();
+            [this](const lists::LinesChange &change,
+                   const std::optional<lists::WriteResult> &written, bool *stored) {
+                showMerged(change, stored);
+                if (written)
+                    m_folder->shownListWritten(change.text, *written);
+                *stored = *stored && (written ? written->ok : GravarLista());
             });
     connect(m_conflicts, &ConflictMerger::mergeUnderWay, this, &ShownList::holdForMerge);
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
