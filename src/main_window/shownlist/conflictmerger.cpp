@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
@@ -204,9 +205,30 @@ void ConflictMerger::mergeMade(Work &work)
         next();
         return;
     }
-    trashCopy(work.copyFileName, work.listFileName, work.copyBytes, work.shown);
-    m_changed = true;
-    next();
+    // Read again and moved on a thread of its own: a large copy is no wait for the window.
+    m_merging = true;
+    auto trashed = std::make_shared<Trashed>();
+    m_trashing.reset(
+        QThread::create([trashed, copyPath = work.copyPath, copyBytes = std::move(work.copyBytes)] {
+            *trashed = trashIfUnchanged(copyPath, copyBytes);
+        }));
+    connect(
+        m_trashing.get(), &QThread::finished, this,
+        [this, trashed, copy = work.copyFileName, list = work.listFileName, shown = work.shown] {
+            m_trashing->wait();
+            m_trashing.reset();
+            m_merging = false;
+            tellTrashed(*trashed, copy, list, shown);
+            m_changed = true;
+            QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+        });
+    m_trashing->start();
+}
+
+ConflictMerger::~ConflictMerger()
+{
+    if (m_trashing)
+        m_trashing->wait();
 }
 
 void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &listFileName,
@@ -258,12 +280,26 @@ void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &l
     }
 }
 
+ConflictMerger::Trashed ConflictMerger::trashIfUnchanged(const QString &copyPath,
+                                                         const QByteArray &copyBytes)
+{
+    // A copy changed meanwhile holds more than was merged: it stays.
+    if (lists::readFileBytes(copyPath) != copyBytes)
+        return {true, {}};
+    return {false, platform::moveListToTrash(copyPath)};
+}
+
 bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listFileName,
                                const QByteArray &copyBytes, bool shown)
 {
-    const QString copyPath = m_list.pathOf(copyFileName);
-    // A copy changed meanwhile holds more than was merged: it stays.
-    if (lists::readFileBytes(copyPath) != copyBytes) {
+    return tellTrashed(trashIfUnchanged(m_list.pathOf(copyFileName), copyBytes), copyFileName,
+                       listFileName, shown);
+}
+
+bool ConflictMerger::tellTrashed(const Trashed &outcome, const QString &copyFileName,
+                                 const QString &listFileName, bool shown)
+{
+    if (outcome.changed) {
         emit notice(
             //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas mudou desde
             //: então e continua como uma lista à parte.
@@ -272,7 +308,7 @@ bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listF
                 .arg(entryOf(copyFileName), entryOf(listFileName)));
         return false;
     }
-    const platform::TrashResult trashed = platform::moveListToTrash(copyPath);
+    const platform::TrashResult &trashed = outcome.result;
     if (trashed.status == platform::TrashResult::Failed) {
         emit notice(
             //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas não pôde ir para a

@@ -4,6 +4,7 @@
 #include "lists/currentlist.h"
 #include "lists/listmodel.h"
 #include "lists/versionkeeper.h"
+#include "platform/trash.h"
 
 #include <QObject>
 #include <QSet>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QThread;
 
 /**
  * Sync tools' conflict copies of the lists, merged back into their lists. A copy that turns up
@@ -43,6 +46,7 @@ public:
     /** `versions`: the earlier versions of the lists, the ones the folder keeps as it reads. */
     ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list, Shown shown,
                    QObject *parent = nullptr);
+    ~ConflictMerger() override;
 
     lists::VersionHistory &history() { return m_versions.history(); }
     /** The path by which a list file of the folder is known in the history. */
@@ -114,6 +118,16 @@ private:
                        lists::CopyVerdict verdict);
     bool trashCopy(const QString &copyFileName, const QString &listFileName,
                    const QByteArray &copyBytes, bool shown);
+    /** A merged copy moved to the trash, unless it changed since it was read. */
+    struct Trashed
+    {
+        bool changed = false;
+        platform::TrashResult result;
+    };
+    static Trashed trashIfUnchanged(const QString &copyPath, const QByteArray &copyBytes);
+    /** Tells what became of a merged copy; true where it is in the trash. */
+    bool tellTrashed(const Trashed &outcome, const QString &copyFileName,
+                     const QString &listFileName, bool shown);
 
     lists::VersionKeeper &m_versions;
     lists::CurrentList &m_list;
@@ -123,4 +137,5 @@ private:
     bool m_merging = false;  // a copy's merge under way on the history's thread
     bool m_changed = false;  // lists written or trashed since the catalogue was last read
     QSet<QString> m_settled; // copies merged or left as lists, by name and content
+    std::unique_ptr<QThread> m_trashing; // a merged copy being moved to the trash
 };
