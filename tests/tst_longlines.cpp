@@ -79,6 +79,8 @@ private slots:
     void changedElsewhereWhileTyping();
     void mergedWhileTyping_data();
     void mergedWhileTyping();
+    void conflictCopyMergedWhileTyping_data();
+    void conflictCopyMergedWhileTyping();
     void restoredOnceSwitched();
     void openedFromOutsideWhileFirstRead();
 };
@@ -685,6 +687,89 @@ void TestLongLines::mergedWhileTyping()
     QCOMPARE(form.listText(), ours);
     QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form.listText(), merged);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+}
+
+void TestLongLines::conflictCopyMergedWhileTyping_data()
+{
+    QTest::addColumn<bool>("quit"); // quit while the merge is under way
+    QTest::newRow("merge waited for") << false;
+    QTest::newRow("quit meanwhile") << true;
+}
+
+void TestLongLines::conflictCopyMergedWhileTyping()
+{
+    QFETCH(bool, quit);
+    Harness h;
+    const QString list = lines(largeList);
+    h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The window's change, not yet written: lines 10 to 999 removed.
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    QTextCursor selection(text->document());
+    selection.setPosition(text->document()->find(u"item 000010"_s).selectionStart() - 3);
+    selection.setPosition(text->document()->find(u"item 001000"_s).selectionStart() - 3,
+                          QTextCursor::KeepAnchor);
+    text->setTextCursor(selection);
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    const QString ours = lines(10) + u"\r\n"_s + lines(largeList - 1000, 1000);
+    // The caret on a line the merge moves (line 49010).
+    QTextCursor caret(text->document());
+    caret.setPosition(text->document()->find(u"item 050000"_s).selectionStart() + 2);
+    text->setTextCursor(caret);
+
+    // Another machine put an item first and one in the middle; its copy comes beside the list.
+    const QString copyName = u"large.sync-conflict-20270104-120000-ABCDEFG.mv3"_s;
+    const QString theirs = u"#  first\r\n"_s + lines(40000) + u"\r\n#  middle\r\n"_s
+                           + lines(largeList - 40000, 40000);
+    h.writeFile(copyName, theirs.toUtf8() + "\r\n");
+    const QString merged = u"#  first\r\n"_s + lines(10) + u"\r\n"_s + lines(39000, 1000)
+                           + u"\r\n#  middle\r\n"_s + lines(largeList - 40000, 40000);
+
+    // Read and merged on a thread: typing goes on; nothing can change the list meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(form.carregando(), -1, largeLoadMs);
+    QVERIFY(!adding(form));
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    item->setFocus();
+    QTest::keyClicks(item, u"tea"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
+    QCOMPARE(form.listText(), ours);
+    QCOMPARE(form.addFromOutside(u"large"_s, u"jam"_s).status, platform::OutsideAdd::Busy);
+    if (quit) {
+        // Nothing lost: the merge is finished, shown and written before the window ends, and
+        // the copy is in the trash.
+        QVERIFY(form.close());
+        QCOMPARE(form.listText(), merged);
+        QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+        QVERIFY(!h.exists(copyName));
+        QCOMPARE(item->toPlainText(), u"tea"_s);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copyName), largeLoadMs);
+    QCOMPARE(form.carregando(), 0);
+    QCOMPARE(form.listText(), merged);
+    QCOMPARE(listdocument::text(text->document()), merged);
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+    // The caret went with its line, two lines further down now.
+    const lists::ListPlace caretAt
+        = listdocument::placeAt(text->document(), text->textCursor().position());
+    QCOMPARE(caretAt.line, 49010 + 2);
+    QCOMPARE(caretAt.column, 5);
+    // One step back: the window's text as it was before the merge.
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), ours);
+    QCOMPARE(listdocument::text(text->document()), ours);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.listText(), merged);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
     QVERIFY(h.dialogs.asked.isEmpty());
     QVERIFY(form.close());
     QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");

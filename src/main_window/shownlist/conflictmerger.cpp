@@ -207,28 +207,47 @@ void ConflictMerger::mergeMade(Work &work)
     }
     // Read again and moved on a thread of its own: a large copy is no wait for the window.
     m_merging = true;
-    auto trashed = std::make_shared<Trashed>();
-    m_trashing.reset(
-        QThread::create([trashed, copyPath = work.copyPath, copyBytes = std::move(work.copyBytes)] {
-            *trashed = trashIfUnchanged(copyPath, copyBytes);
+    m_trashing.emplace();
+    Trashing &trashing = *m_trashing;
+    trashing.copyFileName = work.copyFileName;
+    trashing.listFileName = work.listFileName;
+    trashing.shown = work.shown;
+    trashing.thread.reset(QThread::create(
+        [&trashing, copyPath = work.copyPath, copyBytes = std::move(work.copyBytes)] {
+            trashing.outcome = trashIfUnchanged(copyPath, copyBytes);
         }));
-    connect(
-        m_trashing.get(), &QThread::finished, this,
-        [this, trashed, copy = work.copyFileName, list = work.listFileName, shown = work.shown] {
-            m_trashing->wait();
-            m_trashing.reset();
-            m_merging = false;
-            tellTrashed(*trashed, copy, list, shown);
-            m_changed = true;
-            QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
-        });
-    m_trashing->start();
+    connect(trashing.thread.get(), &QThread::finished, this, &ConflictMerger::trashDone);
+    trashing.thread->start();
+}
+
+void ConflictMerger::trashDone()
+{
+    if (!m_trashing)
+        return;
+    m_trashing->thread->wait();
+    const Trashing trashing = {{},
+                               m_trashing->copyFileName,
+                               m_trashing->listFileName,
+                               m_trashing->shown,
+                               m_trashing->outcome};
+    m_trashing.reset();
+    m_merging = false;
+    tellTrashed(trashing.outcome, trashing.copyFileName, trashing.listFileName, trashing.shown);
+    m_changed = true;
+    QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+}
+
+void ConflictMerger::finish()
+{
+    if (m_merging && !m_trashing)
+        (void)m_versions.history();
+    trashDone();
 }
 
 ConflictMerger::~ConflictMerger()
 {
     if (m_trashing)
-        m_trashing->wait();
+        m_trashing->thread->wait();
 }
 
 void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &listFileName,

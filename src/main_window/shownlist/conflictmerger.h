@@ -64,6 +64,8 @@ public:
      * moves the copy to the trash; true once the list is written.
      */
     bool mergeByHand(const QString &copyFileName, const QString &copyText);
+    /** Before the window ends: the merge under way shown and written, its copy in the trash. */
+    void finish();
 
 signals:
     /** Something to tell the user, in a line that never takes the keyboard. */
@@ -137,5 +139,15 @@ private:
     bool m_merging = false;  // a copy's merge under way on the history's thread
     bool m_changed = false;  // lists written or trashed since the catalogue was last read
     QSet<QString> m_settled; // copies merged or left as lists, by name and content
-    std::unique_ptr<QThread> m_trashing; // a merged copy being moved to the trash
+    // A merged copy being moved to the trash on a thread, and what became of it.
+    struct Trashing
+    {
+        std::unique_ptr<QThread> thread;
+        QString copyFileName;
+        QString listFileName;
+        bool shown = false;
+        Trashed outcome; // the thread's until it ends
+    };
+    std::optional<Trashing> m_trashing;
+    void trashDone();
 };

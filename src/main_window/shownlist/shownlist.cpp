@@ -233,8 +233,10 @@ bool ShownList::leave(Leaving why)
 
 bool ShownList::leaveForGood()
 {
-    // Ended before its list was all there: the list is read first, so what is written is it.
+    // Ended before its list was all there: the list is read first, so what is written is it;
+    // so is a conflict copy's merge under way.
     m_load->finish();
+    m_conflicts->finish();
     return leave(Leaving::Quitting);
 }
 
