@@ -346,6 +346,23 @@ LoadedText loadedText(const QStringList &lines)
     return loaded;
 }
 
+LoadedText recoveredTextOf(const QByteArray &bytes)
+{
+    const DecodedText decoded = decode(bytes);
+    const QString &text = decoded.text;
+    // Joined as they are found, as a load joins them: no string of its own for each line.
+    LoadedText recovered;
+    recovered.text.reserve(text.size());
+    qsizetype lines = 0;
+    forEachLine(text, text.contains(u"\r\n"), [&](QStringView line) {
+        if (lines++ > 0)
+            recovered.text += u"\r\n";
+        recovered.text += line;
+    });
+    recovered.counter = int(std::max<qsizetype>(1, lines));
+    return recovered;
+}
+
 LoadedText recoveredText(const QStringList &lines)
 {
     LoadedText recovered;
@@ -356,6 +373,17 @@ LoadedText recoveredText(const QStringList &lines)
 
 QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used, LineEnd lineEnd)
 {
+    // The common case costs no copy of the text: the last line end added to its bytes.
+    if (lineEnd == LineEnd::CrLf
+        && (encoding == Encoding::Utf8 || encoding == Encoding::Windows1252)) {
+        if (std::optional<QByteArray> encoded = encode(text, encoding)) {
+            if (used)
+                *used = encoding;
+            QByteArray bytes = *std::move(encoded);
+            bytes += "\r\n";
+            return bytes;
+        }
+    }
     QString withEnd = text + QStringLiteral("\r\n");
     if (lineEnd == LineEnd::Lf)
         withEnd.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -112,6 +112,8 @@ std::optional<unsigned> listFileMode(const QString &path);
 LoadedText loadedText(const QStringList &lines);
 /** Recovering: every line, none left out. */
 LoadedText recoveredText(const QStringList &lines);
+/** The same of a file's bytes, as parsed by the load rule, with no string for each line. */
+LoadedText recoveredTextOf(const QByteArray &bytes);
 
 /** Why a write left the file as it was. */
 enum class WriteFault {

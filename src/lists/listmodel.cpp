@@ -131,16 +131,13 @@ qsizetype ListModel::offsetOf(ListPlace place) const
     return offset;
 }
 
-namespace {
-
-// CR LF ends a line, and so does a lone CR; a lone LF is part of its line, as the file has
-// it. Views into the text.
-QStringList viewLines(const QString &text)
+QStringList lineViews(const QString &text)
 {
     QStringList lines;
     const QChar *data = text.constData();
     const qsizetype size = text.size();
     qsizetype start = 0;
+    // A lone LF is part of its line, as the file has it.
     for (qsizetype i = 0; i < size; ++i) {
         if (data[i] != u'\r')
             continue;
@@ -153,14 +150,12 @@ QStringList viewLines(const QString &text)
     return lines;
 }
 
-} // namespace
-
 Stretch ListModel::keptLinesOf(const QString &text)
 {
     // Each line is a view into the text, kept whole here: a list of many short lines costs a
     // pointer and a length a line, not an allocation of its own.
     m_texts.append(text);
-    return viewLines(m_texts.back());
+    return lineViews(m_texts.back());
 }
 
 void ListModel::setText(const QString &text)
@@ -257,8 +252,8 @@ LinesChange linesChange(const QString &before, const QString &after)
 {
     LinesChange change;
     change.text = after;
-    change.lines = viewLines(change.text);
-    change.changes = lineChanges(viewLines(before), change.lines);
+    change.lines = lineViews(change.text);
+    change.changes = lineChanges(lineViews(before), change.lines);
     change.counter = int(after.count(QLatin1String("\r\n")) + 1);
     return change;
 }

@@ -59,6 +59,12 @@ struct LinesChange
     int counter = 1;           // as a load of the file written from it counts it
 };
 
+/**
+ * The lines of a text as a ListModel holds them (CR LF or a lone CR ends one), views into it:
+ * no string of its own for each, so the text must outlive them.
+ */
+QStringList lineViews(const QString &text);
+
 /** The change from a list's text to another, each as a ListModel holds it. */
 LinesChange linesChange(const QString &before, const QString &after);
 

@@ -2,6 +2,7 @@
 
 #include "lists/conflictcopies.h"
 #include "lists/linemerge.h"
+#include "lists/listmodel.h"
 #include "lists/syncnames.h"
 
 #include <QHash>
@@ -75,7 +76,7 @@ OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideCh
             return result;
         }
         const LineMerge merged
-            = mergeLines(parseListFile(change.base).lines, result.text.split(crLf), file.lines);
+            = mergeLines(parseListFile(change.base).lines, lineViews(result.text), file.lines);
         result.text = merged.lines.join(crLf);
         result.overlaps += merged.conflicts;
         result.lineEnd = file.lineEnd;

@@ -10,6 +10,10 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lists {
 
 VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
@@ -120,7 +124,7 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
     if (bytes.size() < asideBytes && !m_aside) {
-        if (keepText(listPath, recoveredText(parseListFile(bytes).lines).text))
+        if (keepText(listPath, recoveredTextOf(bytes).text))
             m_keptBytes = bytes;
         return;
     }
@@ -151,7 +155,7 @@ void VersionKeeper::keepAside(const QString &listPath, const QString &text, cons
     job.work = [aside](VersionHistory &history) {
         Aside &work = *aside;
         if (!work.bytes.isEmpty())
-            work.text = recoveredText(parseListFile(work.bytes).lines).text;
+            work.text = recoveredTextOf(work.bytes).text;
         if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
             return;
         if (work.text == work.keptText)
@@ -196,7 +200,13 @@ void VersionKeeper::startNext()
     makeFolder();
     m_running = std::move(m_queue.front());
     m_queue.pop_front();
-    m_aside.reset(QThread::create([this] { m_running->work(m_history); }));
+    m_aside.reset(QThread::create([this] {
+        m_running->work(m_history);
+#ifdef __GLIBC__
+        // What a large version freed goes back, not kept in this thread's own heap.
+        malloc_trim(0);
+#endif
+    }));
     QObject::connect(m_aside.get(), &QThread::finished, &m_owner, [this, number = ++m_asides] {
         if (number != m_asides)
             return;

@@ -134,12 +134,14 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
     work.key = settledKey(work.copyFileName, copy.bytes);
     if (work.settled.contains(work.key))
         return;
-    const lists::ListFile list = lists::readListFile(work.path);
+    // The list shown is merged as the window holds it: of its file, only the bytes.
+    const lists::ListFile list
+        = lists::readListFile(work.path, work.shown ? lists::ReadAs::Bytes : lists::ReadAs::Lines);
     if (!list.read || list.unwritable != lists::Unwritable::No)
         return;
     work.read = true;
     work.copyBytes = copy.bytes;
-    const QStringList ours = work.shown ? lists::linesOfText(work.ours) : list.lines;
+    const QStringList ours = work.shown ? lists::lineViews(work.ours) : list.lines;
     // Anyone who may write the folder can name a file as a sync tool would.
     const bool ownedAlike
         = copy.identity.owner == list.identity.owner && list.identity.owner == ::geteuid();
