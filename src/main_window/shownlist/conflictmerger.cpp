@@ -209,7 +209,7 @@ void ConflictMerger::mergeMade(Work &work)
     }
     // Read again and moved on a thread of its own: a large copy is no wait for the window.
     m_merging = true;
-    m_trashing.emplace();
+    m_trashing = std::make_unique<Trashing>();
     Trashing &trashing = *m_trashing;
     trashing.copyFileName = work.copyFileName;
     trashing.listFileName = work.listFileName;
@@ -226,15 +226,10 @@ void ConflictMerger::trashDone()
 {
     if (!m_trashing)
         return;
-    m_trashing->thread->wait();
-    const Trashing trashing = {{},
-                               m_trashing->copyFileName,
-                               m_trashing->listFileName,
-                               m_trashing->shown,
-                               m_trashing->outcome};
-    m_trashing.reset();
+    const std::unique_ptr<Trashing> trashing = std::move(m_trashing);
+    trashing->thread->wait();
     m_merging = false;
-    tellTrashed(trashing.outcome, trashing.copyFileName, trashing.listFileName, trashing.shown);
+    tellTrashed(trashing->outcome, trashing->copyFileName, trashing->listFileName, trashing->shown);
     m_changed = true;
     QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
 }

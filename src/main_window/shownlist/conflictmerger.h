@@ -148,6 +148,6 @@ private:
         bool shown = false;
         Trashed outcome; // the thread's until it ends
     };
-    std::optional<Trashing> m_trashing;
+    std::unique_ptr<Trashing> m_trashing;
     void trashDone();
 };
