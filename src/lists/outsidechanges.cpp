@@ -62,6 +62,21 @@ OutsideChanges::Apart OutsideChanges::whyApart(const ListFile &theirs, const QBy
     return again && *again == bytes ? Apart::No : Apart::Encoding;
 }
 
+namespace {
+
+// A version's lines as the load rule finds them, views into the text it was read as: no
+// string of its own for each line.
+QStringList linesOf(const ListFile &read)
+{
+    QStringList lines;
+    forEachLine(read.text, read.crLf, [&](QStringView line) {
+        lines.append(QString::fromRawData(line.data(), line.size()));
+    });
+    return lines;
+}
+
+} // namespace
+
 OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideChangeList &changes,
                                             Encoding encoding, LineEnd lineEnd)
 {
@@ -69,14 +84,14 @@ OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideCh
     result.text = ours;
     result.lineEnd = lineEnd;
     for (const OutsideChange &change : changes) {
-        const ListFile file = parseListFile(change.theirs);
+        const ListFile file = parseListFile(change.theirs, ReadAs::Text);
         result.apart = whyApart(file, change.theirs, encoding);
         if (result.apart != Apart::No) {
             result.keptApart = change.theirs;
             return result;
         }
-        const LineMerge merged
-            = mergeLines(parseListFile(change.base).lines, lineViews(result.text), file.lines);
+        const ListFile base = parseListFile(change.base, ReadAs::Text);
+        const LineMerge merged = mergeLines(linesOf(base), lineViews(result.text), linesOf(file));
         result.text = merged.lines.join(crLf);
         result.overlaps += merged.conflicts;
         result.lineEnd = file.lineEnd;
