@@ -265,6 +265,15 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
     return file;
 }
 
+QStringList lineViewsOf(const ListFile &read)
+{
+    QStringList lines;
+    forEachLine(read.text, read.crLf, [&](QStringView line) {
+        lines.append(QString::fromRawData(line.data(), line.size()));
+    });
+    return lines;
+}
+
 ListFile readListFile(const QString &path, ReadAs as)
 {
     ListFile none;

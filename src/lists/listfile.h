@@ -100,6 +100,11 @@ template <typename Line> void forEachLine(const QString &text, bool crLf, Line l
 ListFile readListFile(const QString &path, ReadAs as = ReadAs::Lines);
 /** The same rules over bytes already in memory. */
 ListFile parseListFile(const QByteArray &bytes, ReadAs as = ReadAs::Lines);
+/**
+ * The lines of a file read as ReadAs::Text, as views into its text: no string of its own for
+ * each line, so the file must outlive them.
+ */
+QStringList lineViewsOf(const ListFile &read);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:

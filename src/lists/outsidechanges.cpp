@@ -62,21 +62,6 @@ OutsideChanges::Apart OutsideChanges::whyApart(const ListFile &theirs, const QBy
     return again && *again == bytes ? Apart::No : Apart::Encoding;
 }
 
-namespace {
-
-// A version's lines as the load rule finds them, views into the text it was read as: no
-// string of its own for each line.
-QStringList linesOf(const ListFile &read)
-{
-    QStringList lines;
-    forEachLine(read.text, read.crLf, [&](QStringView line) {
-        lines.append(QString::fromRawData(line.data(), line.size()));
-    });
-    return lines;
-}
-
-} // namespace
-
 OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideChangeList &changes,
                                             Encoding encoding, LineEnd lineEnd)
 {
@@ -91,7 +76,8 @@ OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideCh
             return result;
         }
         const ListFile base = parseListFile(change.base, ReadAs::Text);
-        const LineMerge merged = mergeLines(linesOf(base), lineViews(result.text), linesOf(file));
+        const LineMerge merged
+            = mergeLines(lineViewsOf(base), lineViews(result.text), lineViewsOf(file));
         result.text = merged.lines.join(crLf);
         result.overlaps += merged.conflicts;
         result.lineEnd = file.lineEnd;

@@ -128,7 +128,7 @@ bool ConflictMerger::startMerge(const QString &copyFileName, const QString &list
 
 void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now)
 {
-    const lists::ListFile copy = lists::readListFile(work.copyPath);
+    const lists::ListFile copy = lists::readListFile(work.copyPath, lists::ReadAs::Text);
     if (!copy.read || copy.unwritable != lists::Unwritable::No)
         return;
     work.key = settledKey(work.copyFileName, copy.bytes);
@@ -136,18 +136,19 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
         return;
     // The list shown is merged as the window holds it: of its file, only the bytes.
     const lists::ListFile list
-        = lists::readListFile(work.path, work.shown ? lists::ReadAs::Bytes : lists::ReadAs::Lines);
+        = lists::readListFile(work.path, work.shown ? lists::ReadAs::Bytes : lists::ReadAs::Text);
     if (!list.read || list.unwritable != lists::Unwritable::No)
         return;
     work.read = true;
     work.copyBytes = copy.bytes;
-    const QStringList ours = work.shown ? lists::lineViews(work.ours) : list.lines;
+    const QStringList ours = work.shown ? lists::lineViews(work.ours) : lists::lineViewsOf(list);
+    const QStringList copyLines = lists::lineViewsOf(copy);
     // Anyone who may write the folder can name a file as a sync tool would.
     const bool ownedAlike
         = copy.identity.owner == list.identity.owner && list.identity.owner == ::geteuid();
     lists::CopyMerge judged
         = lists::judgeConflictCopy(lists::VersionKeeper::copyBases(history, work.historyPath), ours,
-                                   copy.lines, list.bytes.size(), copy.bytes.size(), ownedAlike);
+                                   copyLines, list.bytes.size(), copy.bytes.size(), ownedAlike);
     work.verdict = judged.verdict;
     if (judged.verdict != lists::CopyVerdict::Merge)
         return;
@@ -168,7 +169,7 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
             return;
     }
     lists::VersionKeeper::keepCopyMerge(history, now, work.historyPath, before,
-                                        lists::loadedText(copy.lines).text, text);
+                                        lists::loadedText(copyLines).text, text);
 }
 
 void ConflictMerger::mergeMade(Work &work)
