@@ -37,10 +37,8 @@ VersionKeeper::~VersionKeeper()
     m_tell = nullptr;
     if (m_running && !m_running->keeps)
         m_running->done = nullptr;
-    for (Job &job : m_queue) {
-        if (!job.keeps)
-            job.done = nullptr;
-    }
+    // Others' work not begun is not begun now.
+    std::erase_if(m_queue, [](const Job &job) { return !job.keeps; });
     keepPending();
 }
 

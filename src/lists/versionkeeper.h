@@ -77,7 +77,8 @@ public:
 
     /**
      * Runs `work` on the history's thread after the versions kept so far, given the time it
-     * was asked at, then `done` on the keeper's, unless the keeper is going by then.
+     * was asked at, then `done` on the keeper's; once the keeper is going, `done` is not
+     * called, and `work` only if it had begun.
      */
     void aside(std::function<void(VersionHistory &, const QDateTime &now)> work,
                std::function<void()> done);
