@@ -53,18 +53,6 @@ constexpr int oursLine = 1000;
 constexpr int lineLength = 38;
 const QString oursLineText = QStringLiteral("#  item 001000 buy");
 
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // From here VmHWM is the peak of what follows, not of the load before it.
 void resetPeakRss()
 {
