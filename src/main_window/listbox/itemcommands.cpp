@@ -332,7 +332,10 @@ bool ItemCommands::restoreMerged(const lists::LinesChange &change, bool *editGoe
                         m_listText->verticalScrollBar()->value()};
     m_following = true;
     m_model.setCounter(m_counter);
-    showStep(m_model.replaceLines(change));
+    // A short list is shown afresh: edits line by line there cost nothing worth saving, and
+    // a screen reader, told of each, falls behind the news of the merge.
+    showStep(linesBefore < linesShownAfresh ? m_model.replaceText(change.text, change.counter)
+                                            : m_model.replaceLines(change));
     m_following = false;
     *editGoesOn = follow(std::move(following),
                          lists::followLines(change.changes, linesBefore, m_model.lineCount()));

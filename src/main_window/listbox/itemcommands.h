@@ -40,6 +40,8 @@ public:
     static constexpr qsizetype maxListLength = lists::ListModel::maxLength;
     /** The new item box keeps this many characters. */
     static constexpr int maxItemLength = 250;
+    /** A merge into a list of fewer lines is shown as its whole text, not line by line. */
+    static constexpr qsizetype linesShownAfresh = 1000;
 
     ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QLabel *counterLabel,
                  int &counter);
