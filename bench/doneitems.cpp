@@ -152,8 +152,8 @@ QList<Row> doneItemFigures(const Runs &runs)
         [&] { bare.text->setPlainText(bareText); });
 
     // The keys typed meanwhile, in a window of its own.
-    const double hideWait = echoWaits(QStringLiteral("hide"), bytes).first;
-    const double showWait = echoWaits(QStringLiteral("show"), bytes).first;
+    const double hideWait = echoWaits(QStringLiteral("hide"), bytes).longestMs;
+    const double showWait = echoWaits(QStringLiteral("show"), bytes).longestMs;
 
     return {
         {group, QStringLiteral("Ctrl+D on one line"), appTick,

@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 // The window system's queue of input, which a platform plugin fills from its own thread: Qt's
 // private interface, declared as Qt 6 exports it. A key put there waits, as a typed one does,
@@ -61,6 +62,14 @@ const QString searchedText = QStringLiteral("item 0999");
 constexpr int oursLine = 1000;
 constexpr int lineLength = 38;
 const QString oursLineText = QStringLiteral("#  item 001000 buy");
+
+// From here VmHWM is the peak of what follows, not of the load before it.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak resident set");
+}
 
 /**
  * The keys' side: which reached the item box, and which of those its paints have shown. A
@@ -253,19 +262,25 @@ int echoChild(const QString &kind, const QString &dir)
     // The keys of the first 200 ms of a start wait for the window's first paint, whatever the
     // list; the other figures start typing on a window at rest.
     runEvents(QDeadlineTimer(loading ? 200 : 500));
+    // The other program writes on a thread of its own, as it would in a process of its own:
+    // its write is none of the window's time.
+    const QByteArray changed = merging ? theirChange(bytes) : QByteArray();
+    const QString target = kind == u"conflict" ? QDir(dir).filePath(
+                               QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3"))
+                                               : listPath(dir);
+    const qint64 heldKb = residentKb();
+    resetPeakRss();
     const qint64 from = clock.nsecsElapsed();
     bool searched = false;
     auto *finder = form.findChild<FolderFinder *>();
     QObject::connect(finder, &FolderFinder::finished, [&] { searched = true; });
+    std::unique_ptr<QThread> otherProgram;
     if (kind == u"find") {
         app.answerInputs(searchedText);
         finder->ask();
-    } else if (kind == u"merge") {
-        writeInOneStep(listPath(dir), theirChange(bytes));
-    } else if (kind == u"conflict") {
-        writeInOneStep(QDir(dir).filePath(
-                           QStringLiteral("Molvane3.sync-conflict-20270104-120000-ABCDEFG.mv3")),
-                       theirChange(bytes));
+    } else if (merging) {
+        otherProgram.reset(QThread::create([&] { writeInOneStep(target, changed); }));
+        otherProgram->start();
     } else if (hiding) {
         hideDone->trigger();
     }
@@ -277,6 +292,8 @@ int echoChild(const QString &kind, const QString &dir)
         return loading ? form.carregando() == 0 : form.listTextLength() != lengthBefore;
     };
     runEvents(QDeadlineTimer(120000), done);
+    if (otherProgram)
+        otherProgram->wait();
     if (!done())
         qFatal("the list was not loaded, merged, searched, or its done items hidden in two "
                "minutes");
@@ -297,12 +314,12 @@ int echoChild(const QString &kind, const QString &dir)
         if (!merged.contains(u"theirs, in the middle") || merged.contains(oursLineText))
             qFatal("the list shown is not the merge of both changes");
     }
-    std::printf("%.3f %.3f %lld %.3f\n", longest, typical, static_cast<long long>(count),
-                double(doneAt - typingFrom) / 1e6);
+    std::printf("%.3f %.3f %lld %.3f %lld\n", longest, typical, static_cast<long long>(count),
+                double(doneAt - typingFrom) / 1e6, static_cast<long long>(peakRssKb() - heldKb));
     return 0;
 }
 
-std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list)
+EchoWaits echoWaits(const QString &kind, const QByteArray &list)
 {
     QTemporaryDir dir;
     writeFile(listPath(dir.path()), list);
@@ -321,10 +338,12 @@ std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list)
     if (!child.waitForFinished(300000) || child.exitCode() != 0)
         qFatal("echo child %s failed", qPrintable(kind));
     const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-    std::fprintf(stderr, "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms\n",
+    std::fprintf(stderr,
+                 "echo, %s: longest %s ms, median %s ms, %s keys, done at %s ms, peak %s kB over "
+                 "what was held\n",
                  qPrintable(kind), f.value(0).constData(), f.value(1).constData(),
-                 f.value(2).constData(), f.value(3).constData());
-    return {f.value(0).toDouble(), f.value(1).toDouble()};
+                 f.value(2).constData(), f.value(3).constData(), f.value(4).constData());
+    return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(4).toDouble()};
 }
 
 QList<Row> echoFigures(const Runs &runs)
@@ -357,16 +376,22 @@ QList<Row> echoFigures(const Runs &runs)
     };
     QList<Row> rows;
     for (const Case &c : cases) {
-        QList<double> longest, typical;
+        QList<double> longest, typical, overHeld;
         for (int i = 0; i < std::max(1, 3 / runs.scale); ++i) {
-            const auto [most, median] = echoWaits(c.kind, listBytes(c.size));
-            longest.append(most);
-            typical.append(median);
+            const EchoWaits waits = echoWaits(c.kind, listBytes(c.size));
+            longest.append(waits.longestMs);
+            typical.append(waits.medianMs);
+            overHeld.append(waits.peakOverHeldKb / 1024);
         }
         rows.append({c.group, QStringLiteral("longest wait of a key for its echo"), median(longest),
                      QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")});
         rows.append({c.group, QStringLiteral("median wait of a key for its echo"), median(typical),
                      QStringLiteral("50 ms (the goal)"), 50, QStringLiteral("ms")});
+        if (c.kind != u"load") {
+            rows.append({c.group, QStringLiteral("peak memory over what the window held"),
+                         median(overHeld), QStringLiteral("3x the file (the goal)"),
+                         3.0 * double(c.size) / (1024 * 1024), QStringLiteral("MiB")});
+        }
     }
     return rows;
 }

@@ -25,18 +25,6 @@ namespace {
 constexpr qsizetype largeSize = 10'000'000;
 constexpr int removals = 10;
 
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // Every line of listBytes() is as long up to a million lines; each line end is one position in
 // a document, so a line's position is the same in the window's list box and the bare one.
 int lineLength()

@@ -63,12 +63,18 @@ QList<Row> doneItemFigures(const Runs &runs);
  */
 QList<Row> echoFigures(const Runs &runs);
 
+struct EchoWaits
+{
+    double longestMs = 0;
+    double medianMs = 0;
+    double peakOverHeldKb = 0; // the peak resident set over what the window held as it began
+};
 /**
  * Types into the item box of a window showing `list` in a child while it works (`kind`: load,
- * merge, conflict, hide or show its done items, see echoChild()): the longest and the median
- * wait of a key for its echo, in ms.
+ * merge, conflict, find, hide or show its done items, see echoChild()): the waits of a key for
+ * its echo.
  */
-std::pair<double, double> echoWaits(const QString &kind, const QByteArray &list);
+EchoWaits echoWaits(const QString &kind, const QByteArray &list);
 /** Whether the list box has hidden all its done items: the last of them, as it hides from the top.
  */
 bool lastDoneHidden(const QPlainTextEdit *listBox);

@@ -46,6 +46,18 @@ double medianMs(int runs, const std::function<void()> &step, const std::function
     return median(times);
 }
 
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
 qint64 peakRssKb(qint64 pid)
 {
     QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid)

@@ -31,6 +31,8 @@ void settle();
 
 /** The peak resident set of this process, or of the one of that id, in kilobytes. */
 qint64 peakRssKb(qint64 pid = 0);
+/** The resident set of this process now, in kilobytes. */
+qint64 residentKb();
 
 double median(QList<double> values);
 

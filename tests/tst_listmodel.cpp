@@ -119,6 +119,8 @@ private slots:
     void editsOfALongList_data();
     void editsOfALongList();
     void doneItemsRemovedFromManyPlaces();
+    void mergeShownAsItsLines_data();
+    void mergeShownAsItsLines();
 };
 
 void TestListModel::commands_data()
@@ -447,6 +449,63 @@ void TestListModel::doneItemsRemovedFromManyPlaces()
     QVERIFY(model.undo());
     QCOMPARE(model.lines(), lines);
     QCOMPARE(model.doneCount(), 1500);
+}
+
+void TestListModel::mergeShownAsItsLines_data()
+{
+    // Before and after as '|'-joined lines: changes at either end, in the middle, lines only
+    // added or only removed, the list emptied or filled, and one changed line by line
+    // throughout (shown whole).
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("a line added at the top") << crlf("a|b|c") << crlf("x|a|b|c") << false;
+    QTest::newRow("a line added at the end") << crlf("a|b|c") << crlf("a|b|c|x") << false;
+    QTest::newRow("lines added in two places") << crlf("a|b|c|d") << crlf("a|x|b|c|y|d") << false;
+    QTest::newRow("the first line removed") << crlf("a|b|c") << crlf("b|c") << false;
+    QTest::newRow("the last line removed") << crlf("a|b|c") << crlf("a|b") << false;
+    QTest::newRow("a line changed") << crlf("a|b|c") << crlf("a|B|c") << false;
+    QTest::newRow("the last line changed and one added")
+        << crlf("a|b|c") << crlf("a|b|C|D") << false;
+    QTest::newRow("emptied") << crlf("a|b") << QString() << false;
+    QTest::newRow("filled") << QString() << crlf("a|b") << false;
+    QTest::newRow("an empty line at the end") << crlf("a|b") << crlf("a|b|") << false;
+    QString many, changed;
+    for (int i = 0; i < 1000; ++i) {
+        many += QStringLiteral("line %1\r\n").arg(i);
+        changed
+            += QStringLiteral("line %1%2\r\n").arg(i).arg(i % 2 ? QString() : QStringLiteral("*"));
+    }
+    QTest::newRow("changed throughout") << many << changed << true;
+}
+
+void TestListModel::mergeShownAsItsLines()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, whole);
+    ListModel model;
+    model.setText(before);
+    model.setCounter(7);
+    const LinesChange change = linesChange(before, after);
+    const std::optional<ListStep> step = model.replaceLines(change);
+    QVERIFY(step);
+    QCOMPARE(model.text(), after);
+    QCOMPARE(model.length(), after.size());
+    QCOMPARE(model.counter(), int(after.count(QLatin1String("\r\n")) + 1));
+    // Only the lines that changed, each where it is; the text left alone elsewhere.
+    const bool anyWhole = std::any_of(step->edits.cbegin(), step->edits.cend(),
+                                      [](const ListEdit &edit) { return edit.whole; });
+    QCOMPARE(anyWhole, whole);
+    if (!whole)
+        QCOMPARE(qsizetype(step->edits.size()), change.changes.size());
+    // One step: undo gives back the text before, redo the merge.
+    QVERIFY(model.undo());
+    QCOMPARE(model.text(), before);
+    QCOMPARE(model.counter(), 7);
+    QVERIFY(model.redo());
+    QCOMPARE(model.text(), after);
 }
 
 QTEST_APPLESS_MAIN(TestListModel)

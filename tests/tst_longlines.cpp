@@ -51,6 +51,44 @@ bool adding(Form1 &form)
     return named<QPushButton>(form, "Command1")->isEnabled();
 }
 
+// The large list with the window's change, lines 10 to 999 removed.
+QString largeWithoutLines10To999()
+{
+    return lines(10) + u"\r\n"_s + lines(largeList - 1000, 1000);
+}
+
+// The window's change to the large list once it is all shown, not yet written: lines 10 to
+// 999 removed, the window active. False where the list never was all shown.
+bool removeLines10To999(Form1 &form)
+{
+    if (!QTest::qWaitFor([&] { return adding(form); }, largeLoadMs))
+        return false;
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    QTextCursor selection(text->document());
+    selection.setPosition(text->document()->find(u"item 000010"_s).selectionStart() - 3);
+    selection.setPosition(text->document()->find(u"item 001000"_s).selectionStart() - 3,
+                          QTextCursor::KeepAnchor);
+    text->setTextCursor(selection);
+    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
+    return form.listText() == largeWithoutLines10To999();
+}
+
+// While a merge is under way: typing goes on in the item box, and nothing changes the list
+// (Add, a pick in the catalogue, an item from outside).
+bool typingGoesOnWhileHeld(Form1 &form, const QString &ours)
+{
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    item->setFocus();
+    QTest::keyClicks(item, u"tea"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    return !adding(form) && !named<QListWidget>(form, "List1")->isEnabled()
+           && item->toPlainText() == u"tea"_s && form.listText() == ours
+           && form.addFromOutside(u"large"_s, u"jam"_s).status == platform::OutsideAdd::Busy;
+}
+
 } // namespace
 
 class TestLongLines : public QObject
@@ -79,6 +117,8 @@ private slots:
     void changedElsewhereWhileTyping();
     void mergedWhileTyping_data();
     void mergedWhileTyping();
+    void conflictCopyMergedWhileTyping_data();
+    void conflictCopyMergedWhileTyping();
     void restoredOnceSwitched();
     void openedFromOutsideWhileFirstRead();
 };
@@ -617,19 +657,9 @@ void TestLongLines::mergedWhileTyping()
     h.writeFile(u"large.mv3"_s, list.toUtf8() + "\r\n");
     Form1 &form = h.show();
     h.clickEntry(u"large"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    // The window's change: lines 10 to 999 removed.
+    QVERIFY(removeLines10To999(form));
     auto *text = named<QPlainTextEdit>(form, "Text3");
-    QTextCursor selection(text->document());
-    selection.setPosition(text->document()->find(u"item 000010"_s).selectionStart() - 3);
-    selection.setPosition(text->document()->find(u"item 001000"_s).selectionStart() - 3,
-                          QTextCursor::KeepAnchor);
-    text->setTextCursor(selection);
-    QTest::mouseClick(named<QPushButton>(form, "Command2"), Qt::LeftButton);
-    const QString ours = lines(10) + u"\r\n"_s + lines(largeList - 1000, 1000);
-    QCOMPARE(form.listText(), ours);
+    const QString ours = largeWithoutLines10To999();
 
     // Another program puts an item first; the window sees it as the user comes back to it.
     const QString theirs = u"#  first\r\n"_s + list;
@@ -640,16 +670,8 @@ void TestLongLines::mergedWhileTyping()
     // Merged on a thread: typing goes on; nothing can be added, picked, undone or brought
     // from outside until the merge is in.
     QCOMPARE(form.carregando(), -1);
-    QVERIFY(!adding(form));
-    QVERIFY(!named<QListWidget>(form, "List1")->isEnabled());
-    QCOMPARE(form.listText(), ours);
+    QVERIFY(typingGoesOnWhileHeld(form, ours));
     auto *item = named<QPlainTextEdit>(form, "Text1");
-    item->setFocus();
-    QTest::keyClicks(item, u"tea"_s);
-    QTest::keyClick(item, Qt::Key_Return);
-    QCOMPARE(item->toPlainText(), u"tea"_s);
-    QCOMPARE(form.listText(), ours);
-    QCOMPARE(form.addFromOutside(u"large"_s, u"jam"_s).status, platform::OutsideAdd::Busy);
     QVERIFY(!form.showListFile(lists::defaultFileName()));
     // Whether the merge had read the first version or not, the second is merged too.
     if (again)
@@ -685,6 +707,73 @@ void TestLongLines::mergedWhileTyping()
     QCOMPARE(form.listText(), ours);
     QTest::keyClick(item, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form.listText(), merged);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    QVERIFY(form.close());
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+}
+
+void TestLongLines::conflictCopyMergedWhileTyping_data()
+{
+    QTest::addColumn<bool>("quit"); // quit while the merge is under way
+    QTest::newRow("merge waited for") << false;
+    QTest::newRow("quit meanwhile") << true;
+}
+
+void TestLongLines::conflictCopyMergedWhileTyping()
+{
+    QFETCH(bool, quit);
+    Harness h;
+    h.writeFile(u"large.mv3"_s, lines(largeList).toUtf8() + "\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"large"_s);
+    QVERIFY(removeLines10To999(form));
+    auto *text = named<QPlainTextEdit>(form, "Text3");
+    const QString ours = largeWithoutLines10To999();
+    // The caret on a line the merge moves (line 49010).
+    QTextCursor caret(text->document());
+    caret.setPosition(text->document()->find(u"item 050000"_s).selectionStart() + 2);
+    text->setTextCursor(caret);
+
+    // Another machine put an item first and one in the middle; its copy comes beside the list.
+    const QString copyName = u"large.sync-conflict-20270104-120000-ABCDEFG.mv3"_s;
+    const QString theirs = u"#  first\r\n"_s + lines(40000) + u"\r\n#  middle\r\n"_s
+                           + lines(largeList - 40000, 40000);
+    h.writeFile(copyName, theirs.toUtf8() + "\r\n");
+    const QString merged = u"#  first\r\n"_s + lines(10) + u"\r\n"_s + lines(39000, 1000)
+                           + u"\r\n#  middle\r\n"_s + lines(largeList - 40000, 40000);
+
+    // Read and merged on a thread: typing goes on; nothing can change the list meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(form.carregando(), -1, largeLoadMs);
+    QVERIFY(typingGoesOnWhileHeld(form, ours));
+    auto *item = named<QPlainTextEdit>(form, "Text1");
+    if (quit) {
+        // Nothing lost: the merge is finished, shown and written before the window ends, and
+        // the copy is in the trash.
+        QVERIFY(form.close());
+        QCOMPARE(form.listText(), merged);
+        QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+        QVERIFY(!h.exists(copyName));
+        QCOMPARE(item->toPlainText(), u"tea"_s);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(adding(form), largeLoadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copyName), largeLoadMs);
+    QCOMPARE(form.carregando(), 0);
+    QCOMPARE(form.listText(), merged);
+    QCOMPARE(listdocument::text(text->document()), merged);
+    QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");
+    // The caret went with its line, two lines further down now.
+    const lists::ListPlace caretAt
+        = listdocument::placeAt(text->document(), text->textCursor().position());
+    QCOMPARE(caretAt.line, 49010 + 2);
+    QCOMPARE(caretAt.column, 5);
+    // One step back: the window's text as it was before the merge.
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.listText(), ours);
+    QCOMPARE(listdocument::text(text->document()), ours);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.listText(), merged);
+    QCOMPARE(item->toPlainText(), u"tea"_s);
     QVERIFY(h.dialogs.asked.isEmpty());
     QVERIFY(form.close());
     QCOMPARE(h.readFile(u"large.mv3"_s), merged.toUtf8() + "\r\n");

@@ -92,13 +92,21 @@ void TestOutsideMerge::firstRound()
                                                           lists::Encoding::Utf8,
                                                           lists::LineEnd::CrLf,
                                                           {},
-                                                          {}});
+                                                          {},
+                                                          {},
+                                                          true});
     QCOMPARE(round.merge.text, merged);
     QCOMPARE(round.merge.taken, 1);
     QCOMPARE(round.changes.size(), 1);
     QCOMPARE(round.changes.first().base, known);
     QVERIFY(round.held && round.held->isOpen());
     QCOMPARE(round.read.has_value(), !onDisk.isEmpty());
+    // Written there, as the window would have: the file holds the merge now.
+    QVERIFY(round.written && round.written->ok);
+    QCOMPARE(lists::readListFile(path).bytes, round.written->bytes);
+    QCOMPARE(lists::loadedText(lists::readListFile(path).lines).text, merged);
+    QVERIFY(round.shown);
+    QCOMPARE(round.shown->text, merged);
 }
 
 // The window wrote the merge over the file the round before held; did the other program write
@@ -132,7 +140,9 @@ void TestOutsideMerge::laterRound()
                                                           lists::Encoding::Utf8,
                                                           lists::LineEnd::CrLf,
                                                           held,
-                                                          theirs});
+                                                          theirs,
+                                                          {},
+                                                          true});
     if (!written) {
         QVERIFY(round.changes.isEmpty());
         return;
@@ -191,7 +201,9 @@ void TestOutsideMerge::madeOnAThread()
                         lists::Encoding::Utf8,
                         lists::LineEnd::CrLf,
                         {},
-                        {}});
+                        {},
+                        {},
+                        true});
     QSignalSpy done(&merge, &OutsideMerge::done);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
     QCOMPARE(merge.take().merge.text, shown("eggs|milk|bread"));

@@ -386,6 +386,8 @@ void TestVersionHistory::keeperTellsFailureOnce()
         keeper.keepBytes(f.list, largeFile("a"));
         QTRY_COMPARE(told.size(), 1);
         keeper.keepBytes(f.list, largeFile("b"));
+        // A text waits its turn behind the file under way; once that is in, kept at once.
+        (void)keeper.history();
         QVERIFY(!keeper.keepText(f.list, QStringLiteral("c\n")));
     } else {
         QVERIFY(!keeper.keepText(f.list, QStringLiteral("a\n")));
@@ -467,9 +469,9 @@ void TestVersionHistory::keeperKeepsLargeFilesAside()
     }
 
     // In the history in the order they came: at once where the keeper had to wait for it,
-    // else with nothing more asked of the keeper.
+    // else with nothing more asked of the keeper (a text waits its turn on the thread).
     const VersionHistory history = f.history();
-    if (then == u"nothing")
+    if (then == u"nothing" || then == u"text")
         QTRY_COMPARE(history.versions(f.list).size(), texts.size());
     QStringList kept;
     for (const lists::ListVersion &version : history.versions(f.list))

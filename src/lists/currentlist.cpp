@@ -71,6 +71,13 @@ WriteResult CurrentList::write(const QString &text)
     if (m_unwritable != Unwritable::No)
         return shownOnlyRefusal();
     WriteResult result = writeListFile(pathOf(m_fileName), text, m_encoding, m_lineEnd, m_identity);
+    wrote(text, m_lineEnd, result);
+    return result;
+}
+
+void CurrentList::wrote(const QString &text, LineEnd lineEnd, const WriteResult &result)
+{
+    m_lineEnd = lineEnd;
     // A text that did not reach the file is not what the file holds.
     if (result.ok) {
         m_text = text;
@@ -79,7 +86,6 @@ WriteResult CurrentList::write(const QString &text)
         m_exists = true;
         m_identity = result.identity;
     }
-    return result;
 }
 
 CreateResult CurrentList::create(const QString &fileName) const

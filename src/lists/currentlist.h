@@ -82,6 +82,8 @@ public:
      * list's place is replaced, never written through.
      */
     WriteResult write(const QString &text);
+    /** A write of the text made elsewhere (a merge's thread), with the line end it kept. */
+    void wrote(const QString &text, LineEnd lineEnd, const WriteResult &result);
     /** Creates an empty list file; the current list stays as it is. */
     CreateResult create(const QString &fileName) const;
     /** Deletes the current file (a missing one is no failure); then no list is current. */

@@ -529,29 +529,51 @@ LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QSt
     return Merger(base, ours, theirs).merge();
 }
 
+QList<LineChange> lineChanges(const QStringList &before, const QStringList &after)
+{
+    QList<LineChange> found;
+    LineChange change;
+    bool open = false;
+    diffLines(chunks(before), chunks(after), [&](Step step, qsizetype lines) {
+        if (step == Step::Common) {
+            if (open)
+                found.append(change);
+            open = false;
+            change = {change.first + change.removed + lines, 0,
+                      change.from + change.inserted + lines, 0};
+            return;
+        }
+        open = true;
+        (step == Step::Removed ? change.removed : change.inserted) += lines;
+    });
+    if (open)
+        found.append(change);
+    return found;
+}
+
 QList<FollowedLine> followLines(const QStringList &before, const QStringList &after)
 {
+    return followLines(lineChanges(before, after), before.size(), after.size());
+}
+
+QList<FollowedLine> followLines(const QList<LineChange> &changes, qsizetype beforeSize,
+                                qsizetype afterSize)
+{
     QList<FollowedLine> followed;
-    followed.reserve(before.size());
-    qsizetype at = 0; // in after
-    diffLines(chunks(before), chunks(after), [&](Step step, qsizetype lines) {
-        switch (step) {
-        case Step::Common:
-            for (qsizetype i = 0; i < lines; ++i)
-                followed.append({at + i, true});
-            at += lines;
-            break;
-        case Step::Removed:
-            for (qsizetype i = 0; i < lines; ++i)
-                followed.append({at, false});
-            break;
-        case Step::Added:
-            at += lines;
-            break;
-        }
-    });
+    followed.reserve(beforeSize);
+    qsizetype at = 0;   // in before
+    qsizetype into = 0; // in after
+    for (const LineChange &change : changes) {
+        for (; at < change.first; ++at, ++into)
+            followed.append({into, true});
+        for (; at < change.first + change.removed; ++at)
+            followed.append({change.from, false});
+        into = change.from + change.inserted;
+    }
+    for (; at < beforeSize; ++at, ++into)
+        followed.append({into, true});
     // Past the end of a list that lost its last lines: its new end.
-    const qsizetype last = std::max<qsizetype>(after.size() - 1, 0);
+    const qsizetype last = std::max<qsizetype>(afterSize - 1, 0);
     for (FollowedLine &line : followed)
         line.line = std::min(line.line, last);
     return followed;

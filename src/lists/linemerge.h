@@ -49,10 +49,27 @@ struct FollowedLine
     bool kept = false;  // the line itself is still there, unchanged
 };
 
+/** Lines of one version, from `first`, replaced by lines of another, from `from`. */
+struct LineChange
+{
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    qsizetype from = 0;
+    qsizetype inserted = 0;
+
+    friend bool operator==(const LineChange &, const LineChange &) = default;
+};
+
+/** What makes `after` of `before`, first to last, by the same diff as mergeLines. */
+QList<LineChange> lineChanges(const QStringList &before, const QStringList &after);
+
 /**
  * Each line of `before` followed into `after` by the same diff as mergeLines: a caret, a
  * selection or an open edit goes on at its own line, wherever the change moved it.
  */
 QList<FollowedLine> followLines(const QStringList &before, const QStringList &after);
+/** The same from the changes between them, `before` holding `beforeSize` lines. */
+QList<FollowedLine> followLines(const QList<LineChange> &changes, qsizetype beforeSize,
+                                qsizetype afterSize);
 
 } // namespace lists

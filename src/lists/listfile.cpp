@@ -298,6 +298,15 @@ ListFile parseListFile(const QByteArray &bytes, ReadAs as)
     return file;
 }
 
+QStringList lineViewsOf(const ListFile &read)
+{
+    QStringList lines;
+    forEachLine(read.text, read.crLf, [&](QStringView line) {
+        lines.append(QString::fromRawData(line.data(), line.size()));
+    });
+    return lines;
+}
+
 std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
@@ -450,6 +459,17 @@ LoadedText recoveredText(const QStringList &lines)
 
 QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used, LineEnd lineEnd)
 {
+    // The common case costs no copy of the text: the last line end added to its bytes.
+    if (lineEnd == LineEnd::CrLf
+        && (encoding == Encoding::Utf8 || encoding == Encoding::Windows1252)) {
+        if (std::optional<QByteArray> encoded = encode(text, encoding)) {
+            if (used)
+                *used = encoding;
+            QByteArray bytes = *std::move(encoded);
+            bytes += "\r\n";
+            return bytes;
+        }
+    }
     QString withEnd = text + QStringLiteral("\r\n");
     if (lineEnd == LineEnd::Lf)
         withEnd.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

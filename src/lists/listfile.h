@@ -115,6 +115,12 @@ bool fileHolds(const QString &path, const QByteArray &bytes);
 std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
 
 /**
+ * The lines of a file read as ReadAs::Text, as views into its text: no string of its own for
+ * each line, so the file must outlive them.
+ */
+QStringList lineViewsOf(const ListFile &read);
+
+/**
  * The permission bits of the file a list's name leads to, where it may be followed to one:
  * a link that another user made in a folder others can write, unless that user owns the
  * folder, is not (the kernel's protected_symlinks rule for sticky folders, for every one).

@@ -131,17 +131,13 @@ qsizetype ListModel::offsetOf(ListPlace place) const
     return offset;
 }
 
-Stretch ListModel::keptLinesOf(const QString &text)
+QStringList lineViews(const QString &text)
 {
-    // Each line is a view into the text, kept whole here: a list of many short lines costs a
-    // pointer and a length a line, not an allocation of its own.
-    m_texts.append(text);
-    const QString &kept = m_texts.back();
-    Stretch lines;
-    const QChar *data = kept.constData();
-    const qsizetype size = kept.size();
+    QStringList lines;
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    // CR LF ends a line, and so does a lone CR; a lone LF is part of its line, as the file has it.
+    // A lone LF is part of its line, as the file has it.
     for (qsizetype i = 0; i < size; ++i) {
         if (data[i] != u'\r')
             continue;
@@ -152,6 +148,14 @@ Stretch ListModel::keptLinesOf(const QString &text)
     }
     lines.append(QString::fromRawData(data + start, size - start));
     return lines;
+}
+
+Stretch ListModel::keptLinesOf(const QString &text)
+{
+    // Each line is a view into the text, kept whole here: a list of many short lines costs a
+    // pointer and a length a line, not an allocation of its own.
+    m_texts.append(text);
+    return lineViews(m_texts.back());
 }
 
 void ListModel::setText(const QString &text)
@@ -234,6 +238,62 @@ std::optional<ListStep> ListModel::replaceText(const QString &text, int counter)
     Stretch lines = keptLinesOf(text);
     if (Stretch shown = m_lines.toList(); lines != shown)
         step.edits.push_back({{}, std::move(shown), std::move(lines), true});
+    return done(std::move(step));
+}
+
+namespace {
+
+// More than this many changes are shown as a new text: each costs the box a layout of its own.
+constexpr qsizetype mostChangesShown = 200;
+
+} // namespace
+
+LinesChange linesChange(const QString &before, const QString &after)
+{
+    LinesChange change;
+    change.text = after;
+    change.lines = lineViews(change.text);
+    change.changes = lineChanges(lineViews(before), change.lines);
+    change.counter = int(after.count(QLatin1String("\r\n")) + 1);
+    return change;
+}
+
+std::optional<ListStep> ListModel::replaceLines(const LinesChange &change)
+{
+    if (change.changes.size() > mostChangesShown)
+        return replaceText(change.text, change.counter);
+    // Copies, so that the text they came from goes once it is shown.
+    const auto taken = [&](qsizetype from, qsizetype count) {
+        Stretch lines;
+        lines.reserve(count);
+        for (qsizetype i = from; i < from + count; ++i)
+            lines.append(QString(change.lines.at(i).constData(), change.lines.at(i).size()));
+        return lines;
+    };
+    ListStep step{{}, m_counter, change.counter};
+    const qsizetype size = m_lines.size();
+    // The last first, so that each edit's place is the same before the edits as after those done.
+    for (auto c = change.changes.crbegin(); c != change.changes.crend(); ++c) {
+        ListEdit edit;
+        const Stretch removed = m_lines.mid(c->first, c->removed);
+        const Stretch inserted = taken(c->from, c->inserted);
+        if (c->removed > 0 && c->inserted > 0) {
+            edit = {{c->first, 0}, removed, inserted};
+        } else if (c->first + c->removed < size) {
+            // Whole lines with the line end after them.
+            edit = {{c->first, 0},
+                    c->removed > 0 ? removed + QStringList{QString()} : Stretch{QString()},
+                    c->inserted > 0 ? inserted + QStringList{QString()} : Stretch{QString()}};
+        } else if (c->first > 0) {
+            // At the end of the list: with the line end before them.
+            edit = {{c->first - 1, m_lines.at(c->first - 1).size()},
+                    c->removed > 0 ? QStringList{QString()} + removed : Stretch{QString()},
+                    c->inserted > 0 ? QStringList{QString()} + inserted : Stretch{QString()}};
+        } else {
+            edit = {{}, removed, {QString()}};
+        }
+        step.edits.push_back(std::move(edit));
+    }
     return done(std::move(step));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/encoding.h"
+#include "lists/linemerge.h"
 #include "lists/listfile.h"
 #include "lists/undohistory.h"
 
@@ -45,6 +46,27 @@ private:
     std::vector<QStringList> m_chunks;
     qsizetype m_size = 0;
 };
+
+/**
+ * Another text for the list shown, as the lines it changes: found where the whole text may be
+ * read at leisure (a merge's thread), so that the list box rewrites only those lines.
+ */
+struct LinesChange
+{
+    QString text;              // lines joined by CR LF
+    QStringList lines;         // the text's lines as a ListModel holds them, views into it
+    QList<LineChange> changes; // from the lines of the text before
+    int counter = 1;           // as a load of the file written from it counts it
+};
+
+/**
+ * The lines of a text as a ListModel holds them (CR LF or a lone CR ends one), views into it:
+ * no string of its own for each, so the text must outlive them.
+ */
+QStringList lineViews(const QString &text);
+
+/** The change from a list's text to another, each as a ListModel holds it. */
+LinesChange linesChange(const QString &before, const QString &after);
 
 /**
  * The list shown, as its lines, with the encoding and line end of its file and the item
@@ -101,6 +123,12 @@ public:
     std::optional<ListStep> clear();
     /** Recover, a restored copy, a reload: another text and counter. */
     std::optional<ListStep> replaceText(const QString &text, int counter);
+    /**
+     * A merge: the lines `change` found changed replaced, each a line range of its own, where
+     * the model holds the text `change` was found from. The whole text where the changes are
+     * too many to be shown one by one.
+     */
+    std::optional<ListStep> replaceLines(const LinesChange &change);
     /** A recover that keeps the text: the counter alone. */
     std::optional<ListStep> recount(int counter);
     /** Moves `count` lines from `first` so that they start at line `to` of the result. */

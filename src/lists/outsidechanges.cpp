@@ -2,6 +2,7 @@
 
 #include "lists/conflictcopies.h"
 #include "lists/linemerge.h"
+#include "lists/listmodel.h"
 #include "lists/syncnames.h"
 
 #include <QHash>
@@ -68,14 +69,15 @@ OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideCh
     result.text = ours;
     result.lineEnd = lineEnd;
     for (const OutsideChange &change : changes) {
-        const ListFile file = parseListFile(change.theirs);
+        const ListFile file = parseListFile(change.theirs, ReadAs::Text);
         result.apart = whyApart(file, change.theirs, encoding);
         if (result.apart != Apart::No) {
             result.keptApart = change.theirs;
             return result;
         }
+        const ListFile base = parseListFile(change.base, ReadAs::Text);
         const LineMerge merged
-            = mergeLines(parseListFile(change.base).lines, result.text.split(crLf), file.lines);
+            = mergeLines(lineViewsOf(base), lineViews(result.text), lineViewsOf(file));
         result.text = merged.lines.join(crLf);
         result.overlaps += merged.conflicts;
         result.lineEnd = file.lineEnd;

@@ -97,6 +97,18 @@ OutsideMerge::Result OutsideMerge::run(Input input)
     if (result.read && *result.read != input.known)
         OutsideChanges::takeNewest(result.changes, input.known, *result.read);
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
+    if (result.merge.apart != OutsideChanges::Apart::No)
+        return result;
+    // Made again from the newest, which a write now would replace.
+    if (result.read && !held->isAsRead(input.path)) {
+        result.cameMeanwhile = true;
+        return result;
+    }
+    if (result.merge.text != input.ours)
+        result.shown = linesChange(input.ours, result.merge.text);
+    result.written = input.writable ? writeListFile(input.path, result.merge.text, input.encoding,
+                                                    result.merge.lineEnd, input.identity)
+                                    : shownOnlyRefusal();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lists/encoding.h"
 #include "lists/listfile.h"
+#include "lists/listmodel.h"
 #include "lists/outsidechanges.h"
 
 #include <QByteArray>
@@ -51,8 +52,9 @@ private:
 /**
  * One round of merging another program's changes into the window's text, made on a thread of
  * its own so that the window goes on answering however large the list: the newest bytes read
- * from the file the window's write will replace, and OutsideChanges' merge of them. The window
- * applies the result and writes it; done() tells, on the thread that made it, that it is ready.
+ * from the file the window's write will replace, OutsideChanges' merge of them, and its write,
+ * all-or-nothing as the window's own. The window applies the result; done() tells, on the
+ * thread that made it, that it is ready.
  */
 class OutsideMerge : public QObject
 {
@@ -72,6 +74,9 @@ public:
         // the other program wrote to it since is the change to merge.
         std::shared_ptr<HeldFile> heldBefore;
         QByteArray readBefore;
+        // Where the window last read or wrote the list, and whether it may be written.
+        FileIdentity identity;
+        bool writable = true;
     };
     struct Result
     {
@@ -79,6 +84,13 @@ public:
         std::shared_ptr<HeldFile> held;
         std::optional<QByteArray> read; // what it held as the round began
         OutsideChanges::Merge merge;
+        // From the window's text to the merge's, none where it stays as it is.
+        std::optional<LinesChange> shown;
+        // The other program wrote again while the round was made: nothing written then.
+        bool cameMeanwhile = false;
+        // The merge written to the list's file, in the window's encoding and the merge's line
+        // end, where it was merged as text.
+        std::optional<WriteResult> written;
     };
 
     /** The round itself, on the thread that calls it. */

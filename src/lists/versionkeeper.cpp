@@ -11,6 +11,10 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace lists {
 
 namespace {
@@ -57,8 +61,12 @@ VersionKeeper::VersionKeeper(const QString &folder, const QString &stateHome,
 
 VersionKeeper::~VersionKeeper()
 {
-    // Kept still, but told to no one: the window is going.
+    // Kept still, but told to no one: the window is going, and the work of others with it.
     m_tell = nullptr;
+    if (m_running && !m_running->keeps)
+        m_running->done = nullptr;
+    // Others' work not begun is not begun now.
+    std::erase_if(m_queue, [](const Job &job) { return !job.keeps; });
     keepPending();
 }
 
@@ -81,9 +89,9 @@ void VersionKeeper::keepWaiting()
     if (!waiting)
         return;
     if (waiting->bytes.isEmpty())
-        keepNow(waiting->listPath, waiting->text);
+        keepText(waiting->listPath, waiting->text);
     else
-        keepAside(waiting->listPath, waiting->bytes);
+        keepAside(waiting->listPath, {}, waiting->bytes);
 }
 
 bool VersionKeeper::keepText(const QString &listPath, const QString &text)
@@ -96,6 +104,11 @@ bool VersionKeeper::keepText(const QString &listPath, const QString &text)
         return true;
     }
     keepWaiting();
+    // A large one, or one behind another still under way, waits its turn on the thread.
+    if (m_aside || text.size() >= asideBytes / 2) {
+        keepAside(listPath, text, {});
+        return true;
+    }
     return keepNow(listPath, text);
 }
 
@@ -136,7 +149,7 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
     // Larger than the whole history may hold: not even decoded.
     if (bytes.size() > 2 * VersionHistory::maxBytes)
         return;
-    if (bytes.size() < asideBytes) {
+    if (bytes.size() < asideBytes && !m_aside) {
         if (keepText(listPath, parseListFile(bytes, ReadAs::Recovered).loaded.text))
             m_keptBytes = bytes;
         return;
@@ -146,60 +159,123 @@ void VersionKeeper::keepBytes(const QString &listPath, const QByteArray &bytes)
         return;
     }
     keepWaiting();
-    keepAside(listPath, bytes);
+    keepAside(listPath, {}, bytes);
 }
 
-void VersionKeeper::keepAside(const QString &listPath, const QByteArray &bytes)
+void VersionKeeper::keepAside(const QString &listPath, const QString &text, const QByteArray &bytes)
 {
-    finishAside();
-    makeFolder();
-    // The clock is read here, on the thread it is for; the history, barred to this one until
-    // the version is in, stamps it after every one kept before.
-    const bool samePath = listPath == m_keptPath;
-    m_asideWork = {listPath,
-                   bytes,
-                   samePath ? m_keptText : QString(),
-                   samePath ? m_keptBytes : QByteArray(),
-                   m_now(),
-                   {},
-                   {}};
-    m_aside.reset(QThread::create([this] {
-        Aside &work = m_asideWork;
-        // Where the file's bytes are the version's UTF-8 already, they are written as they are,
-        // no copy of the list decoded or encoded again.
-        if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes)) {
-            if (utf8->isEmpty() || utf16Length(*utf8) > VersionHistory::maxBytes)
-                return;
-            if (isKept(QUtf8StringView(*utf8), work.keptText, work.keptBytes))
-                work.result = HistoryResult{true, {}};
-            else
-                work.result = m_history.keepUtf8(work.listPath, *utf8, work.now);
-            return;
+    // What the job was given and what came of it: its thread's alone while it runs. The clock
+    // is read here, on the thread it is for; the history stamps it after every one kept before.
+    struct Aside
+    {
+        QString listPath;
+        QString text;
+        QByteArray bytes;
+        QString keptText;     // the list's version kept last, which costs nothing again
+        QByteArray keptBytes; // the file's bytes it was kept as, where no text was kept
+        QDateTime now;
+        std::optional<HistoryResult> result; // none where there was nothing to keep
+    };
+    const auto aside = std::make_shared<Aside>(Aside{listPath, text, bytes, {}, {}, m_now(), {}});
+    Job job;
+    job.keeps = true;
+    job.work = [this, aside](VersionHistory &history) {
+        Aside &work = *aside;
+        // The one kept last is known only once every version before this one is in.
+        if (work.listPath == m_keptPath) {
+            work.keptText = m_keptText;
+            work.keptBytes = m_keptBytes;
         }
-        work.text = parseListFile(work.bytes, ReadAs::Recovered).loaded.text;
+        if (!work.bytes.isEmpty()) {
+            // Where the file's bytes are the version's UTF-8 already, they are written as they
+            // are, no copy of the list decoded or encoded again.
+            if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes)) {
+                if (utf8->isEmpty() || utf16Length(*utf8) > VersionHistory::maxBytes)
+                    return;
+                if (isKept(QUtf8StringView(*utf8), work.keptText, work.keptBytes))
+                    work.result = HistoryResult{true, {}};
+                else
+                    work.result = history.keepUtf8(work.listPath, *utf8, work.now);
+                return;
+            }
+            work.text = parseListFile(work.bytes, ReadAs::Recovered).loaded.text;
+        }
         if (work.text.isEmpty() || work.text.size() > VersionHistory::maxBytes)
             return;
         if (isKept(work.text, work.keptText, work.keptBytes))
             work.result = HistoryResult{true, {}};
         else
-            work.result = m_history.keep(work.listPath, work.text, work.now);
+            work.result = history.keep(work.listPath, work.text, work.now);
+    };
+    job.done = [this, aside] {
+        if (aside->result && took(aside->listPath, aside->text, *aside->result)
+            && !aside->bytes.isEmpty())
+            m_keptBytes = aside->bytes;
+    };
+    queue(std::move(job));
+}
+
+void VersionKeeper::aside(std::function<void(VersionHistory &, const QDateTime &)> work,
+                          std::function<void()> done)
+{
+    // The version waiting at start is one the work may read.
+    keepWaiting();
+    queue({[work = std::move(work), now = m_now()](VersionHistory &history) { work(history, now); },
+           std::move(done), false});
+}
+
+void VersionKeeper::queue(Job job)
+{
+    m_queue.push_back(std::move(job));
+    if (!m_aside)
+        startNext();
+}
+
+void VersionKeeper::startNext()
+{
+    if (m_queue.empty())
+        return;
+    makeFolder();
+    m_running = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_aside.reset(QThread::create([this] {
+        m_running->work(m_history);
+#ifdef __GLIBC__
+        // What a large version freed goes back, not kept in this thread's own heap.
+        malloc_trim(0);
+#endif
     }));
     QObject::connect(m_aside.get(), &QThread::finished, &m_owner, [this, number = ++m_asides] {
-        if (number == m_asides)
-            finishAside();
+        if (number != m_asides)
+            return;
+        takeRunning();
+        startNext();
     });
     m_aside->start();
 }
 
-void VersionKeeper::finishAside()
+void VersionKeeper::takeRunning()
 {
     if (!m_aside)
         return;
     m_aside->wait();
     m_aside.reset();
-    const Aside work = std::exchange(m_asideWork, {});
-    if (work.result && took(work.listPath, work.text, *work.result))
-        m_keptBytes = work.bytes;
+    const Job job = *std::exchange(m_running, std::nullopt);
+    if (job.done)
+        job.done();
+}
+
+void VersionKeeper::finishAside()
+{
+    takeRunning();
+    while (!m_queue.empty()) {
+        const Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        makeFolder();
+        job.work(m_history);
+        if (job.done)
+            job.done();
+    }
 }
 
 void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before,
@@ -213,22 +289,46 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
     keepText(ofCopies(listPath), merged);
 }
 
+HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                           const QString &listPath, const QString &before,
+                                           const QString &copyText, const QString &merged)
+{
+    HistoryResult first{true, {}};
+    const auto keep = [&](const QString &path, const QString &text) {
+        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
+            return;
+        if (const HistoryResult kept = history.keep(path, text, now); !kept.ok && first.ok)
+            first = kept;
+    };
+    keep(listPath, before);
+    keep(listPath, copyText);
+    keep(listPath, merged);
+    keep(ofCopies(listPath), copyText);
+    keep(ofCopies(listPath), merged);
+    return first;
+}
+
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 {
     keepPending();
+    return copyBases(m_history, listPath);
+}
+
+QList<QStringList> VersionKeeper::copyBases(VersionHistory &history, const QString &listPath)
+{
     QSet<QString> ofCopies;
     for (const ListVersion &version :
-         m_history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
+         history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
         ofCopies.insert(version.hash);
     // Enough to find the base of a copy made within days; older versions rarely are one.
     constexpr int max = 50;
     QList<QStringList> found;
-    for (const ListVersion &version : m_history.versions(listPath, VersionHistory::Without)) {
+    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
         if (found.size() == max)
             break;
         if (ofCopies.contains(version.hash))
             continue;
-        if (const std::optional<QString> text = m_history.read(listPath, version.id))
+        if (const std::optional<QString> text = history.read(listPath, version.id))
             found.append(linesOfText(*text));
     }
     return found;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,10 +31,11 @@ namespace lists {
  * until the history is next read or kept into: a start-up does not wait for a history of
  * thousands of versions.
  *
- * A large file's version is decoded, hashed and written on a thread of its own, so the
- * window goes on meanwhile; what came of it is taken on the keeper's thread. Anything else
- * that keeps into the history or reads it waits for that one first: versions stay in the
- * order they came, and none is lost at the end.
+ * A large version (a file's decoded there) is hashed and written on a thread of its own, so
+ * the window goes on meanwhile; what came of it is taken on the keeper's thread. Versions
+ * kept while one is under way wait their turn there, and anything that reads the history on
+ * the keeper's thread waits for them all: versions stay in the order they came, and none is
+ * lost at the end.
  */
 class VersionKeeper
 {
@@ -63,8 +65,23 @@ public:
                        const QString &merged);
     /** The list's versions that may be a conflict copy's base, the newest first. */
     QList<QStringList> copyBases(const QString &listPath);
+    /** The same, read from a history on any one thread. */
+    static QList<QStringList> copyBases(VersionHistory &history, const QString &listPath);
     /** A list was renamed: its versions follow it. */
     void rename(const QString &fromPath, const QString &toPath);
+
+    /** The same into a history on any one thread, at `now`; the first failure if any. */
+    static HistoryResult keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                       const QString &listPath, const QString &before,
+                                       const QString &copyText, const QString &merged);
+
+    /**
+     * Runs `work` on the history's thread after the versions kept so far, given the time it
+     * was asked at, then `done` on the keeper's; once the keeper is going, `done` is not
+     * called, and `work` only if it had begun.
+     */
+    void aside(std::function<void(VersionHistory &, const QDateTime &now)> work,
+               std::function<void()> done);
 
 private:
     // The first version kept, while the delay lasts: a text, or a large file's bytes.
@@ -74,16 +91,12 @@ private:
         QString text;
         QByteArray bytes;
     };
-    // A large file's version under way: what it was given, then what came of it.
-    struct Aside
+    // Work on the history's thread, then what came of it taken on the keeper's.
+    struct Job
     {
-        QString listPath;
-        QByteArray bytes;
-        QString keptText;     // the list's version kept last, which costs nothing again
-        QByteArray keptBytes; // the file's bytes it was kept as, where no text was kept
-        QDateTime now;
-        QString text;                        // none where the bytes were kept as they are
-        std::optional<HistoryResult> result; // none where there was nothing to keep
+        std::function<void(VersionHistory &)> work;
+        std::function<void()> done;
+        bool keeps = false; // a version kept, not another's work
     };
 
     /** Every version asked for so far into the history: the one waiting, the one aside. */
@@ -92,8 +105,13 @@ private:
     /** Where the texts that came of a list's conflict copies are kept once more. */
     static QString ofCopies(const QString &listPath);
     bool keepNow(const QString &listPath, const QString &text);
-    void keepAside(const QString &listPath, const QByteArray &bytes);
-    /** Waits for the version under way, if any, and takes what came of it. */
+    /** A version kept on the history's thread: a text, or a file's bytes decoded there. */
+    void keepAside(const QString &listPath, const QString &text, const QByteArray &bytes);
+    void queue(Job job);
+    void startNext();
+    /** Waits for the job under way, if any, and takes what came of it. */
+    void takeRunning();
+    /** Every job queued done, in order, the rest on this thread. */
     void finishAside();
     void makeFolder();
     /** What came of keeping a version; whether it is in the history. */
@@ -111,8 +129,9 @@ private:
     QString m_keptPath;
     QString m_keptText;
     QByteArray m_keptBytes;
-    QObject m_owner;   // on the keeper's thread, where what came of a version aside is taken
-    Aside m_asideWork; // its thread's alone while it runs
+    QObject m_owner; // on the keeper's thread, where what came of a version aside is taken
+    std::deque<Job> m_queue;
+    std::optional<Job> m_running; // its thread's alone while it runs
     std::unique_ptr<QThread> m_aside;
     quint64 m_asides = 0; // started so far, to know a late word from one finished already
 };

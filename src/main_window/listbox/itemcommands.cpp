@@ -336,13 +336,28 @@ void ItemCommands::restore(const QString &text)
                                  lists::recoveredText(text.split(QStringLiteral("\r\n"))).counter));
 }
 
-bool ItemCommands::restoreMerged(const QString &text)
+bool ItemCommands::restoreMerged(const lists::LinesChange &change, bool *editGoesOn)
 {
     if (filling())
-        return true;
-    Following following = startFollowing();
-    restore(text);
-    return endFollowing(std::move(following));
+        return false;
+    const QTextCursor cursor = m_listText->textCursor();
+    const QTextDocument *document = m_listText->document();
+    const qsizetype linesBefore = m_model.lineCount();
+    Following following{{},
+                        listdocument::placeAt(document, cursor.anchor()),
+                        listdocument::placeAt(document, cursor.position()),
+                        std::exchange(m_edit, std::nullopt),
+                        m_listText->verticalScrollBar()->value()};
+    m_following = true;
+    m_model.setCounter(m_counter);
+    // A short list is shown afresh: edits line by line there cost nothing worth saving, and
+    // a screen reader, told of each, falls behind the news of the merge.
+    showStep(linesBefore < linesShownAfresh ? m_model.replaceText(change.text, change.counter)
+                                            : m_model.replaceLines(change));
+    m_following = false;
+    *editGoesOn = follow(std::move(following),
+                         lists::followLines(change.changes, linesBefore, m_model.lineCount()));
+    return true;
 }
 
 ItemCommands::Following ItemCommands::startFollowing()
@@ -365,6 +380,11 @@ bool ItemCommands::endFollowing(Following following)
     m_following = false;
     const QList<lists::FollowedLine> followed
         = lists::followLines(following.before, m_model.lines());
+    return follow(std::move(following), followed);
+}
+
+bool ItemCommands::follow(Following following, const QList<lists::FollowedLine> &followed)
+{
     const auto placeAfter = [&](lists::ListPlace place) {
         if (place.line < 0 || place.line >= followed.size())
             return m_model.end();

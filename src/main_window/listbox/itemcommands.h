@@ -40,6 +40,8 @@ public:
     static constexpr qsizetype maxListLength = lists::ListModel::maxLength;
     /** The new item box keeps this many characters. */
     static constexpr int maxItemLength = 250;
+    /** A merge into a list of fewer lines is shown as its whole text, not line by line. */
+    static constexpr qsizetype linesShownAfresh = 1000;
 
     ItemCommands(QPlainTextEdit *listText, QPlainTextEdit *newItem, QLabel *counterLabel,
                  int &counter);
@@ -89,10 +91,12 @@ public:
     /** Shows a text that a recovery copy kept, as one command that can be undone. */
     void restore(const QString &text);
     /**
-     * Shows another program's change merged into the list, as restore() does, the caret, the
-     * selection and an open edit following their lines (see endFollowing()).
+     * Shows a merge into the list as one command that can be undone, only the lines it changed
+     * rewritten, the caret, the selection and an open edit following their lines (see
+     * endFollowing()); false where the box cannot take it now. `editGoesOn`: false where the
+     * edit ended.
      */
-    bool restoreMerged(const QString &text);
+    bool restoreMerged(const lists::LinesChange &change, bool *editGoesOn);
     /** The caret, the selection and an open edit, taken before the whole text changes. */
     struct Following;
     Following startFollowing();
@@ -249,6 +253,8 @@ public:
     };
 
 private:
+    /** The caret, selection and edit put back where `followed` says their lines went. */
+    bool follow(Following following, const QList<lists::FollowedLine> &followed);
     std::function<void()> m_editEnded;
     std::function<void(const lists::StepAcross &, bool undone)> m_otherList;
     /** Ends an open edit because the list changed; what was typed stays in the box. */

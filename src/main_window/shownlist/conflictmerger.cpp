@@ -9,16 +9,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
 
 namespace {
-
-// The longest the window waits for the merges of a burst of copies, between its own work.
-constexpr qint64 sliceMs = 20;
 
 QString entryOf(const QString &fileName)
 {
@@ -71,33 +68,25 @@ std::optional<QString> ConflictMerger::listOfCopy(const QString &fileName) const
 
 void ConflictMerger::mergeCopies()
 {
+    if (m_merging)
+        return;
     if (m_shown.busy()) {
         QTimer::singleShot(50, this, &ConflictMerger::mergeCopies);
         return;
     }
     m_scheduled = false;
-    bool changed = false;
-    QElapsedTimer spent;
-    spent.start();
-    for (qsizetype i = 0; i < m_files.size(); ++i) {
-        const QString fileName = m_files.at(i);
+    while (!m_files.isEmpty()) {
+        const QString fileName = m_files.takeFirst();
         const std::optional<QString> list = listOfCopy(fileName);
         // The copy the user is looking at stays until they leave it.
-        if (list && fileName != m_list.fileName())
-            changed = mergeCopy(fileName, *list) || changed;
-        // Many copies at once are merged a few at a time, the window answering in between.
-        if (spent.elapsed() >= sliceMs && i + 1 < m_files.size()) {
-            m_files = m_files.mid(i + 1);
-            m_scheduled = true;
-            QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
-            break;
-        }
+        if (list && fileName != m_list.fileName() && startMerge(fileName, *list))
+            return;
     }
-    if (changed)
+    if (std::exchange(m_changed, false))
         emit catalogueChanged();
 }
 
-bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listFileName)
+bool ConflictMerger::startMerge(const QString &copyFileName, const QString &listFileName)
 {
     const QString copyPath = m_list.pathOf(copyFileName);
     const QString path = m_list.pathOf(listFileName);
@@ -111,56 +100,152 @@ bool ConflictMerger::mergeCopy(const QString &copyFileName, const QString &listF
         }
         return false;
     }
-    const lists::ListFile copy = lists::readListFile(copyPath);
-    if (!copy.read || copy.unwritable != lists::Unwritable::No)
-        return false;
-    const QString key = settledKey(copyFileName, copy.bytes);
-    if (m_settled.contains(key))
-        return false;
-    m_settled.insert(key);
+    const auto work = std::make_shared<Work>();
+    work->copyFileName = copyFileName;
+    work->listFileName = listFileName;
+    work->copyPath = copyPath;
+    work->path = path;
+    work->historyPath = historyPath(listFileName);
+    work->shown = listFileName == m_list.fileName();
+    // The list shown merges into what the window holds, changes not yet written included;
+    // nothing may change it until the merge is in.
+    if (work->shown) {
+        work->ours = m_shown.text();
+        work->known = m_list.bytes();
+        work->encoding = m_list.encoding();
+        work->lineEnd = m_list.lineEnd();
+        work->identity = m_list.identity();
+        work->writable = m_list.unwritable() == lists::Unwritable::No;
+        emit mergeUnderWay(true);
+    }
+    work->settled = m_settled;
+    m_merging = true;
+    m_versions.aside([work](lists::VersionHistory &history,
+                            const QDateTime &now) { makeMerge(*work, history, now); },
+                     [this, work] { mergeMade(*work); });
+    return true;
+}
 
-    const bool shown = listFileName == m_list.fileName();
-    const lists::ListFile list = lists::readListFile(path);
+void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now)
+{
+    const lists::ListFile copy = lists::readListFile(work.copyPath, lists::ReadAs::Text);
+    if (!copy.read || copy.unwritable != lists::Unwritable::No)
+        return;
+    work.key = settledKey(work.copyFileName, copy.bytes);
+    if (work.settled.contains(work.key))
+        return;
+    // The list shown is merged as the window holds it: of its file, only the bytes.
+    const lists::ListFile list
+        = lists::readListFile(work.path, work.shown ? lists::ReadAs::Bytes : lists::ReadAs::Text);
     if (!list.read || list.unwritable != lists::Unwritable::No)
-        return false;
-    // The list shown merges into what the window holds, changes not yet written included.
-    const QStringList ours = shown ? lists::linesOfText(m_shown.text()) : list.lines;
+        return;
+    work.read = true;
+    work.copyBytes = copy.bytes;
+    const QStringList ours = work.shown ? lists::lineViews(work.ours) : lists::lineViewsOf(list);
+    const QStringList copyLines = lists::lineViewsOf(copy);
     // Anyone who may write the folder can name a file as a sync tool would.
     const bool ownedAlike
         = copy.identity.owner == list.identity.owner && list.identity.owner == ::geteuid();
-    const QString historyKey = historyPath(listFileName);
-    const lists::CopyMerge judged
-        = lists::judgeConflictCopy(m_versions.copyBases(historyKey), ours, copy.lines,
-                                   list.bytes.size(), copy.bytes.size(), ownedAlike);
-    if (judged.verdict != lists::CopyVerdict::Merge) {
-        tellKeptApart(copyFileName, listFileName, judged.verdict);
-        return false;
-    }
-
+    lists::CopyMerge judged
+        = lists::judgeConflictCopy(lists::VersionKeeper::copyBases(history, work.historyPath), ours,
+                                   copyLines, list.bytes.size(), copy.bytes.size(), ownedAlike);
+    work.verdict = judged.verdict;
+    if (judged.verdict != lists::CopyVerdict::Merge)
+        return;
     const QString text = judged.merge->lines.join(QStringLiteral("\r\n"));
-    if (shown) {
-        emit shownListMerged(text);
-        // The window wrote it, or could not: then the copy stays, to be merged again later.
-        if (m_list.needsWrite(m_shown.text()) || m_shown.text() != text) {
-            m_settled.remove(key);
-            return false;
-        }
+    judged.merge.reset();
+    const QString before = work.shown ? work.ours : lists::loadedText(ours).text;
+    if (work.shown) {
+        work.change = lists::linesChange(work.ours, text);
+        // Written here as the window would, unless another program changed the list since the
+        // window read it: that is the window's to merge first.
+        if (work.writable && list.bytes == work.known)
+            work.written
+                = lists::writeListFile(work.path, text, work.encoding, work.lineEnd, work.identity);
     } else {
-        const lists::WriteResult written
-            = lists::writeListFile(path, text, list.encoding, list.lineEnd, list.identity);
-        if (!written.ok) {
-            emit notice(
-                //: pt_BR: A cópia de conflito "%1" não pôde ser juntada à lista "%2": %3
-                tr("The conflict copy \"%1\" could not be merged into the list \"%2\": %3")
-                    .arg(entryOf(copyFileName), entryOf(listFileName), written.error));
-            m_settled.remove(key);
-            return false;
-        }
+        work.written
+            = lists::writeListFile(work.path, text, list.encoding, list.lineEnd, list.identity);
+        if (!work.written->ok)
+            return;
     }
-    m_versions.keepCopyMerge(historyKey, lists::loadedText(ours).text,
-                             lists::loadedText(copy.lines).text, text);
-    trashCopy(copyFileName, listFileName, copy.bytes, shown);
-    return true;
+    lists::VersionKeeper::keepCopyMerge(history, now, work.historyPath, before,
+                                        lists::loadedText(copyLines).text, text);
+}
+
+void ConflictMerger::mergeMade(Work &work)
+{
+    m_merging = false;
+    const auto next = [this] { QTimer::singleShot(0, this, &ConflictMerger::mergeCopies); };
+    if (work.shown)
+        emit mergeUnderWay(false);
+    if (!work.read) {
+        next();
+        return;
+    }
+    m_settled.insert(work.key);
+    if (work.verdict != lists::CopyVerdict::Merge) {
+        tellKeptApart(work.copyFileName, work.listFileName, work.verdict);
+        next();
+        return;
+    }
+    if (work.shown) {
+        bool written = false;
+        // The window wrote it, or could not: then the copy stays, to be merged again later.
+        if (work.listFileName == m_list.fileName())
+            emit shownListMerged(*work.change, work.written, &written);
+        work.change.reset();
+        if (!written) {
+            m_settled.remove(work.key);
+            next();
+            return;
+        }
+    } else if (!work.written->ok) {
+        emit notice(
+            //: pt_BR: A cópia de conflito "%1" não pôde ser juntada à lista "%2": %3
+            tr("The conflict copy \"%1\" could not be merged into the list \"%2\": %3")
+                .arg(entryOf(work.copyFileName), entryOf(work.listFileName), work.written->error));
+        m_settled.remove(work.key);
+        next();
+        return;
+    }
+    // Read again and moved on a thread of its own: a large copy is no wait for the window.
+    m_merging = true;
+    m_trashing = std::make_unique<Trashing>();
+    Trashing &trashing = *m_trashing;
+    trashing.copyFileName = work.copyFileName;
+    trashing.listFileName = work.listFileName;
+    trashing.shown = work.shown;
+    trashing.thread.reset(QThread::create(
+        [&trashing, copyPath = work.copyPath, copyBytes = std::move(work.copyBytes)] {
+            trashing.outcome = trashIfUnchanged(copyPath, copyBytes);
+        }));
+    connect(trashing.thread.get(), &QThread::finished, this, &ConflictMerger::trashDone);
+    trashing.thread->start();
+}
+
+void ConflictMerger::trashDone()
+{
+    if (!m_trashing)
+        return;
+    const std::unique_ptr<Trashing> trashing = std::move(m_trashing);
+    trashing->thread->wait();
+    m_merging = false;
+    tellTrashed(trashing->outcome, trashing->copyFileName, trashing->listFileName, trashing->shown);
+    m_changed = true;
+    QTimer::singleShot(0, this, &ConflictMerger::mergeCopies);
+}
+
+void ConflictMerger::finish()
+{
+    if (m_merging && !m_trashing)
+        (void)m_versions.history();
+    trashDone();
+}
+
+ConflictMerger::~ConflictMerger()
+{
+    if (m_trashing)
+        m_trashing->thread->wait();
 }
 
 void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &listFileName,
@@ -212,12 +297,26 @@ void ConflictMerger::tellKeptApart(const QString &copyFileName, const QString &l
     }
 }
 
+ConflictMerger::Trashed ConflictMerger::trashIfUnchanged(const QString &copyPath,
+                                                         const QByteArray &copyBytes)
+{
+    // A copy changed meanwhile holds more than was merged: it stays.
+    if (lists::readFileBytes(copyPath) != copyBytes)
+        return {true, {}};
+    return {false, platform::moveListToTrash(copyPath)};
+}
+
 bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listFileName,
                                const QByteArray &copyBytes, bool shown)
 {
-    const QString copyPath = m_list.pathOf(copyFileName);
-    // A copy changed meanwhile holds more than was merged: it stays.
-    if (lists::readFileBytes(copyPath) != copyBytes) {
+    return tellTrashed(trashIfUnchanged(m_list.pathOf(copyFileName), copyBytes), copyFileName,
+                       listFileName, shown);
+}
+
+bool ConflictMerger::tellTrashed(const Trashed &outcome, const QString &copyFileName,
+                                 const QString &listFileName, bool shown)
+{
+    if (outcome.changed) {
         emit notice(
             //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas mudou desde
             //: então e continua como uma lista à parte.
@@ -226,7 +325,7 @@ bool ConflictMerger::trashCopy(const QString &copyFileName, const QString &listF
                 .arg(entryOf(copyFileName), entryOf(listFileName)));
         return false;
     }
-    const platform::TrashResult trashed = platform::moveListToTrash(copyPath);
+    const platform::TrashResult &trashed = outcome.result;
     if (trashed.status == platform::TrashResult::Failed) {
         emit notice(
             //: pt_BR: A cópia de conflito "%1" foi juntada à lista "%2", mas não pôde ir para a

@@ -2,15 +2,21 @@
 
 #include "lists/conflictcopies.h"
 #include "lists/currentlist.h"
+#include "lists/listmodel.h"
 #include "lists/versionkeeper.h"
 #include "main_window/shownlist/showntext.h"
+#include "platform/trash.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QThread;
 
 /**
  * Sync tools' conflict copies of the lists, merged back into their lists. A copy that turns up
@@ -20,6 +26,9 @@
  * would remove most of the list and one many times its size stay lists of their own, which the
  * user may merge by hand: its lines missing from the list are added at their places. Nothing
  * here asks the user; what happened, and why, is told by notice().
+ *
+ * A copy is read, its base chosen and the merge made on the history's thread, one copy at a
+ * time; while the list shown takes part, mergeUnderWay() holds the commands that change it.
  */
 class ConflictMerger : public QObject
 {
@@ -32,6 +41,7 @@ public:
      */
     ConflictMerger(lists::VersionKeeper &versions, lists::CurrentList &list, const ShownText &shown,
                    QObject *parent = nullptr);
+    ~ConflictMerger() override;
 
     lists::VersionHistory &history() { return m_versions.history(); }
     /** The path by which a list file of the folder is known in the history. */
@@ -49,29 +59,90 @@ public:
      * moves the copy to the trash; true once the list is written.
      */
     bool mergeByHand(const QString &copyFileName, const QString &copyText);
+    /** Before the window ends: the merge under way shown and written, its copy in the trash. */
+    void finish();
 
 signals:
     /** Something to tell the user, in a line that never takes the keyboard. */
     void notice(const QString &text);
-    /** The list shown takes this text as one undoable change, and is written. */
-    void shownListMerged(const QString &text);
+    /**
+     * The list shown takes this change as one step that undo takes back, and is written, where
+     * the merge's thread has not written it already; `stored` false where it could not take it
+     * or be written now.
+     */
+    void shownListMerged(const lists::LinesChange &change,
+                         const std::optional<lists::WriteResult> &written, bool *stored);
+    /** The list shown is being merged with a copy (true), or is no more: as while it loads. */
+    void mergeUnderWay(bool underWay);
     /** Lists were written or moved to the trash: the catalogue is read again. */
     void catalogueChanged();
 
 private:
+    /** What the history's thread made of one copy. */
+    struct Work
+    {
+        QString copyFileName;
+        QString listFileName;
+        QString copyPath;
+        QString path;        // the list's
+        QString historyPath; // the list's, in the history
+        bool shown = false;  // the list shown, merged with the window's text
+        QString ours;        // that text
+        // What the window last read or wrote there, and how it writes the list.
+        QByteArray known;
+        lists::Encoding encoding = lists::Encoding::Utf8;
+        lists::LineEnd lineEnd = lists::LineEnd::CrLf;
+        lists::FileIdentity identity;
+        bool writable = false;
+        QSet<QString> settled;
+        // What came of it.
+        QString key;
+        bool read = false; // both read, the copy not settled before
+        lists::CopyVerdict verdict = lists::CopyVerdict::NoBase;
+        QByteArray copyBytes;
+        std::optional<lists::LinesChange> change;  // the merge, against ours where shown
+        std::optional<lists::WriteResult> written; // the list written there
+    };
+
     void mergeCopies();
-    /** Merges one copy; true when the folder changed. */
-    bool mergeCopy(const QString &copyFileName, const QString &listFileName);
+    /** Starts the merge of one copy; false where it needs none. */
+    bool startMerge(const QString &copyFileName, const QString &listFileName);
+    static void makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now);
+    /** The copy's merge made: shown or written, the copy trashed, the next one begun. */
+    void mergeMade(Work &work);
     /** Tells why a copy stays a list of its own. */
     void tellKeptApart(const QString &copyFileName, const QString &listFileName,
                        lists::CopyVerdict verdict);
     bool trashCopy(const QString &copyFileName, const QString &listFileName,
                    const QByteArray &copyBytes, bool shown);
+    /** A merged copy moved to the trash, unless it changed since it was read. */
+    struct Trashed
+    {
+        bool changed = false;
+        platform::TrashResult result;
+    };
+    static Trashed trashIfUnchanged(const QString &copyPath, const QByteArray &copyBytes);
+    /** Tells what became of a merged copy; true where it is in the trash. */
+    bool tellTrashed(const Trashed &outcome, const QString &copyFileName,
+                     const QString &listFileName, bool shown);
 
     lists::VersionKeeper &m_versions;
     lists::CurrentList &m_list;
     const ShownText &m_shown;
     QStringList m_files;
     bool m_scheduled = false;
+    bool m_merging = false;  // a copy's merge under way on the history's thread
+    bool m_changed = false;  // lists written or trashed since the catalogue was last read
     QSet<QString> m_settled; // copies merged or left as lists, by name and content
+    // A merged copy being moved to the trash on a thread, and what became of it.
+    struct Trashing
+    {
+        std::unique_ptr<QThread> thread;
+        QString copyFileName;
+        QString listFileName;
+        bool shown = false;
+        Trashed outcome; // the thread's until it ends
+    };
+    std::unique_ptr<Trashing> m_trashing;
+    void trashDone();
 };

@@ -26,7 +26,7 @@ public:
         ReadingInParts,
         /** All of it is in the box; the load ends with it taken from the loader. */
         PartsShown,
-        /** Another program's change to a large list is merged off the window's thread. */
+        /** Another program's change or a conflict copy is merged off the window's thread. */
         Merging,
     };
 

@@ -269,19 +269,19 @@ void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeLis
     m_merging = std::move(merging);
     if (m_merging->inBackground)
         emit mergeUnderWay(true);
-    mergeRound({path,
-                m_list.bytes(),
-                std::move(changes),
-                m_shown.text(),
-                m_list.encoding(),
-                m_list.lineEnd(),
-                {},
-                {}});
+    mergeRound(std::move(changes), m_shown.text(), {}, {});
 }
 
-void SharedFolder::mergeRound(OutsideMerge::Input input)
+void SharedFolder::mergeRound(lists::OutsideChangeList changes, const QString &ours,
+                              std::shared_ptr<lists::HeldFile> heldBefore,
+                              const QByteArray &readBefore)
 {
-    m_merging->ours = input.ours;
+    m_merging->ours = ours;
+    OutsideMerge::Input input{m_merging->path,       m_list.bytes(),
+                              std::move(changes),    ours,
+                              m_list.encoding(),     m_list.lineEnd(),
+                              std::move(heldBefore), readBefore,
+                              m_list.identity(),     m_list.unwritable() == lists::Unwritable::No};
     if (!m_merging->inBackground) {
         mergeRoundDone(OutsideMerge::run(std::move(input)));
         return;
@@ -323,16 +323,9 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
         return;
     }
     // The other program wrote again while the round was made: made again from its newest.
-    if (round.read && !round.held->isAsRead(merging.path)) {
+    if (round.cameMeanwhile) {
         if (++merging.redone < maxMergeRounds) {
-            mergeRound({merging.path,
-                        m_list.bytes(),
-                        round.changes,
-                        merging.ours,
-                        m_list.encoding(),
-                        m_list.lineEnd(),
-                        {},
-                        {}});
+            mergeRound(round.changes, merging.ours, {}, {});
             return;
         }
         // One that writes on and on: the merge begins again a moment later, the window answering.
@@ -353,12 +346,19 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
     }
     const QString &text = merge.text;
     merging.overlaps += merge.overlaps;
-    if (text != merging.ours) {
+    // The round wrote the merge already, and the window knows it for its own.
+    const lists::WriteResult result = round.written.value();
+    m_list.wrote(text, merge.lineEnd, result);
+    if (result.ok)
+        m_watcher->setKnownBytes(result.bytes);
+    if (round.shown) {
         if (merging.round == 0)
             keepVersion(merging.ours);
-        emit merged(text);
-        if (m_shown.text() != text) {
-            // The window cannot take it now (a list still being shown): a moment later.
+        bool taken = false;
+        emit merged(*round.shown, &taken);
+        if (!taken) {
+            // The window cannot take it now (a list still being shown): merged into what it
+            // shows a moment later.
             const QString fileName = merging.fileName;
             endMerge();
             mergeLater(fileName, round.changes, 50);
@@ -367,8 +367,6 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
         merging.shownChanged = true;
     }
     const QString notice = merging.shownChanged ? mergedNotice(merging.overlaps) : QString();
-    m_list.setLineEnd(merge.lineEnd);
-    const lists::WriteResult result = m_list.write(text);
     emit listStored();
     if (!result.ok) {
         endMerge();
@@ -376,19 +374,11 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
         emit told(notice.isEmpty() ? unsaved : notice + QLatin1Char('\n') + unsaved);
         return;
     }
-    m_watcher->setKnownBytes(result.bytes);
     keepFileVersion(result.bytes);
     // The other program may have written on to the file ours replaced: the next round reads it.
     const bool moreMayHaveCome = round.read && !round.held->isEntry(result.identity);
     if (moreMayHaveCome && ++merging.round < maxMergeRounds) {
-        mergeRound({merging.path,
-                    m_list.bytes(),
-                    {},
-                    text,
-                    m_list.encoding(),
-                    m_list.lineEnd(),
-                    round.held,
-                    *round.read});
+        mergeRound({}, text, round.held, *round.read);
         return;
     }
     const QString fileName = merging.fileName;

@@ -86,9 +86,9 @@ signals:
     void catalogueChanged();
     /**
      * Another program's changes merged with the window's: the window shows this text now, as
-     * one step that undo takes back.
+     * one step that undo takes back; `taken` false where it cannot take it now.
      */
-    void merged(const QString &text);
+    void merged(const lists::LinesChange &change, bool *taken);
     /**
      * A large list's merge is being made off the window's thread (true), or is over: until it
      * is, nothing may change the list, as while it loads.
@@ -109,7 +109,9 @@ private:
      * in rounds made on a thread, until nothing more came while the last was written.
      */
     void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
-    void mergeRound(lists::OutsideMerge::Input input);
+    /** One round over the window's text `ours`, after what the last round held, if any. */
+    void mergeRound(lists::OutsideChangeList changes, const QString &ours,
+                    std::shared_ptr<lists::HeldFile> heldBefore, const QByteArray &readBefore);
     void takeMergeRound();
     /** Ends a merge under way now, its result shown and written: then the list may be. */
     void finishMerge();

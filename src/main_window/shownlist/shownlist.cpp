@@ -287,8 +287,10 @@ bool ShownList::leave(Leaving why)
 
 bool ShownList::leaveForGood()
 {
-    // Ended before its list was all there: the list is read first, so what is written is it.
+    // Ended before its list was all there: the list is read first, so what is written is it;
+    // so is a conflict copy's merge under way.
     m_load->finish();
+    m_conflicts->finish();
     return leave(Leaving::Quitting);
 }
 
@@ -423,16 +425,7 @@ void ShownList::connectFolder()
     // Said in the window, never in a box: the user may be typing.
     connect(folder, &SharedFolder::told, this, &ShownList::tell);
     connect(folder, &SharedFolder::merged, this, &ShownList::showMerged);
-    connect(folder, &SharedFolder::mergeUnderWay, this, [this](bool underWay) {
-        // As while a large list loads: typing goes on, and outside news waits with the rest.
-        m_ui.holdList(underWay);
-        if (underWay) {
-            m_state.enter(LoadState::Phase::Merging);
-        } else {
-            showWhetherEditable();
-            m_state.end();
-        }
-    });
+    connect(folder, &SharedFolder::mergeUnderWay, this, &ShownList::holdForMerge);
 }
 
 void ShownList::useFolder(const QString &chosen)
@@ -452,9 +445,36 @@ void ShownList::useFolder(const QString &chosen)
     showFile(m_catalogue.fileOfEntry(lists::defaultEntry()), Catalogue::JustRead);
 }
 
-void ShownList::showMerged(const QString &text)
+void ShownList::holdForMerge(bool underWay)
 {
-    m_editEndedByMerge = !m_items.restoreMerged(text) || m_editEndedByMerge;
+    // As while a large list loads: typing goes on, and outside news waits with the rest.
+    m_ui.holdList(underWay);
+    if (underWay) {
+        m_state.enter(LoadState::Phase::Merging);
+    } else {
+        showWhetherEditable();
+        m_state.end();
+    }
+}
+
+void ShownList::wroteElsewhere(const QString &text, const lists::WriteResult &result)
+{
+    // As write() records its own: the version replaced, then the one written.
+    if (m_list.fileExists() && result.ok)
+        keepFileVersion(m_list.bytes());
+    m_list.wrote(text, m_list.lineEnd(), result);
+    Conteudo = m_list.text();
+    if (!result.ok)
+        return;
+    m_folder->written(result.bytes);
+    keepFileVersion(result.bytes);
+}
+
+void ShownList::showMerged(const lists::LinesChange &change, bool *taken)
+{
+    bool editGoesOn = true;
+    *taken = m_items.restoreMerged(change, &editGoesOn);
+    m_editEndedByMerge = !editGoesOn || m_editEndedByMerge;
 }
 
 void ShownList::tell(const QString &news)
@@ -475,10 +495,15 @@ QString ShownList::editEndedWord()
 
 void ShownList::connectConflictsAndVersions(CatalogueMenu &menu)
 {
-    connect(m_conflicts, &ConflictMerger::shownListMerged, this, [this](const QString &text) {
-        showMerged(text);
-        GravarLista();
-    });
+    connect(m_conflicts, &ConflictMerger::shownListMerged, this,
+            [this](const lists::LinesChange &change,
+                   const std::optional<lists::WriteResult> &written, bool *stored) {
+                showMerged(change, stored);
+                if (written)
+                    wroteElsewhere(change.text, *written);
+                *stored = *stored && (written ? written->ok : GravarLista());
+            });
+    connect(m_conflicts, &ConflictMerger::mergeUnderWay, this, &ShownList::holdForMerge);
     connect(m_conflicts, &ConflictMerger::catalogueChanged, this, [this] {
         const LoadState::Showing loading(m_state);
         rebuildCatalogue();

@@ -2,6 +2,7 @@
 
 #include "app/singleinstance.h"
 #include "lists/currentlist.h"
+#include "lists/listmodel.h"
 #include "main_window/shownlist/loadprogress.h"
 #include "main_window/shownlist/loadstate.h"
 #include "main_window/shownlist/recoverykeeper.h"
@@ -175,7 +176,11 @@ private:
     void keepFileVersion(const QByteArray &bytes);
     void connectFolder();
     /** Another program's change merged into the list shown, an open edit following its line. */
-    void showMerged(const QString &text);
+    void showMerged(const lists::LinesChange &change, bool *taken);
+    /** A merge into the list shown is under way: nothing may change the list meanwhile. */
+    void holdForMerge(bool underWay);
+    /** The list shown written by a merge's thread: recorded as the window's own write. */
+    void wroteElsewhere(const QString &text, const lists::WriteResult &result);
     static QString editEndedWord();
     void connectConflictsAndVersions(CatalogueMenu &menu);
 
