@@ -46,29 +46,32 @@ double medianMs(int runs, const std::function<void()> &step, const std::function
     return median(times);
 }
 
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
+namespace {
 
-qint64 peakRssKb(qint64 pid)
+/** A figure in kB of /proc's status of a process (this one for 0), 0 where it can't be read. */
+qint64 statusKb(qint64 pid, QByteArrayView field)
 {
     QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid)
                      : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+} // namespace
+
+qint64 residentKb()
+{
+    return statusKb(0, "VmRSS:");
+}
+
+qint64 peakRssKb(qint64 pid)
+{
+    return statusKb(pid, "VmHWM:");
 }
 
 namespace {
