@@ -1,10 +1,8 @@
 #include "lists/listloader.h"
 
-#include <QThread>
+#include "lists/freedmemory.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <QThread>
 
 namespace lists {
 
@@ -21,11 +19,7 @@ ListLoader::ListLoader(const CurrentList &list, const QString &fileName, QObject
         r.model.setCounter(r.loaded.counter);
         r.model.setEncoding(r.list.encoding());
         r.model.setLineEnd(r.list.lineEnd());
-#ifdef __GLIBC__
-        // The lines read are freed by now, into this thread's own heap, which would otherwise
-        // keep them from the window's thread while it shows the list: give them back.
-        malloc_trim(0);
-#endif
+        lists::giveBackFreedMemory();
     }));
     connect(m_thread.get(), &QThread::finished, this, &ListLoader::loaded);
     m_thread->start();

@@ -1,5 +1,7 @@
 #include "lists/outsidemerge.h"
 
+#include "lists/freedmemory.h"
+
 #include <QFile>
 #include <QThread>
 
@@ -7,10 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace lists {
 
@@ -120,10 +118,7 @@ OutsideMerge::OutsideMerge(Input input, QObject *parent)
     // follows.
     m_thread.reset(QThread::create([this] {
         m_result = run(std::move(m_input));
-#ifdef __GLIBC__
-        // What the merge freed goes back, not kept in this thread's own heap.
-        malloc_trim(0);
-#endif
+        lists::giveBackFreedMemory();
     }));
     connect(m_thread.get(), &QThread::finished, this, &OutsideMerge::done);
     m_thread->start();

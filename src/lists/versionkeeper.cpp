@@ -1,6 +1,7 @@
 #include "lists/versionkeeper.h"
 
 #include "lists/conflictcopies.h"
+#include "lists/freedmemory.h"
 #include "lists/listfile.h"
 #include "lists/recoverystore.h"
 
@@ -10,10 +11,6 @@
 #include <QThread>
 
 #include <utility>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace lists {
 
@@ -240,10 +237,7 @@ void VersionKeeper::startNext()
     m_queue.pop_front();
     m_aside.reset(QThread::create([this] {
         m_running->work(m_history);
-#ifdef __GLIBC__
-        // What a large version freed goes back, not kept in this thread's own heap.
-        malloc_trim(0);
-#endif
+        lists::giveBackFreedMemory();
     }));
     QObject::connect(m_aside.get(), &QThread::finished, &m_owner, [this, number = ++m_asides] {
         if (number != m_asides)

@@ -1,12 +1,10 @@
 #include "main_window/shownlist/recoverykeeper.h"
 
+#include "lists/freedmemory.h"
+
 #include <QThread>
 
 #include <utility>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 RecoveryKeeper::RecoveryKeeper(const QString &folder, const QString &base,
                                std::function<Shown()> shown, QObject *parent)
@@ -69,10 +67,7 @@ void RecoveryKeeper::settle(bool now)
         if (!work.hashed)
             work.base = lists::RecoveryBase::of(work.fileExists, work.fileBytes);
         work.saved = m_store.save(work.listPath, work.text, work.base);
-#ifdef __GLIBC__
-        // What the copy freed goes back, not kept in this thread's own heap.
-        malloc_trim(0);
-#endif
+        lists::giveBackFreedMemory();
     }));
     connect(m_aside.get(), &QThread::finished, this, &RecoveryKeeper::finishAside);
     m_aside->start();

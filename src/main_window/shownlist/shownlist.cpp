@@ -211,14 +211,29 @@ bool ShownList::write(QString *error)
     if (m_list.fileExists())
         keepFileVersion(m_list.bytes());
     const lists::WriteResult result = m_list.write(m_items.listText());
-    Conteudo = m_list.text();
-    if (result.ok) {
-        m_folder->written(result.bytes);
-        // And the version written: what a sync tool's conflict copy is merged over.
-        keepFileVersion(result.bytes);
-    } else if (error)
+    tookWrite(result);
+    if (!result.ok && error)
         *error = result.error;
     return result.ok;
+}
+
+void ShownList::tookWrite(const lists::WriteResult &result)
+{
+    Conteudo = m_list.text();
+    if (!result.ok)
+        return;
+    m_folder->written(result.bytes);
+    // And the version written: what a sync tool's conflict copy is merged over.
+    keepFileVersion(result.bytes);
+}
+
+void ShownList::wroteElsewhere(const QString &text, const lists::WriteResult &result)
+{
+    // As write() records its own: the version replaced, then the one written.
+    if (m_list.fileExists() && result.ok)
+        keepFileVersion(m_list.bytes());
+    m_list.wrote(text, m_list.lineEnd(), result);
+    tookWrite(result);
 }
 
 void ShownList::keepFileVersion(const QByteArray &bytes)
@@ -455,19 +470,6 @@ void ShownList::holdForMerge(bool underWay)
         showWhetherEditable();
         m_state.end();
     }
-}
-
-void ShownList::wroteElsewhere(const QString &text, const lists::WriteResult &result)
-{
-    // As write() records its own: the version replaced, then the one written.
-    if (m_list.fileExists() && result.ok)
-        keepFileVersion(m_list.bytes());
-    m_list.wrote(text, m_list.lineEnd(), result);
-    Conteudo = m_list.text();
-    if (!result.ok)
-        return;
-    m_folder->written(result.bytes);
-    keepFileVersion(result.bytes);
 }
 
 void ShownList::showMerged(const lists::LinesChange &change, bool *taken)

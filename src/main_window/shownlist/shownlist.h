@@ -179,6 +179,8 @@ private:
     void showMerged(const lists::LinesChange &change, bool *taken);
     /** A merge into the list shown is under way: nothing may change the list meanwhile. */
     void holdForMerge(bool underWay);
+    /** After a write of the list shown: `Conteudo`, the folder told, the version written kept. */
+    void tookWrite(const lists::WriteResult &result);
     /** The list shown written by a merge's thread: recorded as the window's own write. */
     void wroteElsewhere(const QString &text, const lists::WriteResult &result);
     static QString editEndedWord();
