@@ -340,15 +340,9 @@ bool ItemCommands::restoreMerged(const lists::LinesChange &change, bool *editGoe
 {
     if (filling())
         return false;
-    const QTextCursor cursor = m_listText->textCursor();
-    const QTextDocument *document = m_listText->document();
     const qsizetype linesBefore = m_model.lineCount();
-    Following following{{},
-                        listdocument::placeAt(document, cursor.anchor()),
-                        listdocument::placeAt(document, cursor.position()),
-                        std::exchange(m_edit, std::nullopt),
-                        m_listText->verticalScrollBar()->value()};
-    m_following = true;
+    // Where each line went is told by the change: the lines before need no copy.
+    Following following = followingFrom({});
     m_model.setCounter(m_counter);
     // A short list is shown afresh: edits line by line there cost nothing worth saving, and
     // a screen reader, told of each, falls behind the news of the merge.
@@ -362,12 +356,17 @@ bool ItemCommands::restoreMerged(const lists::LinesChange &change, bool *editGoe
 
 ItemCommands::Following ItemCommands::startFollowing()
 {
-    const QTextCursor cursor = m_listText->textCursor();
-    const QTextDocument *document = m_listText->document();
     // Lines may be views into the text shown, which a reload frees: copied.
     QStringList before = m_model.lines();
     for (QString &line : before)
         line.detach();
+    return followingFrom(std::move(before));
+}
+
+ItemCommands::Following ItemCommands::followingFrom(QStringList before)
+{
+    const QTextCursor cursor = m_listText->textCursor();
+    const QTextDocument *document = m_listText->document();
     m_following = true;
     // The edit is taken from the change's own end of any edit: it goes on where its line went.
     return {std::move(before), listdocument::placeAt(document, cursor.anchor()),

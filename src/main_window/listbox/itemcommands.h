@@ -253,6 +253,8 @@ public:
     };
 
 private:
+    /** The caret, the selection and an open edit taken now, with the lines they were on. */
+    Following followingFrom(QStringList before);
     /** The caret, selection and edit put back where `followed` says their lines went. */
     bool follow(Following following, const QList<lists::FollowedLine> &followed);
     std::function<void()> m_editEnded;
