@@ -69,6 +69,70 @@ unsigned modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+/** Another program appending numbered lines to a list, as `echo >>` does, on a thread. */
+class Appender
+{
+public:
+    Appender(const QString &path, int lines, std::chrono::microseconds every)
+        : m_thread([this, path = QFile::encodeName(path), lines, every] {
+            for (int i = 0; i < lines; ++i) {
+                const QByteArray line = "#  theirs " + QByteArray::number(i) + "\r\n";
+                const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
+                    m_failed = true;
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(every);
+            }
+            m_appending = false;
+        })
+    {
+    }
+    ~Appender()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    bool appending() const { return m_appending; }
+    /** Whether every line went in. */
+    bool join()
+    {
+        m_thread.join();
+        return !m_failed;
+    }
+
+private:
+    std::atomic<bool> m_failed = false;
+    std::atomic<bool> m_appending = true;
+    std::thread m_thread;
+};
+
+/** A list's lines, each once: a line found twice fails the test. */
+QSet<QByteArray> linesOnce(const QByteArray &bytes)
+{
+    QSet<QByteArray> seen;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (seen.contains(line))
+            QTest::qFail("a line twice: " + line, __FILE__, __LINE__);
+        seen.insert(line);
+    }
+    return seen;
+}
+
+/** The appender's lines missing, by number. */
+QList<int> appendedLost(const QSet<QByteArray> &lines, int appended)
+{
+    QList<int> lost;
+    for (int i = 0; i < appended; ++i) {
+        if (!lines.contains("#  theirs " + QByteArray::number(i)))
+            lost.append(i);
+    }
+    return lost;
+}
+
 } // namespace
 
 class TestSharedFolder : public QObject
@@ -89,6 +153,8 @@ private slots:
     void helpPageStaysOverAnOutsideChange_data();
     void helpPageStaysOverAnOutsideChange();
     void appenderAndWindow();
+    void appenderWhileTheWindowLeaves_data();
+    void appenderWhileTheWindowLeaves();
     void outsideChangeJustBeforeASwitch();
     void versionsKept();
     void largeListVersionKeptAside();
@@ -375,31 +441,15 @@ void TestSharedFolder::appenderAndWindow()
     Harness h{quickWatch};
     Form1 &form = h.showOn(shop, "#  start\r\n");
 
-    // Another program appends a line every 10 ms for 10 s, as `echo >>` does.
-    const QByteArray path = QFile::encodeName(h.path(shop));
+    // Another program appends a line every 10 ms for 10 s; meanwhile the window adds items.
     constexpr int appended = 1000;
-    std::atomic<bool> failed = false;
-    std::atomic<bool> appending = true;
-    std::thread appender([&] {
-        for (int i = 0; i < appended; ++i) {
-            const QByteArray line = "#  theirs " + QByteArray::number(i) + "\r\n";
-            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-            if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
-                failed = true;
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        appending = false;
-    });
-    // Meanwhile the window adds items.
+    Appender appender(h.path(shop), appended, std::chrono::milliseconds(10));
     int ours = 0;
-    while (appending) {
+    while (appender.appending()) {
         typeItem(form, u"mine "_s + QString::number(ours++));
         QTest::qWait(97);
     }
-    appender.join();
-    QVERIFY(!failed);
+    QVERIFY(appender.join());
     // The number of the last line is no part of any other's.
     QTRY_VERIFY_WITH_TIMEOUT(form.listText().contains(u"#  theirs %1"_s.arg(appended - 1)),
                              settledMs);
@@ -407,22 +457,50 @@ void TestSharedFolder::appenderAndWindow()
     QVERIFY(h.dialogs.asked.isEmpty());
 
     // Every line of both sides, each once.
-    QSet<QByteArray> seen;
-    for (QByteArray line : h.readFile(shop).split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        QVERIFY2(!seen.contains(line), line.constData());
-        seen.insert(line);
-    }
+    const QSet<QByteArray> seen = linesOnce(h.readFile(shop));
     QVERIFY(seen.contains("#  start"));
-    QList<int> lost;
-    for (int i = 0; i < appended; ++i) {
-        if (!seen.contains("#  theirs " + QByteArray::number(i)))
-            lost.append(i);
-    }
+    const QList<int> lost = appendedLost(seen, appended);
     QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
     for (int i = 0; i < ours; ++i)
         QVERIFY2(seen.contains("#  mine " + QByteArray::number(i)), QByteArray::number(i));
+}
+
+void TestSharedFolder::appenderWhileTheWindowLeaves_data()
+{
+    QTest::addColumn<bool>("quitting"); // else a switch to another list
+    QTest::newRow("quit") << true;
+    QTest::newRow("switch") << false;
+}
+
+void TestSharedFolder::appenderWhileTheWindowLeaves()
+{
+    QFETCH(bool, quitting);
+    // The window's last write races the appender's lines: each round, some land on the file
+    // that write replaces.
+    for (int round = 0; round < 5; ++round) {
+        Harness h{quickWatch};
+        Form1 &form = h.showOn(shop, "#  start\r\n");
+        typeItem(form, u"mine"_s);
+        constexpr int appended = 300;
+        Appender appender(h.path(shop), appended, std::chrono::microseconds(200));
+        QTest::qWait(20);
+        if (quitting)
+            exitWindow(form);
+        else
+            h.clickEntry(defaultEntry);
+        QVERIFY(appender.join());
+        if (!quitting) {
+            QTRY_VERIFY_WITH_TIMEOUT(appendedLost(linesOnce(h.readFile(shop)), appended).isEmpty(),
+                                     settledMs);
+
+            exitWindow(form);
+        }
+        QVERIFY(h.dialogs.asked.isEmpty());
+        const QSet<QByteArray> seen = linesOnce(h.readFile(shop));
+        QVERIFY(seen.contains("#  mine"));
+        const QList<int> lost = appendedLost(seen, appended);
+        QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
+    }
 }
 
 void TestSharedFolder::outsideChangeJustBeforeASwitch()

@@ -12,6 +12,15 @@
 
 namespace lists {
 
+namespace {
+
+qint64 changeNs(const struct stat &info)
+{
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
 HeldFile::HeldFile(const QString &path)
     : m_fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
@@ -23,6 +32,8 @@ HeldFile::HeldFile(const QString &path)
     }
     m_device = quint64(info.st_dev);
     m_inode = quint64(info.st_ino);
+    m_openSize = qint64(info.st_size);
+    m_openChangeNs = changeNs(info);
 }
 
 HeldFile::~HeldFile()
@@ -30,15 +41,6 @@ HeldFile::~HeldFile()
     if (m_fd >= 0)
         ::close(m_fd);
 }
-
-namespace {
-
-qint64 changeNs(const struct stat &info)
-{
-    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
-} // namespace
 
 std::optional<QByteArray> HeldFile::read()
 {
@@ -73,6 +75,22 @@ bool HeldFile::isAsRead(const QString &path) const
            && qint64(held.st_size) == m_readSize && changeNs(held) == m_readChangeNs;
 }
 
+bool HeldFile::isReplacedByWrite(const QString &path) const
+{
+    struct stat held = {};
+    struct stat named = {};
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && held.st_nlink == 1
+           && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+           && quint64(named.st_dev) == m_device && quint64(named.st_ino) == m_inode;
+}
+
+bool HeldFile::isAsOpened() const
+{
+    struct stat info = {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && qint64(info.st_size) == m_openSize
+           && changeNs(info) == m_openChangeNs;
+}
+
 OutsideMerge::Result OutsideMerge::run(Input input)
 {
     Result result;
@@ -97,8 +115,9 @@ OutsideMerge::Result OutsideMerge::run(Input input)
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
     if (result.merge.apart != OutsideChanges::Apart::No)
         return result;
-    // Made again from the newest, which a write now would replace.
-    if (result.read && !held->isAsRead(input.path)) {
+    // Made again from the newest, which a write now would replace; what was only added to the
+    // file in place (`echo >>`) is read from it once ours has replaced it.
+    if (result.read && !held->isAsRead(input.path) && !held->isReplacedByWrite(input.path)) {
         result.cameMeanwhile = true;
         return result;
     }

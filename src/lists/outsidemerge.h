@@ -39,6 +39,13 @@ public:
     std::optional<QByteArray> read();
     /** Whether the name still holds this very file, unchanged since it was last read. */
     bool isAsRead(const QString &path) const;
+    /**
+     * Whether the name still holds this very file, and no other name does: a write replaces it
+     * with a new one, and what is written to it meanwhile can still be read from it after.
+     */
+    bool isReplacedByWrite(const QString &path) const;
+    /** Whether nothing was written to it since it was opened. */
+    bool isAsOpened() const;
 
 private:
     int m_fd;
@@ -47,6 +54,8 @@ private:
     // When last read: a write since changes one or both.
     qint64 m_readSize = -1;
     qint64 m_readChangeNs = -1;
+    qint64 m_openSize = -1;
+    qint64 m_openChangeNs = -1;
 };
 
 /**

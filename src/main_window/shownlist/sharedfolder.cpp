@@ -32,8 +32,11 @@ SharedFolder::SharedFolder(platform::Platform &platform, lists::CurrentList &lis
     , m_list(list)
     , m_shown(shown)
     , m_watcher(new lists::FolderWatcher(platform.watchTiming, this))
+    , m_waitingTimer(new QTimer(this))
     , m_versions(versions)
 {
+    m_waitingTimer->setSingleShot(true);
+    connect(m_waitingTimer, &QTimer::timeout, this, &SharedFolder::mergeWaiting);
     // Each signal is about the file shown when it was sent, which a switch may have left since.
     connect(
         m_watcher, &lists::FolderWatcher::shownFileChanged, this,
@@ -112,12 +115,44 @@ bool SharedFolder::settleBeforeWrite(QString *error)
     // under way, or one that comparison began, is written first.
     m_watcher->checkShownFile();
     finishMerge();
+    settleWaiting();
     return keepOutsideVersion(error);
 }
 
 void SharedFolder::written(const QByteArray &bytes)
 {
     m_watcher->setKnownBytes(bytes);
+}
+
+SharedFolder::Replaced SharedFolder::holdReplaced() const
+{
+    if (m_list.fileName().isEmpty())
+        return {};
+    return {std::make_unique<lists::HeldFile>(m_list.pathOf(m_list.fileName())), m_list.bytes(),
+            m_list.identity()};
+}
+
+void SharedFolder::writtenOver(const Replaced &replaced, const lists::FileIdentity &written)
+{
+    // An `echo >>` between the last look at the file and the write went to the file replaced.
+    lists::HeldFile *file = replaced.file.get();
+    if (!file || !file->isOpen() || file->isEntry(written))
+        return;
+    if (replaced.readFrom.exists && file->isEntry(replaced.readFrom) && file->isAsOpened())
+        return;
+    const std::optional<QByteArray> after = file->read();
+    if (after && !after->isEmpty() && *after != replaced.known)
+        mergeLater(m_list.fileName(), {{replaced.known, *after}}, 0);
+}
+
+void SharedFolder::finish()
+{
+    settleWaiting();
+    m_waitingTimer->stop();
+    for (Waiting &waiting : std::exchange(m_waiting, {})) {
+        for (int i = 0; i < maxMergeRounds && !waiting.changes.isEmpty(); ++i)
+            waiting.changes = mergeIntoFile(waiting.path, waiting.changes);
+    }
 }
 
 QString SharedFolder::shownListName() const
@@ -244,6 +279,8 @@ QString SharedFolder::mergedNotice(int overlaps) const
 
 void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeList changes)
 {
+    // Those that came first go in first, in one merge with these.
+    changes = takeWaiting(fileName) + changes;
     const QString path = m_list.pathOf(fileName);
     // A link put in the list's place leads to a file of another's: nothing of it is merged
     // into a list that others may read.
@@ -398,27 +435,101 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
 void SharedFolder::mergeLater(const QString &fileName, const lists::OutsideChangeList &changes,
                               int delayMs)
 {
-    const QString path = m_list.pathOf(fileName);
-    QTimer::singleShot(delayMs, this, [this, fileName, path, changes] {
-        if (fileName == m_list.fileName() && path == m_list.pathOf(fileName))
-            mergeOutside(fileName, changes);
-        else
-            mergeIntoFile(path, changes);
-    });
+    waitAt(fileName, m_list.pathOf(fileName), changes, delayMs);
 }
 
-void SharedFolder::mergeIntoFile(const QString &path, const lists::OutsideChangeList &changes)
+void SharedFolder::waitAt(const QString &fileName, const QString &path,
+                          const lists::OutsideChangeList &changes, int delayMs)
+{
+    // One queue a file, so that no change is merged before one that came earlier, nor left
+    // behind.
+    qsizetype at = waitingAt(path);
+    if (at < 0) {
+        at = m_waiting.size();
+        m_waiting.append(Waiting{fileName, path, {}});
+    }
+    lists::OutsideChangeList &waiting = m_waiting[at].changes;
+    for (const lists::OutsideChange &change : changes) {
+        if (!waiting.contains(change))
+            waiting.append(change);
+    }
+    if (!m_waitingTimer->isActive() || m_waitingTimer->remainingTime() > delayMs)
+        m_waitingTimer->start(delayMs);
+}
+
+void SharedFolder::mergeWaiting()
+{
+    m_waitingTimer->stop();
+    for (const Waiting &waiting : std::exchange(m_waiting, {})) {
+        if (isShown(waiting)) {
+            mergeOutside(waiting.fileName, waiting.changes);
+            continue;
+        }
+        const lists::OutsideChangeList rest = mergeIntoFile(waiting.path, waiting.changes);
+        if (!rest.isEmpty())
+            waitAt(waiting.fileName, waiting.path, rest, 0);
+    }
+}
+
+bool SharedFolder::isShown(const Waiting &waiting) const
+{
+    return waiting.fileName == m_list.fileName() && waiting.path == m_list.pathOf(waiting.fileName);
+}
+
+lists::OutsideChangeList SharedFolder::takeWaiting(const QString &fileName)
+{
+    const qsizetype at = waitingAt(m_list.pathOf(fileName));
+    return at < 0 ? lists::OutsideChangeList() : m_waiting.takeAt(at).changes;
+}
+
+qsizetype SharedFolder::waitingAt(const QString &path) const
+{
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting.at(i).path == path)
+            return i;
+    }
+    return -1;
+}
+
+void SharedFolder::settleWaiting()
+{
+    // A merge may leave some waiting again (another program writing on): a few more, then the
+    // window goes on.
+    const auto shownWaits = [this] {
+        return std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                           [this](const Waiting &w) { return isShown(w); });
+    };
+    for (int i = 0; i < maxMergeRounds && shownWaits() && !m_shown.busy(); ++i) {
+        mergeOutside(m_list.fileName(), {});
+        finishMerge();
+    }
+}
+
+lists::OutsideChangeList SharedFolder::mergeIntoFile(const QString &path,
+                                                     lists::OutsideChangeList changes)
 {
     // The list was left before the last of the other program's changes reached it: they go
-    // into its file, which holds what the window wrote, so neither side loses a line.
-    const lists::ListFile file = lists::readListFile(path);
-    if (!file.exists || file.unwritable != lists::Unwritable::No)
-        return;
-    const OutsideChanges::Merge merge = OutsideChanges::mergeIntoFile(file, changes);
-    const lists::WriteResult result
-        = lists::writeListFile(path, merge.text, file.encoding, merge.lineEnd, file.identity);
-    if (!result.ok)
-        emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
+    // into its file, which holds what the window wrote, so neither side loses a line. What the
+    // other program appends meanwhile goes to the file the write replaces: merged in turn.
+    for (int round = 0; round < maxMergeRounds && !changes.isEmpty(); ++round) {
+        lists::HeldFile held(path);
+        const lists::ListFile file = lists::readListFile(path);
+        if (!file.exists || file.unwritable != lists::Unwritable::No)
+            return {};
+        const OutsideChanges::Merge merge = OutsideChanges::mergeIntoFile(file, changes);
+        const lists::WriteResult result
+            = lists::writeListFile(path, merge.text, file.encoding, merge.lineEnd, file.identity);
+        if (!result.ok) {
+            emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
+            return {};
+        }
+        changes.clear();
+        if (!held.isOpen() || held.isEntry(result.identity) || !held.isEntry(file.identity))
+            return {};
+        if (const std::optional<QByteArray> after = held.read(); after && *after != file.bytes)
+            changes.append({file.bytes, *after});
+    }
+    return changes;
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)

@@ -20,6 +20,7 @@
 namespace lists {
 class FolderWatcher;
 }
+class QTimer;
 
 /**
  * The lists folder as other programs share it: follows what they change in it (the list
@@ -64,6 +65,26 @@ public:
     bool settleBeforeWrite(QString *error);
     /** The list shown has just been written with these bytes, by the window. */
     void written(const QByteArray &bytes);
+
+    /** The file a write of the window's replaces, held while the write is made. */
+    struct Replaced
+    {
+        std::unique_ptr<lists::HeldFile> file;
+        QByteArray known; // what the window last read or wrote there
+        lists::FileIdentity readFrom;
+    };
+    /** Holds the list shown's file, just before the window writes over it. */
+    Replaced holdReplaced() const;
+    /**
+     * After the window's write: what another program wrote meanwhile to the file it replaced
+     * is merged into the list shown.
+     */
+    void writtenOver(const Replaced &replaced, const lists::FileIdentity &written);
+    /**
+     * The program ends, the list shown written: the changes still waiting are merged now,
+     * into the window or else into the file.
+     */
+    void finish();
 
 signals:
     /** The list's text has just been written with a merge. */
@@ -118,10 +139,24 @@ private:
     /** The round's text shown and written. */
     void mergeRoundDone(lists::OutsideMerge::Result round);
     void endMerge();
-    /** Merges the changes a moment later: into the window if the list is still shown, else
-     * into its file. */
+    /**
+     * Merges the changes a moment later, after those already waiting: into the window if the
+     * list is still shown, else into its file.
+     */
     void mergeLater(const QString &fileName, const lists::OutsideChangeList &changes, int delayMs);
-    void mergeIntoFile(const QString &path, const lists::OutsideChangeList &changes);
+    struct Waiting;
+    void waitAt(const QString &fileName, const QString &path,
+                const lists::OutsideChangeList &changes, int delayMs);
+    void mergeWaiting();
+    bool isShown(const Waiting &waiting) const;
+    /** Where the changes waiting for that file are in the queue; -1 for none. */
+    qsizetype waitingAt(const QString &path) const;
+    /** The changes waiting for the list shown, in the order they came. */
+    lists::OutsideChangeList takeWaiting(const QString &fileName);
+    /** Those waiting for the list shown merged now, before the window writes over them. */
+    void settleWaiting();
+    /** What came to the file while the last round was written, still to merge. */
+    lists::OutsideChangeList mergeIntoFile(const QString &path, lists::OutsideChangeList changes);
     QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
     /** Whether the text is in the list's history now. */
@@ -160,6 +195,15 @@ private:
     std::optional<Merging> m_merging;
     // The other program's newest version a merge took.
     QByteArray m_lastMerged;
+    /** Another program's changes to a list, waiting for a merge under way or a load. */
+    struct Waiting
+    {
+        QString fileName;
+        QString path;
+        lists::OutsideChangeList changes;
+    };
+    QList<Waiting> m_waiting; // one a file, in the order they came
+    QTimer *m_waitingTimer = nullptr;
     QStringList m_catalogue;      // as last read
     QStringList m_catalogueShown; // when the list shown was loaded
     lists::VersionKeeper &m_versions;

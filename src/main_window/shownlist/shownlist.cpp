@@ -192,10 +192,14 @@ bool ShownList::GravarLista(QString *error)
         const QString shown = m_items.listText();
         const bool defaultGone
             = lists::isDefaultFile(m_list.fileName()) && m_list.fileIsMissing() && !shown.isEmpty();
-        if (m_list.needsWrite(shown) || defaultGone)
+        if (m_list.needsWrite(shown) || defaultGone) {
+            const SharedFolder::Replaced replaced = m_folder->holdReplaced();
             ok = write(error);
-        else
+            if (ok)
+                m_folder->writtenOver(replaced, m_list.identity());
+        } else {
             Conteudo = m_list.text();
+        }
     }
     // A write refused may be the folder changed under the window: the catalogue shows it.
     if (!ok)
@@ -306,7 +310,10 @@ bool ShownList::leaveForGood()
     // so is a conflict copy's merge under way.
     m_load->finish();
     m_conflicts->finish();
-    return leave(Leaving::Quitting);
+    if (!leave(Leaving::Quitting))
+        return false;
+    m_folder->finish();
+    return true;
 }
 
 void ShownList::rebuildCatalogue()
