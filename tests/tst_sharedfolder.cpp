@@ -155,6 +155,8 @@ private slots:
     void appenderAndWindow();
     void appenderWhileTheWindowLeaves_data();
     void appenderWhileTheWindowLeaves();
+    void lateWriteToTheFileReplaced_data();
+    void lateWriteToTheFileReplaced();
     void outsideChangeJustBeforeASwitch();
     void versionsKept();
     void largeListVersionKeptAside();
@@ -501,6 +503,47 @@ void TestSharedFolder::appenderWhileTheWindowLeaves()
         const QList<int> lost = appendedLost(seen, appended);
         QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
     }
+}
+
+void TestSharedFolder::lateWriteToTheFileReplaced_data()
+{
+    QTest::addColumn<bool>("merged"); // replaced by a merge's write, else by a switch's
+    QTest::newRow("merge") << true;
+    QTest::newRow("switch") << false;
+}
+
+void TestSharedFolder::lateWriteToTheFileReplaced()
+{
+    QFETCH(bool, merged);
+    Harness h{quickWatch};
+    Form1 &form = h.showOn(shop, "#  milk\r\n");
+    typeItem(form, u"tea"_s);
+
+    // An `echo >>` opens the file, then the window's write replaces it, then the line goes in.
+    const QByteArray path = QFile::encodeName(h.path(shop));
+    const int late = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(late >= 0);
+    if (merged) {
+        const int now = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(now >= 0);
+        QCOMPARE(::write(now, "#  bread\r\n", 10), 10);
+        ::close(now);
+        QTRY_VERIFY_WITH_TIMEOUT(h.readFile(shop).contains("#  tea"), settledMs);
+    } else {
+        h.clickEntry(defaultEntry);
+        QCOMPARE(h.readFile(shop), QByteArray("#  milk\r\n#  tea\r\n"));
+    }
+    QCOMPARE(::write(late, "#  late\r\n", 9), 9);
+    ::close(late);
+
+    QTRY_VERIFY_WITH_TIMEOUT(h.readFile(shop).contains("#  late\r\n"), settledMs);
+    if (merged)
+        QTRY_COMPARE(form.listText(), u"#  milk\r\n#  tea\r\n#  bread\r\n#  late"_s);
+    exitWindow(form);
+    QVERIFY(h.dialogs.asked.isEmpty());
+    const QSet<QByteArray> lines = linesOnce(h.readFile(shop));
+    QVERIFY(lines.contains("#  tea"));
+    QVERIFY(lines.contains("#  late"));
 }
 
 void TestSharedFolder::outsideChangeJustBeforeASwitch()

@@ -128,21 +128,34 @@ SharedFolder::Replaced SharedFolder::holdReplaced() const
 {
     if (m_list.fileName().isEmpty())
         return {};
-    return {std::make_unique<lists::HeldFile>(m_list.pathOf(m_list.fileName())), m_list.bytes(),
+    return {std::make_shared<lists::HeldFile>(m_list.pathOf(m_list.fileName())), m_list.bytes(),
             m_list.identity()};
 }
 
 void SharedFolder::writtenOver(const Replaced &replaced, const lists::FileIdentity &written)
 {
     // An `echo >>` between the last look at the file and the write went to the file replaced.
-    lists::HeldFile *file = replaced.file.get();
+    const std::shared_ptr<lists::HeldFile> &file = replaced.file;
     if (!file || !file->isOpen() || file->isEntry(written))
         return;
-    if (replaced.readFrom.exists && file->isEntry(replaced.readFrom) && file->isAsOpened())
+    if (replaced.readFrom.exists && file->isEntry(replaced.readFrom) && file->isAsOpened()) {
+        lookAgainLater(m_list.pathOf(m_list.fileName()), file, replaced.known);
         return;
+    }
     const std::optional<QByteArray> after = file->read();
     if (after && !after->isEmpty() && *after != replaced.known)
         mergeLater(m_list.fileName(), {{replaced.known, *after}}, 0);
+    lookAgainLater(m_list.pathOf(m_list.fileName()), file, after.value_or(replaced.known));
+}
+
+void SharedFolder::lookAgainLater(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
+                                  const QByteArray &read)
+{
+    QTimer::singleShot(m_platform.watchTiming.settleMs, this, [=, this] {
+        const std::optional<QByteArray> after = held->read();
+        if (after && !after->isEmpty() && *after != read)
+            waitAt(QFileInfo(path).fileName(), path, {{read, *after}}, 0);
+    });
 }
 
 void SharedFolder::finish()
@@ -314,6 +327,8 @@ void SharedFolder::mergeRound(lists::OutsideChangeList changes, const QString &o
                               const QByteArray &readBefore)
 {
     m_merging->ours = ours;
+    m_merging->replaced = heldBefore;
+    m_merging->replacedRead = readBefore;
     OutsideMerge::Input input{m_merging->path,       m_list.bytes(),
                               std::move(changes),    ours,
                               m_list.encoding(),     m_list.lineEnd(),
@@ -351,6 +366,15 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
 {
     Merging &merging = *m_merging;
     const OutsideChanges::Merge &merge = round.merge;
+    if (const std::shared_ptr<lists::HeldFile> replaced = std::exchange(merging.replaced, {})) {
+        // As the round read it: the change from what it held when our write replaced it.
+        QByteArray read = merging.replacedRead;
+        for (const lists::OutsideChange &change : round.changes) {
+            if (change.base == merging.replacedRead)
+                read = change.theirs;
+        }
+        lookAgainLater(merging.path, replaced, read);
+    }
     // Nothing came since the last round was written.
     if (round.changes.isEmpty()) {
         const QString notice = merging.shownChanged ? mergedNotice(merging.overlaps) : QString();
@@ -423,6 +447,7 @@ void SharedFolder::mergeRoundDone(OutsideMerge::Result round)
     if (moreMayHaveCome) {
         // A program that writes on and on: the rest a moment later, the window answering.
         const std::optional<QByteArray> after = round.held->read();
+        lookAgainLater(m_list.pathOf(fileName), round.held, after.value_or(*round.read));
         if (after && !after->isEmpty() && *after != *round.read) {
             mergeLater(fileName, {{*round.read, *after}}, 0);
             return;
@@ -512,7 +537,7 @@ lists::OutsideChangeList SharedFolder::mergeIntoFile(const QString &path,
     // into its file, which holds what the window wrote, so neither side loses a line. What the
     // other program appends meanwhile goes to the file the write replaces: merged in turn.
     for (int round = 0; round < maxMergeRounds && !changes.isEmpty(); ++round) {
-        lists::HeldFile held(path);
+        const auto held = std::make_shared<lists::HeldFile>(path);
         const lists::ListFile file = lists::readListFile(path);
         if (!file.exists || file.unwritable != lists::Unwritable::No)
             return {};
@@ -524,10 +549,12 @@ lists::OutsideChangeList SharedFolder::mergeIntoFile(const QString &path,
             return {};
         }
         changes.clear();
-        if (!held.isOpen() || held.isEntry(result.identity) || !held.isEntry(file.identity))
+        if (!held->isOpen() || held->isEntry(result.identity) || !held->isEntry(file.identity))
             return {};
-        if (const std::optional<QByteArray> after = held.read(); after && *after != file.bytes)
+        const std::optional<QByteArray> after = held->read();
+        if (after && *after != file.bytes)
             changes.append({file.bytes, *after});
+        lookAgainLater(path, held, after.value_or(file.bytes));
     }
     return changes;
 }

@@ -69,7 +69,7 @@ public:
     /** The file a write of the window's replaces, held while the write is made. */
     struct Replaced
     {
-        std::unique_ptr<lists::HeldFile> file;
+        std::shared_ptr<lists::HeldFile> file;
         QByteArray known; // what the window last read or wrote there
         lists::FileIdentity readFrom;
     };
@@ -155,6 +155,12 @@ private:
     lists::OutsideChangeList takeWaiting(const QString &fileName);
     /** Those waiting for the list shown merged now, before the window writes over them. */
     void settleWaiting();
+    /**
+     * A file a write replaced, read once more a moment later: a program that opened it just
+     * before the write may write to it just after.
+     */
+    void lookAgainLater(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
+                        const QByteArray &read);
     /** What came to the file while the last round was written, still to merge. */
     lists::OutsideChangeList mergeIntoFile(const QString &path, lists::OutsideChangeList changes);
     QString mergedNotice(int overlaps) const;
@@ -190,6 +196,9 @@ private:
         int overlaps = 0;
         bool shownChanged = false;
         QString ours; // the window's text the round merges into
+        // The file the last write replaced, and what it held then.
+        std::shared_ptr<lists::HeldFile> replaced;
+        QByteArray replacedRead;
         std::unique_ptr<lists::OutsideMerge> work;
     };
     std::optional<Merging> m_merging;
