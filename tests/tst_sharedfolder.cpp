@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include <QDebug>
 #include <QSet>
 
 #include <atomic>
@@ -122,13 +121,14 @@ QSet<QByteArray> linesOnce(const QByteArray &bytes)
     return seen;
 }
 
-/** The appender's lines missing, by number. */
-QList<int> appendedLost(const QSet<QByteArray> &lines, int appended)
+/** The numbers of the appender's lines missing from the file; empty for none. */
+QByteArray appendedLost(const QByteArray &bytes, int appended)
 {
-    QList<int> lost;
+    const QSet<QByteArray> lines = linesOnce(bytes);
+    QByteArray lost;
     for (int i = 0; i < appended; ++i) {
         if (!lines.contains("#  theirs " + QByteArray::number(i)))
-            lost.append(i);
+            lost += ' ' + QByteArray::number(i);
     }
     return lost;
 }
@@ -459,10 +459,10 @@ void TestSharedFolder::appenderAndWindow()
     QVERIFY(h.dialogs.asked.isEmpty());
 
     // Every line of both sides, each once.
+    const QByteArray lost = appendedLost(h.readFile(shop), appended);
+    QVERIFY2(lost.isEmpty(), lost.constData());
     const QSet<QByteArray> seen = linesOnce(h.readFile(shop));
     QVERIFY(seen.contains("#  start"));
-    const QList<int> lost = appendedLost(seen, appended);
-    QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
     for (int i = 0; i < ours; ++i)
         QVERIFY2(seen.contains("#  mine " + QByteArray::number(i)), QByteArray::number(i));
 }
@@ -492,16 +492,13 @@ void TestSharedFolder::appenderWhileTheWindowLeaves()
             h.clickEntry(defaultEntry);
         QVERIFY(appender.join());
         if (!quitting) {
-            QTRY_VERIFY_WITH_TIMEOUT(appendedLost(linesOnce(h.readFile(shop)), appended).isEmpty(),
-                                     settledMs);
-
+            QTRY_VERIFY_WITH_TIMEOUT(appendedLost(h.readFile(shop), appended).isEmpty(), settledMs);
             exitWindow(form);
         }
         QVERIFY(h.dialogs.asked.isEmpty());
-        const QSet<QByteArray> seen = linesOnce(h.readFile(shop));
-        QVERIFY(seen.contains("#  mine"));
-        const QList<int> lost = appendedLost(seen, appended);
-        QVERIFY2(lost.isEmpty(), QDebug::toString(lost).toUtf8().constData());
+        const QByteArray lost = appendedLost(h.readFile(shop), appended);
+        QVERIFY2(lost.isEmpty(), lost.constData());
+        QVERIFY(linesOnce(h.readFile(shop)).contains("#  mine"));
     }
 }
 
