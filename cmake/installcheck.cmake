@@ -199,6 +199,23 @@ if(NOT result EQUAL 2 OR NOT out MATCHES "no list Nope"
     message(FATAL_ERROR "The installed program did not load ${module} (${result}):\n${said}")
 endif()
 
+# The bus module beside it, loaded for the desktop's search (which then finds no bus here).
+file(GLOB_RECURSE busModule ${prefix}/lib*/molvane-bus.so)
+get_filename_component(moduleDir "${module}" DIRECTORY)
+if(NOT busModule STREQUAL "${moduleDir}/molvane-bus.so")
+    message(FATAL_ERROR "Not installed beside ${module}: the bus module molvane-bus.so")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files HOME=${WORK_DIR}
+                XDG_CONFIG_HOME=${WORK_DIR}/config
+                DBUS_SESSION_BUS_ADDRESS=unix:path=${WORK_DIR}/no-bus
+                ${prefix}/bin/molvane --search-provider
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 1 OR NOT out MATCHES "cannot serve the search on the session bus"
+   OR NOT out MATCHES "file=/proc/self/fd/[0-9]+ ")
+    string(REGEX MATCHALL "[^\n]*(molvane|search)[^\n]*" said "${out}")
+    message(FATAL_ERROR "The installed program did not load ${busModule} (${result}):\n${said}")
+endif()
+
 # A file manager finds the type of a list file, in any letter case, and the menu entry for it.
 set(mime ${prefix}/share/mime/packages/${APP_ID}.xml)
 if(NOT EXISTS ${mime})

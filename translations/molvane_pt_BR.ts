@@ -1038,6 +1038,16 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <extracomment>pt_BR: Falta o valor depois de &apos;%1&apos;.</extracomment>
         <translation>Falta o valor depois de &apos;%1&apos;.</translation>
     </message>
+    <message>
+        <source>molvane: cannot serve the search: %1</source>
+        <extracomment>pt_BR: molvane: não foi possível servir a busca: %1</extracomment>
+        <translation>molvane: não foi possível servir a busca: %1</translation>
+    </message>
+    <message>
+        <source>the window open on this folder cannot be reached: %1; add the item there.</source>
+        <extracomment>pt_BR: a janela aberta nesta pasta não pode ser alcançada: %1; acrescente o item nela.</extracomment>
+        <translation>a janela aberta nesta pasta não pode ser alcançada: %1; acrescente o item nela.</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>

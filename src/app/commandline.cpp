@@ -436,7 +436,13 @@ std::optional<QString> noDisplayMessage(const QStringList &arguments,
 
 CommandLine readCommandLine(int argc, char **argv)
 {
-    setTerminalLanguage(terminalLanguage(QProcessEnvironment::systemEnvironment()));
+    // Only what terminalLanguage() reads: the whole environment costs an `--add` more.
+    QProcessEnvironment localeVariables;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        if (qEnvironmentVariableIsSet(name))
+            localeVariables.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
+    setTerminalLanguage(terminalLanguage(localeVariables));
     QStringList arguments;
     arguments.reserve(argc);
     QStringList undecodable; // as decoded, with U+FFFD in place of what is not UTF-8

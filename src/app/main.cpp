@@ -1,11 +1,10 @@
 #include "app/appinfo.h"
 #include "app/commandline.h"
 #include "app/listdirectory.h"
+#include "app/modules.h"
 #include "app/outsideadd.h"
-#include "app/searchprovider.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
-#include "app/windowmodule.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +13,8 @@
 #include <optional>
 
 // The program itself needs Qt Core alone: --help, --version and --add start at once, and the
-// window's part, with Qt Widgets and the rest, is loaded only for a mode that shows a window.
+// window's part, with Qt Widgets and the rest, is loaded only for a mode that shows a window;
+// the bus's part only for the desktop's search, or for an `--add` that a window takes.
 
 namespace {
 
@@ -33,9 +33,28 @@ int addWithoutWindow(int argc, char **argv, const platform::CommandLine &command
                                ? platform::listDirectory({}, platform::Settings().folder())
                                : commandLine.listsFolder;
     const outside::AddOutcome outcome
-        = outside::addItems(folder, commandLine.listName, commandLine.items);
+        = outside::addItems(folder, commandLine.listName, commandLine.items,
+                            [](QString *problem) -> const platform::WindowBus * {
+                                const BusWindowEntry entry = app::loadBusWindow(problem);
+                                return entry ? entry() : nullptr;
+                            });
     printLine(outcome.message);
     return outcome.exitCode;
+}
+
+int serveSearch(int argc, char **argv)
+{
+    QString error;
+    const BusSearchEntry entry = app::loadBusSearchProvider(&error);
+    if (entry)
+        return entry(argc, argv);
+    platform::setTerminalLanguage(
+        platform::terminalLanguage(QProcessEnvironment::systemEnvironment()));
+    //: pt_BR: molvane: não foi possível servir a busca: %1
+    printLine(platform::terminalText(
+                  QT_TRANSLATE_NOOP("commandline", "molvane: cannot serve the search: %1"))
+                  .arg(error));
+    return 1;
 }
 
 } // namespace
@@ -44,7 +63,7 @@ int main(int argc, char *argv[])
 {
     // The desktop's search, which the session bus starts: Qt Core and the bus, no window.
     if (argc == 2 && std::strcmp(argv[1], "--search-provider") == 0)
-        return platform::serveSearchProvider(argc, argv);
+        return serveSearch(argc, argv);
     // Before any application, so that --help and --version need no display.
     const platform::CommandLine commandLine = platform::readCommandLine(argc, argv);
     if (commandLine.exitNow)

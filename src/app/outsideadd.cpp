@@ -9,7 +9,6 @@
 #include "lists/versionhistory.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -173,7 +172,8 @@ platform::OutsideAdd appendToUnshownList(const QString &path, const QString &ite
     return {platform::OutsideAdd::Refused, result.write.error};
 }
 
-AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items)
+AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items,
+                    const platform::ReachWindowBus &reachBus)
 {
     const std::optional<QString> file = listFileOf(folder, listName);
     if (!file)
@@ -183,13 +183,27 @@ AddOutcome addItems(const QString &folder, const QString &listName, const QStrin
     // Long enough for twenty at once to take their turns, short enough for a shortcut.
     QDeadlineTimer deadline(30000);
     std::optional<QDeadlineTimer> unanswered;
+    const platform::WindowBus *bus = nullptr;
     qsizetype next = 0;
     while (next < items.size()) {
         platform::SingleInstance guard(folder);
         if (guard.isFirst())
             return appendHere(path, listName, items, next);
         if (guard.heldByWindow()) {
-            const platform::OutsideAdd answer = guard.askFirstToAdd(listName, items.at(next));
+            if (!bus) {
+                QString problem;
+                bus = reachBus(&problem);
+                if (!bus) {
+                    //: pt_BR: a janela aberta nesta pasta não pode ser alcançada: %1; acrescente o
+                    //: item nela.
+                    return refused(platform::terminalText(
+                                       QT_TRANSLATE_NOOP("commandline",
+                                                         "the window open on this folder cannot be "
+                                                         "reached: %1; add the item there."))
+                                       .arg(problem));
+                }
+            }
+            const platform::OutsideAdd answer = guard.askFirstToAdd(*bus, listName, items.at(next));
             switch (answer.status) {
             case platform::OutsideAdd::Added:
                 ++next;
@@ -205,7 +219,7 @@ AddOutcome addItems(const QString &folder, const QString &listName, const QStrin
                 // A window that is still starting takes its name on the bus in a moment.
                 if (!unanswered)
                     unanswered = QDeadlineTimer(15000);
-                if (!QDBusConnection::sessionBus().isConnected() || unanswered->hasExpired()) {
+                if (!bus->connected() || unanswered->hasExpired()) {
                     //: pt_BR: a janela aberta nesta pasta não responde (sem barramento de sessão?);
                     //: acrescente o item nela.
                     return refused(platform::terminalText(QT_TRANSLATE_NOOP(

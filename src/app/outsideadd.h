@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/singleinstance.h"
+#include "app/windowbus.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +24,12 @@ struct AddOutcome
 
 /**
  * Adds the items, in order, to the list of that name in the folder: through the window of the
- * copy that runs on the folder, over the session bus, or, with none, by appending to the file
- * while holding the folder's single-copy guard. Waits for other writers of the folder (another
- * `--add`, a window still starting) for a few seconds at most.
+ * copy that runs on the folder, over the session bus (reached only then), or, with none, by
+ * appending to the file while holding the folder's single-copy guard. Waits for other writers
+ * of the folder (another `--add`, a window still starting) for a few seconds at most.
  */
-AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items);
+AddOutcome addItems(const QString &folder, const QString &listName, const QStringList &items,
+                    const platform::ReachWindowBus &reachBus);
 
 /**
  * A window's answer for an item to a list it does not show: appended to the file, written

@@ -6,15 +6,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +20,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,37 +130,6 @@ bool namesNoProcess(const QLockFile &lock, const QByteArray &path)
            && S_ISREG(info.st_mode) && std::abs(::time(nullptr) - info.st_mtime) > 10;
 }
 
-/**
- * Calls the first copy's window, waiting while it is still starting for as long as holding
- * tells that the copy which holds the lock is there: one that has ended is not waited for.
- */
-QDBusMessage callFirst(const QString &busName, const QString &method, const QVariantList &arguments,
-                       int timeoutMs, const std::function<bool()> &holding)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage call = QDBusMessage::createMethodCall(busName, SingleInstance::objectPath(),
-                                                       SingleInstance::interfaceName(), method);
-    call.setArguments(arguments);
-    call.setAutoStartService(false);
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        const qint64 remaining = deadline.remainingTime();
-        if (!bus.isConnected() || remaining <= 0)
-            return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
-                                             {});
-        QDBusMessage reply = bus.call(call, QDBus::Block, int(remaining));
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return reply;
-        // The first copy may still be building its window; it takes the name after that.
-        const QString error = reply.errorName();
-        if ((error != u"org.freedesktop.DBus.Error.NameHasNoOwner"
-             && error != u"org.freedesktop.DBus.Error.ServiceUnknown")
-            || !holding())
-            return reply;
-        QThread::msleep(50);
-    }
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &listDirectory, QObject *parent)
@@ -247,11 +211,8 @@ bool SingleInstance::heldByWindow() const
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterService(m_busName);
-        bus.unregisterObject(objectPath());
-    }
+    // The window leaves the bus, which its server does as it goes, before the lock is free.
+    delete m_server;
     // Removed while its flock is held, so that no other copy takes it for stale meanwhile.
     if (m_taken.get() >= 0)
         ::unlink(m_takenPath.constData());
@@ -291,32 +252,35 @@ QString SingleInstance::alreadyOpenMessage()
     return QString::fromUtf8("Molvane is already open.\nO Molvane já está aberto.");
 }
 
-bool SingleInstance::askFirstToShow(int timeoutMs) const
+bool SingleInstance::askFirstToShow(const WindowBus &bus, int timeoutMs) const
 {
-    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("Raise"), {}, timeoutMs,
-                                         [this] { return holderRunning(); });
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    const std::optional<QVariantList> reply = bus.call(
+        m_busName, QStringLiteral("Raise"), {}, timeoutMs, [this] { return holderRunning(); });
+    return reply && reply->value(0).toBool();
 }
 
-bool SingleInstance::askFirstToShowList(const QString &fileName, int timeoutMs) const
+bool SingleInstance::askFirstToShowList(const WindowBus &bus, const QString &fileName,
+                                        int timeoutMs) const
 {
-    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("ShowList"), {fileName},
-                                         timeoutMs, [this] { return holderRunning(); });
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    const std::optional<QVariantList> reply
+        = bus.call(m_busName, QStringLiteral("ShowList"), {fileName}, timeoutMs,
+                   [this] { return holderRunning(); });
+    return reply && reply->value(0).toBool();
 }
 
-OutsideAdd SingleInstance::askFirstToAdd(const QString &listName, const QString &item,
-                                         int timeoutMs) const
+OutsideAdd SingleInstance::askFirstToAdd(const WindowBus &bus, const QString &listName,
+                                         const QString &item, int timeoutMs) const
 {
     OutsideAdd answer;
-    const QDBusMessage reply = callFirst(m_busName, QStringLiteral("AddItem"), {listName, item},
-                                         timeoutMs, [this] { return holderRunning(); });
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+    const std::optional<QVariantList> reply
+        = bus.call(m_busName, QStringLiteral("AddItem"), {listName, item}, timeoutMs,
+                   [this] { return holderRunning(); });
+    if (!reply || reply->size() != 2)
         return answer;
-    const int status = reply.arguments().at(0).toInt();
+    const int status = reply->at(0).toInt();
     if (status >= OutsideAdd::Added && status <= OutsideAdd::Unreached)
         answer.status = OutsideAdd::Status(status);
-    answer.message = reply.arguments().at(1).toString();
+    answer.message = reply->at(1).toString();
     return answer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/windowbus.h"
 #include "lists/descriptor.h"
 
 #include <QByteArray>
@@ -66,15 +67,16 @@ public:
     /** In the first copy: brings the window to the front whenever a later copy asks. */
     void serve(QWidget *window, Requests requests = {});
     /** In a later copy: true when the first copy brought its window to the front. */
-    bool askFirstToShow(int timeoutMs = 5000) const;
+    bool askFirstToShow(const WindowBus &bus, int timeoutMs = 5000) const;
     /** The same, with the given list file shown first. */
-    bool askFirstToShowList(const QString &fileName, int timeoutMs = 5000) const;
+    bool askFirstToShowList(const WindowBus &bus, const QString &fileName,
+                            int timeoutMs = 5000) const;
     /**
      * In a later copy: gives an item to the first copy's window, waiting at most timeoutMs,
      * long enough for a window that is busy a while: an item asked again after a call that
      * timed out could be added twice.
      */
-    OutsideAdd askFirstToAdd(const QString &listName, const QString &item,
+    OutsideAdd askFirstToAdd(const WindowBus &bus, const QString &listName, const QString &item,
                              int timeoutMs = 25000) const;
 
     /** What a later copy says when the first one could not come to the front. */

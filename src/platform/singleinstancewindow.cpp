@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 
 // The first copy's side, which needs the window; later copies and `--add` need Qt Core alone.
@@ -25,6 +26,30 @@ public:
         , m_window(window)
         , m_requests(std::move(requests))
     {
+    }
+    ~WindowOnBus() override
+    {
+        if (m_busName.isEmpty())
+            return;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(m_busName);
+        bus.unregisterObject(SingleInstance::objectPath());
+    }
+
+    /** Takes the name, once the object answers there; false where the bus refuses either. */
+    bool offer(const QString &busName)
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        // The object first: a later copy waits for the name, and then calls at once.
+        if (!bus.registerObject(SingleInstance::objectPath(), this,
+                                QDBusConnection::ExportScriptableSlots))
+            return false;
+        if (!bus.registerService(busName)) {
+            bus.unregisterObject(SingleInstance::objectPath());
+            return false;
+        }
+        m_busName = busName;
+        return true;
     }
 
 public slots:
@@ -81,6 +106,7 @@ public slots:
 private:
     QPointer<QWidget> m_window;
     SingleInstance::Requests m_requests;
+    QString m_busName; // once taken
 };
 
 } // namespace
@@ -93,18 +119,9 @@ void SingleInstance::serve(QWidget *window, Requests requests)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    auto *server = new WindowOnBus(window, std::move(requests), this);
-    // The object first: a later copy waits for the name, and then calls at once.
-    if (!bus.registerObject(objectPath(), server, QDBusConnection::ExportScriptableSlots)) {
-        delete server;
-        return;
-    }
-    if (!bus.registerService(m_busName)) {
-        bus.unregisterObject(objectPath());
-        delete server;
-        return;
-    }
-    m_server = server;
+    auto server = std::make_unique<WindowOnBus>(window, std::move(requests), this);
+    if (server->offer(m_busName))
+        m_server = server.release();
 }
 
 } // namespace platform

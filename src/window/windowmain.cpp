@@ -5,6 +5,7 @@
 #include "app/outsideadd.h"
 #include "app/settings.h"
 #include "app/singleinstance.h"
+#include "bus/sessionbus.h"
 #include "main_window/form1.h"
 #include "main_window/language.h"
 #include "main_window/quickadd.h"
@@ -63,7 +64,9 @@ int quickAdd(const QString &listDirectory, const platform::CommandLine &commandL
         language::use(*idioma);
     QuickAdd window(outside::listNames(listDirectory), commandLine.listName,
                     [&](const QString &listName, const QString &item) {
-                        return outside::addItems(listDirectory, listName, {item}).message;
+                        return outside::addItems(listDirectory, listName, {item},
+                                                 [](QString *) { return &bus::sessionBus(); })
+                            .message;
                     });
     window.show();
     window.raise();
@@ -129,8 +132,9 @@ extern "C" int molvane_window_main(int argc, char **argv, const platform::Comman
     }
     if (!instance->isFirst()) {
         terminationSignals.reset();
-        const bool shown = shownFile.isEmpty() ? instance->askFirstToShow()
-                                               : instance->askFirstToShowList(shownFile);
+        const bool shown = shownFile.isEmpty()
+                               ? instance->askFirstToShow(bus::sessionBus())
+                               : instance->askFirstToShowList(bus::sessionBus(), shownFile);
         // Said where it was started, and ended at once: a box would wait for someone to
         // answer it, and the window open on the folder is on the screen already.
         if (!shown)

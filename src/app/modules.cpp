@@ -1,4 +1,4 @@
-#include "app/windowmodule.h"
+#include "app/modules.h"
 
 #include "app/commandline.h"
 
@@ -100,19 +100,32 @@ int openTrusted(const QString &path, QString *problem)
     return -1;
 }
 
-WindowEntry loadWindowModule(QString *problem)
+namespace {
+
+/** Where a module of the program is: installed as the path from the program's folder says. */
+QString modulePath(const char *installed)
 {
-    QString path;
+    const QString fileName = QFileInfo(QString::fromUtf8(installed)).fileName();
 #ifdef MOLVANE_MODULE_VARIABLE
-    if (qEnvironmentVariableIsSet(MOLVANE_MODULE_VARIABLE))
-        path = QFileInfo(qEnvironmentVariable(MOLVANE_MODULE_VARIABLE)).absoluteFilePath();
-#endif
-    if (path.isEmpty()) {
-        // Beside the program's libraries, as installed.
-        const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-        path = QDir(QFileInfo(self).absolutePath())
-                   .filePath(QStringLiteral(MOLVANE_WINDOW_MODULE_INSTALLED));
+    if (qEnvironmentVariableIsSet(MOLVANE_MODULE_VARIABLE)) {
+        // The modules of a build tree lie side by side.
+        const QFileInfo window(qEnvironmentVariable(MOLVANE_MODULE_VARIABLE));
+        return QDir(window.absolutePath()).filePath(fileName);
     }
+#endif
+    // Beside the program's libraries, as installed.
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return QDir(QFileInfo(self).absolutePath()).filePath(QString::fromUtf8(installed));
+}
+
+/**
+ * The module at path, opened as openTrusted() does and loaded from that descriptor, where its
+ * build id (the string buildIdName names) is this program's; the symbol entryName, or null
+ * with the reason in problem. A module loaded stays for the program's life.
+ */
+void *loadEntry(const QString &path, const char *buildIdName, const char *entryName,
+                QString *problem)
+{
     const int descriptor = openTrusted(path, problem);
     if (descriptor < 0)
         return nullptr;
@@ -125,7 +138,7 @@ WindowEntry loadWindowModule(QString *problem)
         *problem = module.errorString();
         return nullptr;
     }
-    const auto *buildId = reinterpret_cast<const char *>(module.resolve(MOLVANE_WINDOW_BUILD_ID));
+    const auto *buildId = reinterpret_cast<const char *>(module.resolve(buildIdName));
     if (!buildId || std::strcmp(buildId, MOLVANE_BUILD_ID) != 0) {
         //: pt_BR: %1 vem de outra compilação (%2; este programa é %3)
         *problem = platform::terminalText(
@@ -136,10 +149,41 @@ WindowEntry loadWindowModule(QString *problem)
                             QStringLiteral(MOLVANE_BUILD_ID));
         return nullptr;
     }
-    const auto entry = reinterpret_cast<WindowEntry>(module.resolve(MOLVANE_WINDOW_ENTRY));
+    void *entry = reinterpret_cast<void *>(module.resolve(entryName));
     if (!entry)
         *problem = module.errorString();
     return entry;
+}
+
+template <typename Entry> Entry loadBusEntry(const char *entryName, QString *problem)
+{
+    return reinterpret_cast<Entry>(loadEntry(modulePath(MOLVANE_BUS_MODULE_INSTALLED),
+                                             MOLVANE_BUS_BUILD_ID, entryName, problem));
+}
+
+} // namespace
+
+WindowEntry loadWindowModule(QString *problem)
+{
+    QString path;
+#ifdef MOLVANE_MODULE_VARIABLE
+    if (qEnvironmentVariableIsSet(MOLVANE_MODULE_VARIABLE))
+        path = QFileInfo(qEnvironmentVariable(MOLVANE_MODULE_VARIABLE)).absoluteFilePath();
+#endif
+    if (path.isEmpty())
+        path = modulePath(MOLVANE_WINDOW_MODULE_INSTALLED);
+    return reinterpret_cast<WindowEntry>(
+        loadEntry(path, MOLVANE_WINDOW_BUILD_ID, MOLVANE_WINDOW_ENTRY, problem));
+}
+
+BusWindowEntry loadBusWindow(QString *problem)
+{
+    return loadBusEntry<BusWindowEntry>(MOLVANE_BUS_WINDOW, problem);
+}
+
+BusSearchEntry loadBusSearchProvider(QString *problem)
+{
+    return loadBusEntry<BusSearchEntry>(MOLVANE_BUS_SEARCH_PROVIDER, problem);
 }
 
 } // namespace app

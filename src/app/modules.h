@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bus/busmain.h"
 #include "window/windowmain.h"
 
 #include <QString>
@@ -21,5 +22,13 @@ int openTrusted(const QString &path, QString *problem);
  * from that descriptor and checked to come from this build. Null with the reason in problem.
  */
 WindowEntry loadWindowModule(QString *problem);
+
+/**
+ * The bus module's entries, found and checked as the window module's is (in a build tree made
+ * for the tests, beside the window module the environment names). Null with the reason in
+ * problem.
+ */
+BusWindowEntry loadBusWindow(QString *problem);
+BusSearchEntry loadBusSearchProvider(QString *problem);
 
 } // namespace app

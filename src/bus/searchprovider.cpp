@@ -1,4 +1,4 @@
-#include "app/searchprovider.h"
+#include "bus/searchprovider.h"
 
 #include "app/appinfo.h"
 #include "app/listdirectory.h"
