@@ -1,6 +1,7 @@
 // A round of merging another program's changes, as made off the window's thread: what it reads
 // of the list's file, held open across the window's write, and what it merges.
 
+#include "lists/filemerge.h"
 #include "lists/outsidemerge.h"
 
 #include <QDir>
@@ -60,6 +61,8 @@ private slots:
     void fileAsRead_data();
     void fileAsRead();
     void madeOnAThread();
+    void intoAListLeft_data();
+    void intoAListLeft();
 };
 
 // The window last read "milk|tea" and added bread; the watcher told of another version.
@@ -207,6 +210,42 @@ void TestOutsideMerge::madeOnAThread()
     QSignalSpy done(&merge, &OutsideMerge::done);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
     QCOMPARE(merge.take().merge.text, shown("eggs|milk|bread"));
+}
+
+// The window wrote "milk|bread" and left the list before another program's change reached it.
+void TestOutsideMerge::intoAListLeft_data()
+{
+    QTest::addColumn<QString>("file"); // "writable", "read-only" or "gone"
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("merged") << QStringLiteral("writable") << items("eggs|milk|bread") << false;
+    QTest::newRow("read-only: said, left as it is")
+        << QStringLiteral("read-only") << items("milk|bread") << true;
+    QTest::newRow("deleted since: not made again")
+        << QStringLiteral("gone") << QByteArray() << false;
+}
+
+void TestOutsideMerge::intoAListLeft()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, failed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    write(path, items("milk|bread"));
+    if (file == u"read-only")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (file == u"gone")
+        QVERIFY(QFile::remove(path));
+
+    lists::FileMerge merge(path, {{items("milk"), items("eggs|milk")}}, 8);
+    QSignalSpy done(&merge, &lists::FileMerge::done);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+    const lists::FileMerge::Result result = merge.take();
+    QCOMPARE(result.error.has_value(), failed);
+    QVERIFY(result.rest.isEmpty());
+    QFile read(path);
+    QCOMPARE(read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray(), after);
 }
 
 QTEST_GUILESS_MAIN(TestOutsideMerge)

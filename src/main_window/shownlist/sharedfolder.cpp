@@ -160,11 +160,14 @@ void SharedFolder::lookAgainLater(const QString &path, const std::shared_ptr<lis
 
 void SharedFolder::finish()
 {
+    if (m_fileMerge)
+        takeFileMerge();
     settleWaiting();
     m_waitingTimer->stop();
     for (Waiting &waiting : std::exchange(m_waiting, {})) {
         for (int i = 0; i < maxMergeRounds && !waiting.changes.isEmpty(); ++i)
-            waiting.changes = mergeIntoFile(waiting.path, waiting.changes);
+            waiting.changes
+                = lists::FileMerge::run(waiting.path, waiting.changes, maxMergeRounds).rest;
     }
 }
 
@@ -490,9 +493,7 @@ void SharedFolder::mergeWaiting()
             mergeOutside(waiting.fileName, waiting.changes);
             continue;
         }
-        const lists::OutsideChangeList rest = mergeIntoFile(waiting.path, waiting.changes);
-        if (!rest.isEmpty())
-            waitAt(waiting.fileName, waiting.path, rest, 0);
+        mergeIntoFile(waiting);
     }
 }
 
@@ -530,33 +531,30 @@ void SharedFolder::settleWaiting()
     }
 }
 
-lists::OutsideChangeList SharedFolder::mergeIntoFile(const QString &path,
-                                                     lists::OutsideChangeList changes)
+void SharedFolder::mergeIntoFile(const Waiting &waiting)
 {
     // The list was left before the last of the other program's changes reached it: they go
-    // into its file, which holds what the window wrote, so neither side loses a line. What the
-    // other program appends meanwhile goes to the file the write replaces: merged in turn.
-    for (int round = 0; round < maxMergeRounds && !changes.isEmpty(); ++round) {
-        const auto held = std::make_shared<lists::HeldFile>(path);
-        const lists::ListFile file = lists::readListFile(path);
-        if (!file.exists || file.unwritable != lists::Unwritable::No)
-            return {};
-        const OutsideChanges::Merge merge = OutsideChanges::mergeIntoFile(file, changes);
-        const lists::WriteResult result
-            = lists::writeListFile(path, merge.text, file.encoding, merge.lineEnd, file.identity);
-        if (!result.ok) {
-            emit told(language::unsavedMessage(QFileInfo(path).fileName(), result.error));
-            return {};
-        }
-        changes.clear();
-        if (!held->isOpen() || held->isEntry(result.identity) || !held->isEntry(file.identity))
-            return {};
-        const std::optional<QByteArray> after = held->read();
-        if (after && *after != file.bytes)
-            changes.append({file.bytes, *after});
-        lookAgainLater(path, held, after.value_or(file.bytes));
+    // into its file, which holds what the window wrote, one file at a time.
+    if (m_fileMerge) {
+        waitAt(waiting.fileName, waiting.path, waiting.changes, 50);
+        return;
     }
-    return changes;
+    m_fileMerge = std::make_unique<lists::FileMerge>(waiting.path, waiting.changes, maxMergeRounds);
+    connect(m_fileMerge.get(), &lists::FileMerge::done, this, &SharedFolder::takeFileMerge);
+}
+
+void SharedFolder::takeFileMerge()
+{
+    const std::unique_ptr<lists::FileMerge> merge = std::move(m_fileMerge);
+    const QString &path = merge->path();
+    const QString fileName = QFileInfo(path).fileName();
+    const lists::FileMerge::Result result = merge->take();
+    if (result.error)
+        emit told(language::unsavedMessage(fileName, *result.error));
+    for (const auto &[held, read] : result.replaced)
+        lookAgainLater(path, held, read);
+    if (!result.rest.isEmpty())
+        waitAt(fileName, path, result.rest, 0);
 }
 
 void SharedFolder::followOutsideDeletion(const QString &fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/currentlist.h"
+#include "lists/filemerge.h"
 #include "lists/outsidechanges.h"
 #include "lists/outsidemerge.h"
 #include "lists/versionhistory.h"
@@ -161,8 +162,9 @@ private:
      */
     void lookAgainLater(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
                         const QByteArray &read);
-    /** What came to the file while the last round was written, still to merge. */
-    lists::OutsideChangeList mergeIntoFile(const QString &path, lists::OutsideChangeList changes);
+    /** Into the file of a list the window has left, on a thread. */
+    void mergeIntoFile(const Waiting &waiting);
+    void takeFileMerge();
     QString mergedNotice(int overlaps) const;
     void keepApart(const QByteArray &bytes, const QString &why);
     /** Whether the text is in the list's history now. */
@@ -213,7 +215,8 @@ private:
     };
     QList<Waiting> m_waiting; // one a file, in the order they came
     QTimer *m_waitingTimer = nullptr;
-    QStringList m_catalogue;      // as last read
-    QStringList m_catalogueShown; // when the list shown was loaded
+    std::unique_ptr<lists::FileMerge> m_fileMerge; // the one under way
+    QStringList m_catalogue;                       // as last read
+    QStringList m_catalogueShown;                  // when the list shown was loaded
     lists::VersionKeeper &m_versions;
 };
