@@ -364,6 +364,9 @@ void TestSharedFolder::notMergeable()
     typeItem(form, u"bread"_s);
 
     replaceByRename(h.path(shop), outside);
+    // The other program goes on writing to its version after the window's write replaced it.
+    const int late = ::open(QFile::encodeName(h.path(shop)).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(late >= 0);
     // Kept as a list of its own, with a word; the window's text stays the list.
     QTRY_VERIFY_WITH_TIMEOUT(h.exists(keptShop), settledMs);
     QCOMPARE(h.readFile(keptShop), outside);
@@ -379,6 +382,13 @@ void TestSharedFolder::notMergeable()
                    "\"Shop (outside 2021-03-05 13-05-00)\"."_s);
     QVERIFY(h.dialogs.asked.isEmpty());
     QCOMPARE(h.selectedEntry(), u"Shop"_s);
+
+    QCOMPARE(::write(late, outside.constData(), size_t(outside.size())), outside.size());
+    ::close(late);
+    const QString keptAgain = u"Shop (outside 2021-03-05 13-05-00) 2.mv3"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(h.exists(keptAgain), settledMs);
+    QCOMPARE(h.readFile(keptAgain), outside + outside);
+    QCOMPARE(h.readFile(shop), QByteArray("#  caf\xc3\xa9\r\n#  bread\r\n"));
     exitWindow(form);
     QVERIFY(h.dialogs.asked.isEmpty());
 }

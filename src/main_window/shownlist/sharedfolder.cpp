@@ -267,8 +267,13 @@ void SharedFolder::keepApart(const QByteArray &bytes, const QString &why)
                 .arg(shownListName(), error));
         return;
     }
+    // What the other program writes on to its version, once kept, comes apart in turn.
+    Replaced replaced = holdReplaced();
+    replaced.known = bytes;
     if (!m_shown.write(&error))
         emit told(language::unsavedMessage(m_list.fileName(), error));
+    else
+        writtenOver(replaced, m_list.identity());
 }
 
 QString SharedFolder::mergedNotice(int overlaps) const
