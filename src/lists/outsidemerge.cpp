@@ -32,8 +32,8 @@ HeldFile::HeldFile(const QString &path)
     }
     m_device = quint64(info.st_dev);
     m_inode = quint64(info.st_ino);
-    m_openSize = qint64(info.st_size);
-    m_openChangeNs = changeNs(info);
+    m_readSize = qint64(info.st_size);
+    m_readChangeNs = changeNs(info);
 }
 
 HeldFile::~HeldFile()
@@ -84,11 +84,11 @@ bool HeldFile::isReplacedByWrite(const QString &path) const
            && quint64(named.st_dev) == m_device && quint64(named.st_ino) == m_inode;
 }
 
-bool HeldFile::isAsOpened() const
+bool HeldFile::isUnchanged() const
 {
     struct stat info = {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && qint64(info.st_size) == m_openSize
-           && changeNs(info) == m_openChangeNs;
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && qint64(info.st_size) == m_readSize
+           && changeNs(info) == m_readChangeNs;
 }
 
 OutsideMerge::Result OutsideMerge::run(Input input)

@@ -44,18 +44,16 @@ public:
      * with a new one, and what is written to it meanwhile can still be read from it after.
      */
     bool isReplacedByWrite(const QString &path) const;
-    /** Whether nothing was written to it since it was opened. */
-    bool isAsOpened() const;
+    /** Whether nothing was written to it since it was opened, or last read. */
+    bool isUnchanged() const;
 
 private:
     int m_fd;
     quint64 m_device = 0;
     quint64 m_inode = 0;
-    // When last read: a write since changes one or both.
+    // When opened or last read: a write since changes one or both.
     qint64 m_readSize = -1;
     qint64 m_readChangeNs = -1;
-    qint64 m_openSize = -1;
-    qint64 m_openChangeNs = -1;
 };
 
 /**

@@ -138,7 +138,7 @@ void SharedFolder::writtenOver(const Replaced &replaced, const lists::FileIdenti
     const std::shared_ptr<lists::HeldFile> &file = replaced.file;
     if (!file || !file->isOpen() || file->isEntry(written))
         return;
-    if (replaced.readFrom.exists && file->isEntry(replaced.readFrom) && file->isAsOpened()) {
+    if (replaced.readFrom.exists && file->isEntry(replaced.readFrom) && file->isUnchanged()) {
         lookAgainLater(m_list.pathOf(m_list.fileName()), file, replaced.known);
         return;
     }
@@ -152,6 +152,9 @@ void SharedFolder::lookAgainLater(const QString &path, const std::shared_ptr<lis
                                   const QByteArray &read)
 {
     QTimer::singleShot(m_platform.watchTiming.settleMs, this, [=, this] {
+        // A large list is read again only where something was written to it.
+        if (held->isUnchanged())
+            return;
         const std::optional<QByteArray> after = held->read();
         if (after && !after->isEmpty() && *after != read)
             waitAt(QFileInfo(path).fileName(), path, {{read, *after}}, 0);
