@@ -114,6 +114,13 @@ std::optional<Encoding> eightBitEncoding(const QByteArray &bytes)
     return QByteArrayView(bytes).isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
+QString decodeUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                     | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 std::optional<QByteArray> encode(const QString &text, Encoding encoding)
 {
     switch (encoding) {

@@ -40,6 +40,9 @@ DecodedText decode(const QByteArray &bytes);
  */
 std::optional<Encoding> eightBitEncoding(const QByteArray &bytes);
 
+/** Valid UTF-8 as its text, a leading byte-order mark kept as the character it is. */
+QString decodeUtf8(QByteArrayView utf8);
+
 /**
  * The text in the given encoding, UTF-16 with its byte-order mark unless bare; nothing when
  * a character has no place in it.

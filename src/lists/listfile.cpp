@@ -307,6 +307,31 @@ QStringList lineViewsOf(const ListFile &read)
     return lines;
 }
 
+QByteArrayList utf8FileLineViews(const QByteArray &bytes)
+{
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    // By the rules of forEachLine(): CR and LF are the same characters in UTF-8.
+    const bool crLf = text.contains("\r\n");
+    QByteArrayList lines;
+    const char *data = text.data();
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && (c != '\n' || crLf))
+            continue;
+        lines.append(QByteArray::fromRawData(data + start, i - start));
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(QByteArray::fromRawData(data + start, size - start));
+    return lines;
+}
+
 std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);

@@ -2,6 +2,7 @@
 
 #include "lists/encoding.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,11 @@ std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
  * each line, so the file must outlive them.
  */
 QStringList lineViewsOf(const ListFile &read);
+/**
+ * The lines of a list file's bytes that are UTF-8 text (eightBitEncoding() tells), as a read
+ * splits them, a leading mark left out: each a view into the bytes, which must outlive them.
+ */
+QByteArrayList utf8FileLineViews(const QByteArray &bytes);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:

@@ -94,6 +94,10 @@ OutsideMerge::Result OutsideMerge::run(Input input)
         result.read.reset();
     if (result.read && *result.read != input.known)
         OutsideChanges::takeNewest(result.changes, input.known, *result.read);
+    if (OutsideChanges::mergesAsUtf8(input.ours, result.changes, input.encoding)) {
+        mergeAsUtf8(input, *held, result);
+        return result;
+    }
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
     if (result.merge.apart != OutsideChanges::Apart::No)
         return result;
@@ -108,6 +112,40 @@ OutsideMerge::Result OutsideMerge::run(Input input)
                                                     result.merge.lineEnd, input.identity)
                                     : shownOnlyRefusal();
     return result;
+}
+
+void OutsideMerge::mergeAsUtf8(const Input &input, const HeldFile &held, Result &result)
+{
+    // The merge made once, as the bytes to write; the text shown and its change come of them,
+    // each input let go as soon as it is used.
+    QByteArray ours = input.ours.toUtf8();
+    OutsideChanges::Utf8Merge merged
+        = OutsideChanges::mergeUtf8(ours, result.changes, input.lineEnd);
+    result.merge.taken = merged.taken;
+    result.merge.overlaps = merged.overlaps;
+    result.merge.lineEnd = merged.lineEnd;
+    std::optional<QList<LineChange>> changes;
+    const bool cameMeanwhile = result.read && !held.isAsRead(input.path);
+    if (!cameMeanwhile && merged.text != ours)
+        changes = lineChanges(utf8TextLineViews(ours), utf8TextLineViews(merged.text));
+    ours = QByteArray();
+    result.merge.text = decodeUtf8(merged.text);
+    if (cameMeanwhile) {
+        result.cameMeanwhile = true;
+        return;
+    }
+    if (changes)
+        result.shown = linesChange(result.merge.text, *std::move(changes));
+    if (!input.writable) {
+        result.written = shownOnlyRefusal();
+        return;
+    }
+    // As writeListFile() makes them of the text.
+    QByteArray bytes = std::move(merged.text);
+    bytes += "\r\n";
+    if (merged.lineEnd == LineEnd::Lf)
+        bytes.replace("\r\n", "\n");
+    result.written = writeListBytes(input.path, bytes, Encoding::Utf8, input.identity);
 }
 
 OutsideMerge::OutsideMerge(Input input, QObject *parent)
