@@ -309,27 +309,27 @@ QStringList lineViewsOf(const ListFile &read)
 
 QByteArrayList utf8FileLineViews(const QByteArray &bytes)
 {
-    QByteArrayView text(bytes);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
-    // By the rules of forEachLine(): CR and LF are the same characters in UTF-8.
-    const bool crLf = text.contains("\r\n");
     QByteArrayList lines;
-    const char *data = text.data();
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && (c != '\n' || crLf))
-            continue;
-        lines.append(QByteArray::fromRawData(data + start, i - start));
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(QByteArray::fromRawData(data + start, size - start));
+    forEachUtf8Line(bytes, [&](QByteArrayView line) {
+        lines.append(QByteArray::fromRawData(line.data(), line.size()));
+        return true;
+    });
     return lines;
+}
+
+QByteArray joinedByCrLf(const QByteArrayList &lines, qsizetype room)
+{
+    qsizetype size = room + 2 * lines.size();
+    for (const QByteArray &line : lines)
+        size += line.size();
+    QByteArray text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines.at(i);
+    }
+    return text;
 }
 
 std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)

@@ -121,10 +121,36 @@ std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
  */
 QStringList lineViewsOf(const ListFile &read);
 /**
- * The lines of a list file's bytes that are UTF-8 text (eightBitEncoding() tells), as a read
- * splits them, a leading mark left out: each a view into the bytes, which must outlive them.
+ * Calls line() with each line of a list file's bytes that are UTF-8 text (eightBitEncoding()
+ * tells), as a view into them, as a read splits them, a leading mark left out; until it answers
+ * false. Whether every line was given.
  */
+template <typename Line> bool forEachUtf8Line(QByteArrayView bytes, Line line)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // By the rules of forEachLine(): CR and LF are the same characters in UTF-8.
+    const bool crLf = bytes.contains("\r\n");
+    const char *data = bytes.data();
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && (c != '\n' || crLf))
+            continue;
+        if (!line(QByteArrayView(data + start, i - start)))
+            return false;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= size || line(QByteArrayView(data + start, size - start));
+}
+
+/** The same lines, each a view into the bytes, which must outlive them. */
 QByteArrayList utf8FileLineViews(const QByteArray &bytes);
+/** Lines joined by CR LF, as a list's text joins them, with room for `room` bytes more. */
+QByteArray joinedByCrLf(const QByteArrayList &lines, qsizetype room = 0);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:

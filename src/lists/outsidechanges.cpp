@@ -73,36 +73,16 @@ bool OutsideChanges::mergesAsUtf8(const QString &ours, const OutsideChangeList &
               });
 }
 
-namespace {
-
-// Lines joined by CR LF, as the window's text joins them, with room for the file's last end.
-QByteArray joined(const QByteArrayList &lines)
-{
-    qsizetype size = 2 * lines.size();
-    for (const QByteArray &line : lines)
-        size += line.size();
-    QByteArray text;
-    text.reserve(size);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines.at(i);
-    }
-    return text;
-}
-
-} // namespace
-
 OutsideChanges::Utf8Merge
 OutsideChanges::mergeUtf8(const QByteArray &ours, const OutsideChangeList &changes, LineEnd lineEnd)
 {
     Utf8Merge result{ours, 0, 0, lineEnd};
     for (const OutsideChange &change : changes) {
-        // Made before the text it views into is replaced.
+        // Made before the text it views into is replaced; with room for the file's last end.
         const Utf8LineMerge merged
             = mergeLines(utf8FileLineViews(change.base), utf8TextLineViews(result.text),
                          utf8FileLineViews(change.theirs));
-        result.text = joined(merged.lines);
+        result.text = joinedByCrLf(merged.lines, 2);
         result.overlaps += merged.conflicts;
         result.lineEnd = parseListFile(change.theirs, ReadAs::Bytes).lineEnd;
         ++result.taken;

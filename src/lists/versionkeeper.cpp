@@ -29,14 +29,50 @@ qsizetype utf16Length(QByteArrayView utf8)
     return length;
 }
 
+qsizetype indexOfCrLf(QStringView text, qsizetype from)
+{
+    return text.indexOf(u"\r\n", from);
+}
+
+qsizetype indexOfCrLf(QLatin1StringView text, qsizetype from)
+{
+    return text.indexOf(QLatin1StringView("\r\n"), from);
+}
+
+qsizetype indexOfCrLf(QUtf8StringView text, qsizetype from)
+{
+    return QByteArrayView(text.data(), text.size()).indexOf("\r\n", from);
+}
+
+// Whether a text is the lines of a file's UTF-8 bytes joined by CR LF, each line compared where
+// it stands, up to the first that differs.
+template <typename View> bool isJoinOf(View text, const QByteArray &bytes)
+{
+    qsizetype at = 0; // where the text's next line begins; none once its last was compared
+    const bool all = forEachUtf8Line(bytes, [&](QByteArrayView line) {
+        if (at < 0)
+            return false;
+        const qsizetype end = indexOfCrLf(text, at);
+        const qsizetype stop = end < 0 ? text.size() : end;
+        if (!QAnyStringView::equal(text.sliced(at, stop - at), QUtf8StringView(line)))
+            return false;
+        at = end < 0 ? -1 : end + 2;
+        return true;
+    });
+    return all && at < 0;
+}
+
 /** Whether a text is the version kept last: that text, or else the file's bytes it was kept as. */
 bool isKept(QAnyStringView text, const QString &keptText, const QByteArray &keptBytes)
 {
     if (!keptText.isNull())
         return QAnyStringView::equal(text, keptText);
     // Kept as the file's own bytes: compared with them, never decoded again.
-    const std::optional<QByteArrayView> utf8 = recoveredUtf8(keptBytes);
-    return utf8 && !utf8->isEmpty() && QAnyStringView::equal(text, QUtf8StringView(*utf8));
+    if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(keptBytes))
+        return !utf8->isEmpty() && QAnyStringView::equal(text, QUtf8StringView(*utf8));
+    if (eightBitEncoding(keptBytes) != Encoding::Utf8)
+        return false;
+    return text.visit([&](auto view) { return isJoinOf(view, keptBytes); });
 }
 
 } // namespace
@@ -185,8 +221,15 @@ void VersionKeeper::keepAside(const QString &listPath, const QString &text, cons
         }
         if (!work.bytes.isEmpty()) {
             // Where the file's bytes are the version's UTF-8 already, they are written as they
-            // are, no copy of the list decoded or encoded again.
-            if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes)) {
+            // are, no copy of the list decoded or encoded again; other UTF-8 (LF or lone CR
+            // line ends, a mark) only has its lines joined anew.
+            std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes);
+            QByteArray joined;
+            if (!utf8 && eightBitEncoding(work.bytes) == Encoding::Utf8) {
+                joined = joinedByCrLf(utf8FileLineViews(work.bytes));
+                utf8 = joined;
+            }
+            if (utf8) {
                 if (utf8->isEmpty() || utf16Length(*utf8) > VersionHistory::maxBytes)
                     return;
                 if (isKept(QUtf8StringView(*utf8), work.keptText, work.keptBytes))
