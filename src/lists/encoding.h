@@ -40,6 +40,9 @@ DecodedText decode(const QByteArray &bytes);
  */
 std::optional<Encoding> eightBitEncoding(const QByteArray &bytes);
 
+/** The length in UTF-16 of a text given as valid UTF-8. */
+qsizetype utf16Length(QByteArrayView utf8);
+
 /** Valid UTF-8 as its text, a leading byte-order mark kept as the character it is. */
 QString decodeUtf8(QByteArrayView utf8);
 

@@ -163,6 +163,8 @@ std::optional<unsigned> listFileMode(const QString &path);
 LoadedText loadedText(const QStringList &lines);
 /** Recovering: every line, none left out. */
 LoadedText recoveredText(const QStringList &lines);
+/** The text loadedText() makes of lines given as UTF-8, as UTF-8. */
+QByteArray loadedUtf8(const QByteArrayList &lines);
 
 /** Why a write left the file as it was. */
 enum class WriteFault {
@@ -191,6 +193,9 @@ struct WriteResult
  */
 QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used = nullptr,
                          LineEnd lineEnd = LineEnd::CrLf);
+
+/** listFileBytes() of a text given as its UTF-8, for a UTF-8 file. */
+QByteArray listFileUtf8(QByteArray text, LineEnd lineEnd);
 
 /**
  * Writes the list text followed by its line end, all or nothing: the file on disk is either

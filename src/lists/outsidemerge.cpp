@@ -140,12 +140,9 @@ void OutsideMerge::mergeAsUtf8(const Input &input, const HeldFile &held, Result 
         result.written = shownOnlyRefusal();
         return;
     }
-    // As writeListFile() makes them of the text.
-    QByteArray bytes = std::move(merged.text);
-    bytes += "\r\n";
-    if (merged.lineEnd == LineEnd::Lf)
-        bytes.replace("\r\n", "\n");
-    result.written = writeListBytes(input.path, bytes, Encoding::Utf8, input.identity);
+    result.written
+        = writeListBytes(input.path, listFileUtf8(std::move(merged.text), merged.lineEnd),
+                         Encoding::Utf8, input.identity);
 }
 
 OutsideMerge::OutsideMerge(Input input, QObject *parent)

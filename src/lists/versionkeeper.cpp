@@ -16,19 +16,6 @@ namespace lists {
 
 namespace {
 
-/** The length in UTF-16 of a text given as valid UTF-8. */
-qsizetype utf16Length(QByteArrayView utf8)
-{
-    qsizetype length = 0;
-    for (const char c : utf8) {
-        const auto byte = uchar(c);
-        // Each character starts with a byte that continues none; from U+10000 on it takes two.
-        length += (byte & 0xC0) != 0x80;
-        length += byte >= 0xF0;
-    }
-    return length;
-}
-
 qsizetype indexOfCrLf(QStringView text, qsizetype from)
 {
     return text.indexOf(u"\r\n", from);
@@ -326,23 +313,69 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
     keepText(ofCopies(listPath), merged);
 }
 
+namespace {
+
+// Each text kept under the list's name, and the copy's and the merge's under the copies' too;
+// the first failure if any.
+template <typename Text, typename Keep>
+HistoryResult keepEach(const QString &listPath, const QString &copiesPath, const Text &before,
+                       const Text &copyText, const Text &merged, const Keep &keep)
+{
+    HistoryResult first{true, {}};
+    const auto keepOne = [&](const QString &path, const Text &text) {
+        if (const HistoryResult kept = keep(path, text); !kept.ok && first.ok)
+            first = kept;
+    };
+    keepOne(listPath, before);
+    keepOne(listPath, copyText);
+    keepOne(listPath, merged);
+    keepOne(copiesPath, copyText);
+    keepOne(copiesPath, merged);
+    return first;
+}
+
+// The versions of a list that are not a copy's text nor merged from one, newest first.
+QStringList copyBaseIds(VersionHistory &history, const QString &listPath, const QString &copiesPath)
+{
+    QSet<QString> ofCopies;
+    for (const ListVersion &version : history.versions(copiesPath, VersionHistory::Without))
+        ofCopies.insert(version.hash);
+    // Enough to find the base of a copy made within days; older versions rarely are one.
+    constexpr int max = 50;
+    QStringList ids;
+    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
+        if (ids.size() == max)
+            break;
+        if (!ofCopies.contains(version.hash))
+            ids.append(version.id);
+    }
+    return ids;
+}
+
+} // namespace
+
 HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
                                            const QString &listPath, const QString &before,
                                            const QString &copyText, const QString &merged)
 {
-    HistoryResult first{true, {}};
-    const auto keep = [&](const QString &path, const QString &text) {
-        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
-            return;
-        if (const HistoryResult kept = history.keep(path, text, now); !kept.ok && first.ok)
-            first = kept;
-    };
-    keep(listPath, before);
-    keep(listPath, copyText);
-    keep(listPath, merged);
-    keep(ofCopies(listPath), copyText);
-    keep(ofCopies(listPath), merged);
-    return first;
+    return keepEach(listPath, ofCopies(listPath), before, copyText, merged,
+                    [&](const QString &path, const QString &text) {
+                        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
+                            return HistoryResult{true, {}};
+                        return history.keep(path, text, now);
+                    });
+}
+
+HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                           const QString &listPath, QByteArrayView before,
+                                           QByteArrayView copyText, QByteArrayView merged)
+{
+    return keepEach(listPath, ofCopies(listPath), before, copyText, merged,
+                    [&](const QString &path, QByteArrayView text) {
+                        if (text.isEmpty() || utf16Length(text) > VersionHistory::maxBytes)
+                            return HistoryResult{true, {}};
+                        return history.keepUtf8(path, text, now);
+                    });
 }
 
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
@@ -353,22 +386,24 @@ QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 
 QList<QStringList> VersionKeeper::copyBases(VersionHistory &history, const QString &listPath)
 {
-    QSet<QString> ofCopies;
-    for (const ListVersion &version :
-         history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
-        ofCopies.insert(version.hash);
-    // Enough to find the base of a copy made within days; older versions rarely are one.
-    constexpr int max = 50;
     QList<QStringList> found;
-    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
-        if (found.size() == max)
-            break;
-        if (ofCopies.contains(version.hash))
-            continue;
-        if (const std::optional<QString> text = history.read(listPath, version.id))
+    for (const QString &id : copyBaseIds(history, listPath, ofCopies(listPath))) {
+        if (const std::optional<QString> text = history.read(listPath, id))
             found.append(linesOfText(*text));
     }
     return found;
+}
+
+NextVersion VersionKeeper::copyBaseVersions(VersionHistory &history, const QString &listPath)
+{
+    return [&history, listPath, ids = copyBaseIds(history, listPath, ofCopies(listPath)),
+            next = qsizetype(0)]() mutable -> std::optional<Utf8Lines> {
+        while (next < ids.size()) {
+            if (std::optional<QByteArray> text = history.readUtf8(listPath, ids.at(next++)))
+                return utf8LinesOfText(*std::move(text));
+        }
+        return std::nullopt;
+    };
 }
 
 void VersionKeeper::rename(const QString &fromPath, const QString &toPath)
