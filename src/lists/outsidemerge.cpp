@@ -49,6 +49,8 @@ std::optional<QByteArray> HeldFile::read()
     m_readSize = qint64(info.st_size);
     m_readChangeNs = changeNs(info);
     QByteArray bytes;
+    // Room for what the file holds now, not grown piece by piece to half as much again.
+    bytes.reserve(qsizetype(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(bytes.size()));
