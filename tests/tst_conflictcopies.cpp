@@ -1,4 +1,5 @@
 #include "lists/conflictcopies.h"
+#include "lists/listfile.h"
 #include "lists/versionkeeper.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,33 @@ QStringList items(const char *text)
     return all.isEmpty() ? QStringList() : all.split(QLatin1Char('|'));
 }
 
+// Versions written as their lines separated by '|'.
+QList<QStringList> versionsOf(const QStringList &versions)
+{
+    QList<QStringList> texts;
+    for (const QString &version : versions)
+        texts.append(version.split(QLatin1Char('|')));
+    return texts;
+}
+
+QByteArrayList utf8(const QStringList &lines)
+{
+    QByteArrayList bytes;
+    for (const QString &line : lines)
+        bytes.append(line.toUtf8());
+    return bytes;
+}
+
+// Versions given one at a time, as the history reads them.
+lists::NextVersion oneAtATime(const QList<QStringList> &versions)
+{
+    return [versions, next = qsizetype(0)]() mutable -> std::optional<lists::Utf8Lines> {
+        if (next == versions.size())
+            return std::nullopt;
+        return lists::utf8LinesOfText(versions.at(next++).join(QStringLiteral("\r\n")).toUtf8());
+    };
+}
+
 } // namespace
 
 class TestConflictCopies : public QObject
@@ -27,10 +55,14 @@ private slots:
     void base();
     void linesOfText_data();
     void linesOfText();
+    void linesOfUtf8_data();
+    void linesOfUtf8();
     void verdict_data();
     void verdict();
     void everyCopysLineOnce_data();
     void everyCopysLineOnce();
+    void everyCopysLineOnceAsUtf8_data();
+    void everyCopysLineOnceAsUtf8();
 };
 
 void TestConflictCopies::names_data()
@@ -153,13 +185,17 @@ void TestConflictCopies::base()
     QFETCH(QStringList, merged);
     QFETCH(bool, found);
 
-    QList<QStringList> texts;
-    for (const QString &version : std::as_const(versions))
-        texts.append(version.split(QLatin1Char('|')));
+    const QList<QStringList> texts = versionsOf(versions);
     const std::optional<lists::LineMerge> result = lists::mergeConflictCopy(texts, list, copy);
     QCOMPARE(result.has_value(), found);
     if (result)
         QCOMPARE(result->lines, merged);
+    // The same base among versions read one at a time, lines as UTF-8.
+    const lists::Utf8CopyMerge judged
+        = lists::judgeConflictCopy(oneAtATime(texts), utf8(list), utf8(copy), 100, 100, true);
+    QCOMPARE(judged.verdict, found ? lists::CopyVerdict::Merge : lists::CopyVerdict::NoBase);
+    if (found)
+        QCOMPARE(judged.merge->lines, utf8(merged));
 }
 
 void TestConflictCopies::linesOfText_data()
@@ -181,6 +217,21 @@ void TestConflictCopies::linesOfText()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(lists::linesOfText(text), lines);
+}
+
+void TestConflictCopies::linesOfUtf8_data()
+{
+    linesOfText_data();
+    QTest::newRow("a mark before the first line, as a decode leaves it out")
+        << QStringLiteral("\ufeff#  a\r\n#  b") << items("#  a|#  b");
+}
+
+void TestConflictCopies::linesOfUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QByteArray bytes = text.toUtf8();
+    QCOMPARE(lists::utf8LinesOfText(std::move(bytes)).lines, utf8(lines));
 }
 
 void TestConflictCopies::verdict_data()
@@ -234,6 +285,13 @@ void TestConflictCopies::verdict()
     QCOMPARE(judged.merge.has_value(), verdict == int(lists::CopyVerdict::Merge));
     if (judged.merge)
         QCOMPARE(judged.merge->lines, merged);
+    // The same of the lines as UTF-8, the versions read one at a time.
+    const lists::Utf8CopyMerge asUtf8 = lists::judgeConflictCopy(
+        oneAtATime(versions), utf8(list), utf8(copy), 40, copyBytes, ownedAlike);
+    QCOMPARE(int(asUtf8.verdict), verdict);
+    QCOMPARE(asUtf8.merge.has_value(), judged.merge.has_value());
+    if (asUtf8.merge)
+        QCOMPARE(asUtf8.merge->lines, utf8(merged));
 }
 
 void TestConflictCopies::everyCopysLineOnce_data()
@@ -278,6 +336,49 @@ void TestConflictCopies::everyCopysLineOnce()
     }
     for (const QString &line : first + own)
         QVERIFY2(list.count(line) == 1, qPrintable(line));
+    QCOMPARE(list.size(), first.size() + copies);
+}
+
+// The same with the history's versions read as UTF-8, one at a time, and the merges kept so.
+void TestConflictCopies::everyCopysLineOnceAsUtf8_data()
+{
+    everyCopysLineOnce_data();
+}
+
+void TestConflictCopies::everyCopysLineOnceAsUtf8()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, ofTheFirstList);
+
+    QTemporaryDir dir;
+    QDateTime now(QDate(2027, 1, 4), QTime(12, 0), Qt::UTC);
+    lists::VersionHistory history(dir.filePath(QStringLiteral("state/history")),
+                                  [&now] { return now; });
+    const QString listPath = dir.filePath(QStringLiteral("lists/Shop.mv3"));
+    const QByteArrayList first = utf8(items("#  tea|#  milk|#  caf\u00e9"));
+    QVERIFY(history.keepUtf8(listPath, "#  tea\r\n#  milk", now).ok);
+    QVERIFY(history.keepUtf8(listPath, lists::joinedByCrLf(first), now).ok);
+    QByteArray listText = lists::joinedByCrLf(first);
+    QByteArrayList own;
+    for (int k = 0; k < copies; ++k) {
+        now = now.addSecs(1);
+        const QByteArrayList list = lists::utf8LinesOfText(listText).lines;
+        QByteArrayList copy = ofTheFirstList ? first : list;
+        own.append("#  item " + QByteArray::number(k));
+        copy.insert(k % (copy.size() + 1), own.last());
+        const lists::Utf8CopyMerge judged = lists::judgeConflictCopy(
+            lists::VersionKeeper::copyBaseVersions(history, listPath), list, copy, 100, 100, true);
+        QVERIFY2(judged.verdict == lists::CopyVerdict::Merge, own.last().constData());
+        const QByteArray merged = lists::joinedByCrLf(judged.merge->lines);
+        QVERIFY(lists::VersionKeeper::keepCopyMerge(
+                    history, now, listPath, QByteArrayView(listText),
+                    QByteArrayView(lists::joinedByCrLf(copy)), QByteArrayView(merged))
+                    .ok);
+        listText = merged;
+    }
+    const QByteArrayList list = lists::utf8LinesOfText(listText).lines;
+    for (const QByteArray &line : first + own)
+        QVERIFY2(list.count(line) == 1, line.constData());
     QCOMPARE(list.size(), first.size() + copies);
 }
 

@@ -83,6 +83,8 @@ class TestConflictMerge : public QObject
 private slots:
     void copyMergesIntoItsList_data();
     void copyMergesIntoItsList();
+    void copyMergesInTheListsEncoding_data();
+    void copyMergesInTheListsEncoding();
     void copyWithNoBaseStaysAndMergesByHand();
     void earlierVersionIsOneUndoStep();
     void everyCopysLineOnce_data();
@@ -141,6 +143,56 @@ void TestConflictMerge::copyMergesIntoItsList()
     h.clickEntry(defaultEntry);
     QCOMPARE(h.readFile(shop), added);
     QVERIFY(!h.exists(copyName));
+}
+
+// Whatever the list's encoding and line ends, and the copy's mark, the merge is written as the
+// list was.
+void TestConflictMerge::copyMergesInTheListsEncoding_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QByteArray>("before"); // the version both machines started from
+    QTest::addColumn<QByteArray>("list");   // as this machine changed it
+    QTest::addColumn<QByteArray>("copy");   // as the other did
+    QTest::addColumn<QByteArray>("result");
+
+    for (const bool shown : {false, true}) {
+        const char *where = shown ? ", the list shown" : "";
+        QTest::addRow("Windows-1252%s", where)
+            << shown << QByteArray("#  caf\xe9\r\n#  milk\r\n#  bread\r\n")
+            << QByteArray("#  caf\xe9\r\n#  milk\r\n#  bread\r\n#  eggs\r\n")
+            << QByteArray("#  caf\xe9\r\n#  bread\r\n#  ch\xe1\r\n")
+            << QByteArray("#  caf\xe9\r\n#  bread\r\n#  eggs\r\n#  ch\xe1\r\n");
+        QTest::addRow("UTF-8 with LF line ends, a mark on the copy%s", where)
+            << shown << QByteArray("#  caf\xc3\xa9\n#  milk\n#  bread\n")
+            << QByteArray("#  caf\xc3\xa9\n#  milk\n#  bread\n#  eggs\n")
+            << QByteArray("\xef\xbb\xbf#  caf\xc3\xa9\n#  bread\n#  ch\xc3\xa1\n")
+            << QByteArray("#  caf\xc3\xa9\n#  bread\n#  eggs\n#  ch\xc3\xa1\n");
+    }
+}
+
+void TestConflictMerge::copyMergesInTheListsEncoding()
+{
+    QFETCH(bool, shown);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, copy);
+    QFETCH(QByteArray, result);
+
+    Harness h;
+    h.writeFile(shop, before);
+    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    if (!shown)
+        h.clickEntry(defaultEntry);
+    replaceByRename(h.path(shop), list);
+    if (shown)
+        QTRY_VERIFY_WITH_TIMEOUT(form.listText().contains(u"eggs"_s), settledMs);
+    h.writeFile(::copy, copy);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(::copy), settledMs);
+    QCOMPARE(h.readFile(shop), result);
+    QVERIFY(h.dialogs.asked.isEmpty());
 }
 
 void TestConflictMerge::copyWithNoBaseStaysAndMergesByHand()

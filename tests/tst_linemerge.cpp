@@ -118,6 +118,14 @@ void TestLineMerge::merge_data()
         << items("#  a") << items("#  [x] a1") << items("#  a2") << items("#  [x] a1|#  a2") << 1;
     QTest::newRow("a mark on a line that is no item is its text")
         << items("[x] a|#  b") << items("[x] a|#  B") << items("a|#  b") << items("a|#  B") << 0;
+    QTest::newRow("beyond ASCII: an edit and an add, the other's tick")
+        << items("#  caf\u00e9|#  \u00e7a|#  \U0001F95B")
+        << items("#  caf\u00e9 au lait|#  \u00e7a|#  \U0001F95B")
+        << items("#  caf\u00e9|#  [x] \u00e7a|#  \U0001F95B|#  p\u00e3o")
+        << items("#  caf\u00e9 au lait|#  [x] \u00e7a|#  \U0001F95B|#  p\u00e3o") << 0;
+    QTest::newRow("beyond ASCII: both edit one line")
+        << items("#  a|#  \u00e9|#  c") << items("#  a|#  \u00e9\u00e9|#  c")
+        << items("#  a|#  \u00e8|#  c") << items("#  a|#  \u00e9\u00e9|#  \u00e8|#  c") << 1;
 }
 
 void TestLineMerge::merge()
@@ -133,6 +141,17 @@ void TestLineMerge::merge()
     QCOMPARE(result.conflicts, conflicts);
     if (conflicts == 0)
         QCOMPARE(result.conflictLines, 0);
+    // The same merge of the lines' UTF-8.
+    const auto utf8 = [](const QStringList &lines) {
+        QByteArrayList bytes;
+        for (const QString &line : lines)
+            bytes.append(line.toUtf8());
+        return bytes;
+    };
+    const lists::Utf8LineMerge asUtf8 = mergeLines(utf8(base), utf8(ours), utf8(theirs));
+    QCOMPARE(asUtf8.lines, utf8(merged));
+    QCOMPARE(asUtf8.conflicts, conflicts);
+    QCOMPARE(asUtf8.conflictLines, result.conflictLines);
 }
 
 // Many hunks on both sides, far apart and side by side, each applied at its own place.

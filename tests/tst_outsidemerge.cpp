@@ -63,6 +63,8 @@ private slots:
     void madeOnAThread();
     void intoAListLeft_data();
     void intoAListLeft();
+    void writtenAsItsText_data();
+    void writtenAsItsText();
 };
 
 // The window last read "milk|tea" and added bread; the watcher told of another version.
@@ -246,6 +248,81 @@ void TestOutsideMerge::intoAListLeft()
     QVERIFY(result.rest.isEmpty());
     QFile read(path);
     QCOMPARE(read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray(), after);
+}
+
+// Whatever the encoding and line ends, the round writes the bytes of the merged text as the
+// window's own write would, and shows the change from the window's text to it.
+void TestOutsideMerge::writtenAsItsText_data()
+{
+    QTest::addColumn<lists::Encoding>("encoding");
+    QTest::addColumn<QByteArray>("known");
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<QString>("ours");
+    QTest::addColumn<QString>("merged");
+    QTest::addColumn<lists::LineEnd>("lineEnd"); // the file's from now on
+
+    const lists::Encoding utf8 = lists::Encoding::Utf8;
+    const lists::LineEnd crLf = lists::LineEnd::CrLf;
+    QTest::newRow("UTF-8 beyond ASCII")
+        << utf8 << QByteArray("#  caf\xc3\xa9\r\n#  ch\xc3\xa1\r\n")
+        << QByteArray("#  caf\xc3\xa9\r\n#  ch\xc3\xa1\r\n#  p\xc3\xa3o\r\n")
+        << QStringLiteral("#  caf\u00e9 com leite\r\n#  ch\u00e1")
+        << QStringLiteral("#  caf\u00e9 com leite\r\n#  ch\u00e1\r\n#  p\u00e3o") << crLf;
+    QTest::newRow("made LF outside")
+        << utf8 << QByteArray("#  a\r\n#  b\r\n") << QByteArray("#  a\n#  b\n#  c\n")
+        << QStringLiteral("#  a\r\n#  b\r\n#  mine")
+        << QStringLiteral("#  a\r\n#  b\r\n#  mine\r\n#  c") << lists::LineEnd::Lf;
+    QTest::newRow("a mark put before it outside")
+        << utf8 << QByteArray("#  a\r\n#  b\r\n")
+        << QByteArray("\xef\xbb\xbf#  a\r\n#  b\r\n#  c\r\n")
+        << QStringLiteral("#  z\r\n#  a\r\n#  b") << QStringLiteral("#  z\r\n#  a\r\n#  b\r\n#  c")
+        << crLf;
+    QTest::newRow("the last line without its end")
+        << utf8 << QByteArray("#  a\r\n#  b") << QByteArray("#  a\r\n#  b\r\n#  c")
+        << QStringLiteral("#  z\r\n#  a\r\n#  b") << QStringLiteral("#  z\r\n#  a\r\n#  b\r\n#  c")
+        << crLf;
+    QTest::newRow("ticked outside, edited in the window")
+        << utf8 << QByteArray("#  caf\xc3\xa9\r\n#  b\r\n")
+        << QByteArray("#  [x] caf\xc3\xa9\r\n#  b\r\n") << QStringLiteral("#  caf\u00e9!\r\n#  b")
+        << QStringLiteral("#  [x] caf\u00e9!\r\n#  b") << crLf;
+    QTest::newRow("a Windows-1252 list")
+        << lists::Encoding::Windows1252 << QByteArray("#  caf\xe9\r\n")
+        << QByteArray("#  caf\xe9\r\n#  ch\xe1\r\n") << QStringLiteral("#  caf\u00e9\r\n#  mine")
+        << QStringLiteral("#  caf\u00e9\r\n#  mine\r\n#  ch\u00e1") << crLf;
+    const QString surrogate(QChar(0xd800));
+    QTest::newRow("a lone surrogate in the window's text")
+        << utf8 << QByteArray("#  a\r\n") << QByteArray("#  a\r\n#  b\r\n")
+        << QStringLiteral("#  z") + surrogate + QStringLiteral("\r\n#  a")
+        << QStringLiteral("#  z") + surrogate + QStringLiteral("\r\n#  a\r\n#  b") << crLf;
+}
+
+void TestOutsideMerge::writtenAsItsText()
+{
+    QFETCH(lists::Encoding, encoding);
+    QFETCH(QByteArray, known);
+    QFETCH(QByteArray, theirs);
+    QFETCH(QString, ours);
+    QFETCH(QString, merged);
+    QFETCH(lists::LineEnd, lineEnd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Shop.mv3"));
+    write(path, theirs);
+    const OutsideMerge::Result round = OutsideMerge::run(
+        {path, known, {{known, theirs}}, ours, encoding, lists::LineEnd::CrLf, {}, {}, {}, true});
+    QCOMPARE(round.merge.text, merged);
+    QCOMPARE(round.merge.lineEnd, lineEnd);
+    QVERIFY(round.written && round.written->ok);
+    lists::Encoding used = encoding;
+    const QByteArray bytes = lists::listFileBytes(merged, encoding, &used, lineEnd);
+    QCOMPARE(round.written->bytes, bytes);
+    QCOMPARE(round.written->written, used);
+    QCOMPARE(lists::readListFile(path).bytes, bytes);
+    QVERIFY(round.shown);
+    const lists::LinesChange change = lists::linesChange(ours, merged);
+    QCOMPARE(round.shown->text, change.text);
+    QCOMPARE(round.shown->lines, change.lines);
+    QCOMPARE(round.shown->changes, change.changes);
+    QCOMPARE(round.shown->counter, change.counter);
 }
 
 QTEST_GUILESS_MAIN(TestOutsideMerge)

@@ -92,6 +92,8 @@ private slots:
     void keeperWaitsAtStart();
     void keeperKeepsLargeFilesAside_data();
     void keeperKeepsLargeFilesAside();
+    void largeFileKeptAsRecovered_data();
+    void largeFileKeptAsRecovered();
     void clockJumpWhileInUse();
     void wrongClockDropsNothing_data();
     void wrongClockDropsNothing();
@@ -489,6 +491,38 @@ void TestVersionHistory::keeperKeepsLargeFilesAside()
     QVERIFY(keeper->keepText(f.list, textOf(large)));
     QCOMPARE(keeper->history().versions(f.list).first().time, keptAt);
     QCOMPARE(keeper->history().versions(f.list).size(), 1);
+}
+
+// Whatever its marks and line ends, a large file is kept as the text a recover reads of it.
+void TestVersionHistory::largeFileKeptAsRecovered_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    const QByteArray lines = largeFile("#  milk and bread");
+    QTest::newRow("a mark before the first line") << "\xef\xbb\xbf" + lines << textOf(lines);
+    QTest::newRow("a lone CR among CR LF")
+        << lines + "#  tea\r#  jam\r\n"
+        << textOf(lines) + QStringLiteral("\r\n#  tea\r\n#  jam");
+    QTest::newRow("a lone LF among CR LF, part of its line")
+        << lines + "#  tea\n#  jam\r\n"
+        << textOf(lines) + QStringLiteral("\r\n#  tea\n#  jam");
+    const QByteArray lf = largeFile("#  caf\xc3\xa9", "\n");
+    QTest::newRow("beyond ASCII, LF line ends") << lf << textOf(lf);
+    const QByteArray windows1252 = largeFile("#  caf\xe9");
+    QTest::newRow("Windows-1252") << windows1252 << QString::fromLatin1(windows1252.chopped(2));
+}
+
+void TestVersionHistory::largeFileKeptAsRecovered()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    Fixture f;
+    lists::VersionKeeper keeper(
+        f.folder, f.dir.path(), [&f] { return f.now; }, [](const QString &) {}, 0);
+    keeper.keepBytes(f.list, file);
+    const QList<lists::ListVersion> versions = keeper.history().versions(f.list);
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(keeper.history().read(f.list, versions.first().id), text);
 }
 
 void TestVersionHistory::clockJumpWhileInUse()

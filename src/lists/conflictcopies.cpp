@@ -72,16 +72,36 @@ QStringList linesOfText(const QString &text)
     return text.split(QLatin1Char('\n'));
 }
 
+Utf8Lines utf8LinesOfText(QByteArray utf8)
+{
+    Utf8Lines text{std::move(utf8), {}};
+    QByteArrayView rest(text.text);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    if (rest.isEmpty())
+        return text;
+    const QByteArrayView end
+        = rest.contains("\r\n") ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    for (qsizetype at = 0;;) {
+        const qsizetype next = rest.indexOf(end, at);
+        const qsizetype stop = next < 0 ? rest.size() : next;
+        text.lines.append(QByteArray::fromRawData(rest.data() + at, stop - at));
+        if (next < 0)
+            return text;
+        at = next + end.size();
+    }
+}
+
 namespace {
 
 // Lines of the list the merge no longer holds, each counted as often as it went.
-int linesRemoved(const QStringList &list, const QStringList &merged)
+template <typename Line> int linesRemoved(const QList<Line> &list, const QList<Line> &merged)
 {
-    QHash<QString, int> left;
-    for (const QString &line : merged)
+    QHash<Line, int> left;
+    for (const Line &line : merged)
         ++left[line];
     int removed = 0;
-    for (const QString &line : list) {
+    for (const Line &line : list) {
         auto found = left.find(line);
         if (found == left.end() || found.value() == 0)
             ++removed;
@@ -91,24 +111,55 @@ int linesRemoved(const QStringList &list, const QStringList &merged)
     return removed;
 }
 
+// The merge over the best of the versions `next` gives, the one it was made over kept in `base`.
+template <typename Line, typename Version, typename Next, typename LinesOf>
+std::optional<BasicLineMerge<Line>> bestMerge(const Next &next, const LinesOf &linesOf,
+                                              const QList<Line> &list, const QList<Line> &copy,
+                                              Version &base)
+{
+    if (list == copy)
+        return BasicLineMerge<Line>{list, 0, 0};
+    std::optional<BasicLineMerge<Line>> best;
+    while (std::optional<Version> version = next()) {
+        const QList<Line> &lines = linesOf(*version);
+        if (lines == list || lines == copy)
+            continue;
+        BasicLineMerge<Line> merged = mergeLines(lines, list, copy);
+        if (merged.conflicts == 0) {
+            base = *std::move(version);
+            return merged;
+        }
+        if (!best || merged.conflictLines < best->conflictLines) {
+            best = std::move(merged);
+            base = *std::move(version);
+        }
+    }
+    return best;
+}
+
+template <typename Line, typename Merge>
+CopyVerdict verdictOf(const std::optional<Merge> &merged, const QList<Line> &list)
+{
+    if (!merged)
+        return CopyVerdict::NoBase;
+    const int removed = linesRemoved(list, merged->lines);
+    return removed > list.size() - removed ? CopyVerdict::RemovesMost : CopyVerdict::Merge;
+}
+
 } // namespace
 
 std::optional<LineMerge> mergeConflictCopy(const QList<QStringList> &versions,
                                            const QStringList &list, const QStringList &copy)
 {
-    if (list == copy)
-        return LineMerge{list, 0, 0};
-    std::optional<LineMerge> best;
-    for (const QStringList &base : versions) {
-        if (base == list || base == copy)
-            continue;
-        LineMerge merged = mergeLines(base, list, copy);
-        if (merged.conflicts == 0)
-            return merged;
-        if (!best || merged.conflictLines < best->conflictLines)
-            best = std::move(merged);
-    }
-    return best;
+    qsizetype next = 0;
+    QStringList base;
+    return bestMerge(
+        [&]() -> std::optional<QStringList> {
+            if (next == versions.size())
+                return std::nullopt;
+            return versions.at(next++);
+        },
+        [](const QStringList &lines) -> const QStringList & { return lines; }, list, copy, base);
 }
 
 bool copyTooLarge(qint64 copyBytes, qint64 listBytes)
@@ -128,12 +179,34 @@ CopyMerge judgeConflictCopy(const QList<QStringList> &versions, const QStringLis
     if (copyTooLarge(copyBytes, listBytes))
         return {CopyVerdict::TooLarge, std::nullopt};
     std::optional<LineMerge> merged = mergeConflictCopy(versions, list, copy);
-    if (!merged)
-        return {CopyVerdict::NoBase, std::nullopt};
-    const int removed = linesRemoved(list, merged->lines);
-    if (removed > list.size() - removed)
-        return {CopyVerdict::RemovesMost, std::nullopt};
-    return {CopyVerdict::Merge, std::move(merged)};
+    const CopyVerdict verdict = verdictOf(merged, list);
+    if (verdict != CopyVerdict::Merge)
+        return {verdict, std::nullopt};
+    return {verdict, std::move(merged)};
+}
+
+Utf8CopyMerge judgeConflictCopy(const NextVersion &versions, const QByteArrayList &list,
+                                const QByteArrayList &copy, qint64 listBytes, qint64 copyBytes,
+                                bool ownedAlike)
+{
+    Utf8CopyMerge judged;
+    if (!ownedAlike) {
+        judged.verdict = CopyVerdict::NotOurs;
+        return judged;
+    }
+    if (copyTooLarge(copyBytes, listBytes)) {
+        judged.verdict = CopyVerdict::TooLarge;
+        return judged;
+    }
+    std::optional<Utf8LineMerge> merged = bestMerge(
+        versions, [](const Utf8Lines &version) -> const QByteArrayList & { return version.lines; },
+        list, copy, judged.base);
+    judged.verdict = verdictOf(merged, list);
+    if (judged.verdict == CopyVerdict::Merge)
+        judged.merge = std::move(merged);
+    else
+        judged.base = {};
+    return judged;
 }
 
 } // namespace lists

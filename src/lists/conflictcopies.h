@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lists {
@@ -30,6 +31,17 @@ std::optional<ConflictCopy> conflictCopyOf(const QString &fileName);
 
 /** The lines of a list text (joined by CR LF as lists store them, or by LF). */
 QStringList linesOfText(const QString &text);
+
+/** A list's text as its UTF-8, and its lines as linesOfText() splits them: views into it. */
+struct Utf8Lines
+{
+    QByteArray text;
+    QByteArrayList lines;
+};
+/** The lines of the text whose UTF-8 this is, a leading mark left out as a decode leaves it. */
+Utf8Lines utf8LinesOfText(QByteArray utf8);
+/** Versions of a list, the newest first, each read only when asked for; none once all were. */
+using NextVersion = std::function<std::optional<Utf8Lines>()>;
 
 /**
  * Merges a conflict copy into its list over the base that fits them best among earlier
@@ -59,6 +71,13 @@ struct CopyMerge
     std::optional<LineMerge> merge; // with Merge
 };
 
+struct Utf8CopyMerge
+{
+    CopyVerdict verdict = CopyVerdict::NoBase;
+    std::optional<Utf8LineMerge> merge; // with Merge
+    Utf8Lines base;                     // what the merge's lines may be views into
+};
+
 /** Whether a copy of this size is too large to be taken for a version of its list. */
 bool copyTooLarge(qint64 copyBytes, qint64 listBytes);
 
@@ -70,5 +89,12 @@ bool copyTooLarge(qint64 copyBytes, qint64 listBytes);
 CopyMerge judgeConflictCopy(const QList<QStringList> &versions, const QStringList &list,
                             const QStringList &copy, qint64 listBytes, qint64 copyBytes,
                             bool ownedAlike);
+/**
+ * The same of lines given as UTF-8, over versions read one at a time: only the best base so far
+ * and the one being tried are held.
+ */
+Utf8CopyMerge judgeConflictCopy(const NextVersion &versions, const QByteArrayList &list,
+                                const QByteArrayList &copy, qint64 listBytes, qint64 copyBytes,
+                                bool ownedAlike);
 
 } // namespace lists

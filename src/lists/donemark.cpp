@@ -28,6 +28,25 @@ QString withDone(const QString &line, bool done)
     return marked;
 }
 
+bool isDoneItem(QByteArrayView line)
+{
+    // The marks are ASCII: as Latin-1 their bytes are their characters.
+    const QLatin1StringView latin1(line);
+    return latin1.startsWith(itemPrefix) && latin1.sliced(itemPrefix.size()).startsWith(doneMark);
+}
+
+QByteArray withDone(const QByteArray &line, bool done)
+{
+    if (!QLatin1StringView(line).startsWith(itemPrefix) || isDoneItem(line) == done)
+        return line;
+    QByteArray marked = line;
+    if (done)
+        marked.insert(itemPrefix.size(), doneMark.toLatin1());
+    else
+        marked.remove(itemPrefix.size(), doneMark.size());
+    return marked;
+}
+
 QStringList withDoneItemsBlanked(QStringList lines)
 {
     for (QString &line : lines) {

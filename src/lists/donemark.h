@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -21,6 +23,9 @@ bool isItem(QStringView line);
 bool isDoneItem(QStringView line);
 /** The line with the done mark put in or taken out; a line that is no item stays as it is. */
 QString withDone(const QString &line, bool done);
+/** The same two of a line given as its UTF-8 (or any ASCII-compatible) bytes. */
+bool isDoneItem(QByteArrayView line);
+QByteArray withDone(const QByteArray &line, bool done);
 /**
  * The lines with each done item made as many characters that no search matches, so that a
  * search through the lines shown finds the same places as one through all of them.

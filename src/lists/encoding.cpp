@@ -114,6 +114,25 @@ std::optional<Encoding> eightBitEncoding(const QByteArray &bytes)
     return QByteArrayView(bytes).isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype length = 0;
+    for (const char c : utf8) {
+        const auto byte = uchar(c);
+        // Each character starts with a byte that continues none; from U+10000 on it takes two.
+        length += (byte & 0xC0) != 0x80;
+        length += byte >= 0xF0;
+    }
+    return length;
+}
+
+QString decodeUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                     | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 std::optional<QByteArray> encode(const QString &text, Encoding encoding)
 {
     switch (encoding) {

@@ -40,6 +40,12 @@ DecodedText decode(const QByteArray &bytes);
  */
 std::optional<Encoding> eightBitEncoding(const QByteArray &bytes);
 
+/** The length in UTF-16 of a text given as valid UTF-8. */
+qsizetype utf16Length(QByteArrayView utf8);
+
+/** Valid UTF-8 as its text, a leading byte-order mark kept as the character it is. */
+QString decodeUtf8(QByteArrayView utf8);
+
 /**
  * The text in the given encoding, UTF-16 with its byte-order mark unless bare; nothing when
  * a character has no place in it.

@@ -1,6 +1,7 @@
 #include "lists/linemerge.h"
 
 #include "lists/donemark.h"
+#include "lists/encoding.h"
 
 #include <QHash>
 
@@ -14,11 +15,23 @@ namespace lists {
 
 namespace {
 
+bool sameLine(const QString &x, const QString &y)
+{
+    return x.size() == y.size()
+           && (x.constData() == y.constData()
+               || std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(QChar)) == 0);
+}
+
+bool sameLine(const QByteArray &x, const QByteArray &y)
+{
+    return x == y;
+}
+
 // A run of lines of one version: the diff compares these first, then the lines of the runs
 // that differ, so the work grows with the list's length and not its length times the changes.
-struct Chunk
+template <typename Line> struct Chunk
 {
-    const QStringList *lines = nullptr;
+    const QList<Line> *lines = nullptr;
     qsizetype first = 0;
     qsizetype last = 0;
     quint64 hash = 0;
@@ -29,23 +42,29 @@ struct Chunk
         if (a.hash != b.hash || a.size() != b.size())
             return false;
         for (qsizetype i = 0; i < a.size(); ++i) {
-            const QString &x = a.lines->at(a.first + i);
-            const QString &y = b.lines->at(b.first + i);
-            if (x.size() != y.size())
+            if (!sameLine(a.lines->at(a.first + i), b.lines->at(b.first + i)))
                 return false;
-            if (x.constData() != y.constData()
-                && std::memcmp(x.constData(), y.constData(), size_t(x.size()) * sizeof(QChar))
-                       != 0) {
-                return false;
-            }
         }
         return true;
     }
 };
 
-// A quick hash of a line, eight bytes a step: Qt's own reads a byte at a time where it may
-// not use the processor's AES instructions, and took half a large merge's time. Chunks that
+// A quick hash of a line's UTF-16, eight bytes a step: Qt's own reads a byte at a time where it
+// may not use the processor's AES instructions, and took half a large merge's time. Chunks that
 // hash alike are still compared line by line.
+quint64 mixed(quint64 hash, quint64 word)
+{
+    return ((hash << 7) | (hash >> 57)) + word;
+}
+
+quint64 finished(quint64 hash)
+{
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 32;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 29);
+}
+
 quint64 lineHash(const QString &line)
 {
     const char *bytes = reinterpret_cast<const char *>(line.constData());
@@ -54,32 +73,52 @@ quint64 lineHash(const QString &line)
     for (; left >= 8; left -= 8, bytes += 8) {
         quint64 word;
         std::memcpy(&word, bytes, 8);
-        hash = ((hash << 7) | (hash >> 57)) + word;
+        hash = mixed(hash, word);
     }
     quint64 word = 0;
     std::memcpy(&word, bytes, left);
-    hash = (((hash << 7) | (hash >> 57)) + word) * 0xff51afd7ed558ccdULL;
-    hash ^= hash >> 32;
-    hash *= 0xc4ceb9fe1a85ec53ULL;
-    return hash ^ (hash >> 29);
+    return finished(mixed(hash, word));
+}
+
+// The same value as for the line decoded: the cuts between chunks, and so the diff, are those
+// of the text.
+quint64 lineHash(const QByteArray &utf8)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(utf8.constData());
+    const size_t size = size_t(utf8.size());
+    if (!std::all_of(bytes, bytes + size, [](uchar c) { return c < 0x80; }))
+        return lineHash(decodeUtf8(utf8));
+    // ASCII: each byte one UTF-16 unit, laid out in the word as the text's would be.
+    const auto word = [](const uchar *from, size_t count) {
+        char16_t units[4] = {};
+        std::copy(from, from + count, units);
+        quint64 packed = 0;
+        std::memcpy(&packed, units, count * sizeof(char16_t));
+        return packed;
+    };
+    quint64 hash = size * sizeof(char16_t);
+    size_t at = 0;
+    for (; at + 4 <= size; at += 4)
+        hash = mixed(hash, word(bytes + at, 4));
+    return finished(mixed(hash, word(bytes + at, size - at)));
 }
 
 // Cuts after each line whose hash ends in four zero bits, about 16 lines a chunk: the cuts
 // follow the text, so a change moves no cut but its own. Runs of one line repeated are cut
 // at 64 lines.
-std::vector<Chunk> chunks(const QStringList &lines)
+template <typename Line> std::vector<Chunk<Line>> chunks(const QList<Line> &lines)
 {
     constexpr qsizetype longest = 64;
-    std::vector<Chunk> out;
+    std::vector<Chunk<Line>> out;
     out.reserve(size_t(lines.size() / 12 + 1));
-    Chunk chunk{&lines, 0, 0, 0};
+    Chunk<Line> chunk{&lines, 0, 0, 0};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const quint64 hash = lineHash(lines.at(i));
         chunk.hash = chunk.hash * 31 + hash;
         chunk.last = i + 1;
         if ((hash & 15) == 0 || chunk.size() == longest) {
             out.push_back(chunk);
-            chunk = Chunk{&lines, i + 1, i + 1, 0};
+            chunk = Chunk<Line>{&lines, i + 1, i + 1, 0};
         }
     }
     if (chunk.size() > 0)
@@ -117,8 +156,8 @@ enum class Step { Common, Removed, Added };
 
 // dtl's diff of a with b, given to `step` as runs: lines in both, only in a, only in b. In a
 // run of changes the lines of a come first.
-template <typename StepFunction>
-void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChunks,
+template <typename Line, typename StepFunction>
+void diffLines(const std::vector<Chunk<Line>> &aChunks, const std::vector<Chunk<Line>> &bChunks,
                StepFunction given)
 {
     // Runs of changes gathered, to give the lines of a first: dtl's own way to order them
@@ -143,9 +182,9 @@ void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChu
         }
     };
 
-    static const QStringList none;
-    const QStringList &a = aChunks.empty() ? none : *aChunks.front().lines;
-    const QStringList &b = bChunks.empty() ? none : *bChunks.front().lines;
+    static const QList<Line> none;
+    const QList<Line> &a = aChunks.empty() ? none : *aChunks.front().lines;
+    const QList<Line> &b = bChunks.empty() ? none : *bChunks.front().lines;
     const auto refine = [&](qsizetype aFirst, qsizetype aLast, qsizetype bFirst, qsizetype bLast) {
         const auto replaced = [&] {
             if (aFirst < aLast)
@@ -156,9 +195,9 @@ void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChu
         if (aFirst == aLast || bFirst == bLast)
             return replaced();
         qint64 left = comparisonBudget;
-        dtl::Diff<QString, QStringList, BudgetedCompare<QString>> diff(
+        dtl::Diff<Line, QList<Line>, BudgetedCompare<Line>> diff(
             a.mid(aFirst, aLast - aFirst), b.mid(bFirst, bLast - bFirst), false,
-            BudgetedCompare<QString>(&left));
+            BudgetedCompare<Line>(&left));
         diff.compose();
         if (left <= 0)
             return replaced();
@@ -171,8 +210,8 @@ void diffLines(const std::vector<Chunk> &aChunks, const std::vector<Chunk> &bChu
     };
 
     qint64 left = comparisonBudget;
-    dtl::Diff<Chunk, std::vector<Chunk>, BudgetedCompare<Chunk>> diff(
-        aChunks, bChunks, BudgetedCompare<Chunk>(&left));
+    dtl::Diff<Chunk<Line>, std::vector<Chunk<Line>>, BudgetedCompare<Chunk<Line>>> diff(
+        aChunks, bChunks, BudgetedCompare<Chunk<Line>>(&left));
     diff.compose();
     if (left <= 0) {
         step(Step::Removed, a.size());
@@ -217,7 +256,8 @@ struct Hunk
     bool ours = false;
 };
 
-std::vector<Hunk> changes(const std::vector<Chunk> &base, const QStringList &side, bool ours)
+template <typename Line>
+std::vector<Hunk> changes(const std::vector<Chunk<Line>> &base, const QList<Line> &side, bool ours)
 {
     std::vector<Hunk> hunks;
     Hunk hunk{0, 0, 0, 0, ours};
@@ -266,19 +306,21 @@ struct Origin
     qsizetype index;
 };
 
-class Merger
+template <typename Line> class Merger
 {
 public:
-    Merger(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+    using Lines = QList<Line>;
+
+    Merger(const Lines &base, const Lines &ours, const Lines &theirs)
         : m_base(base)
         , m_ours(ours)
         , m_theirs(theirs)
     {
     }
 
-    LineMerge merge()
+    BasicLineMerge<Line> merge()
     {
-        const std::vector<Chunk> baseChunks = chunks(m_base);
+        const std::vector<Chunk<Line>> baseChunks = chunks(m_base);
         m_ourHunks = changes(baseChunks, m_ours, true);
         m_theirHunks = changes(baseChunks, m_theirs, false);
         const std::vector<Hunk> &ourHunks = m_ourHunks;
@@ -319,19 +361,16 @@ public:
 private:
     void take(Side side, qsizetype index)
     {
-        const QStringList &from = side == Side::Base   ? m_base
-                                  : side == Side::Ours ? m_ours
-                                                       : m_theirs;
+        const Lines &from = side == Side::Base ? m_base : side == Side::Ours ? m_ours : m_theirs;
         m_result.lines.append(from.at(index));
         m_origins.push_back({side, index});
     }
 
     // One side's lines for base [start, end), given its hunks there.
-    QStringList version(const std::vector<Hunk> &group, bool ours, qsizetype start,
-                        qsizetype end) const
+    Lines version(const std::vector<Hunk> &group, bool ours, qsizetype start, qsizetype end) const
     {
-        const QStringList &side = ours ? m_ours : m_theirs;
-        QStringList lines;
+        const Lines &side = ours ? m_ours : m_theirs;
+        Lines lines;
         qsizetype b = start;
         for (const Hunk &h : group) {
             if (h.ours != ours)
@@ -371,7 +410,7 @@ private:
             }
         }
         const qsizetype before = m_result.lines.size();
-        QHash<QString, int> oursWrote;
+        QHash<Line, int> oursWrote;
         qsizetype b = start;
         const auto keepBaseUntil = [&](qsizetype until) {
             for (; b < until; ++b) {
@@ -406,24 +445,24 @@ private:
         m_result.conflictLines += int(m_result.lines.size() - before);
     }
 
-    const QStringList &m_base;
-    const QStringList &m_ours;
-    const QStringList &m_theirs;
-    LineMerge m_result;
+    const Lines &m_base;
+    const Lines &m_ours;
+    const Lines &m_theirs;
+    BasicLineMerge<Line> m_result;
     std::vector<Origin> m_origins;
     std::vector<Hunk> m_ourHunks;
     std::vector<Hunk> m_theirHunks;
 };
 
 // A version's lines with their done marks taken off, and the marks.
-struct Unmarked
+template <typename Line> struct Unmarked
 {
-    explicit Unmarked(const QStringList &marked)
+    explicit Unmarked(const QList<Line> &marked)
         : original(marked)
     {
         lines.reserve(marked.size());
         done.reserve(size_t(marked.size()));
-        for (const QString &line : marked) {
+        for (const Line &line : marked) {
             const bool isDone = isDoneItem(line);
             lines.append(isDone ? withDone(line, false) : line);
             done.push_back(isDone);
@@ -431,8 +470,8 @@ struct Unmarked
         }
     }
 
-    const QStringList &original;
-    QStringList lines;
+    const QList<Line> &original;
+    QList<Line> lines;
     std::vector<bool> done;
     bool any = false;
 };
@@ -477,11 +516,13 @@ std::vector<qsizetype> baseLines(const std::vector<Hunk> &hunks, qsizetype baseS
 // A mark is a change of its own: the lines are merged without their marks, then each line of
 // the result keeps the mark of the line it came from, unless the other side (or either, for a
 // line of the base) ticked or unticked the line it stands for while leaving its text be.
-LineMerge mergeMarked(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+template <typename Line>
+BasicLineMerge<Line> mergeMarked(const QList<Line> &base, const QList<Line> &ours,
+                                 const QList<Line> &theirs)
 {
-    const Unmarked versions[] = {Unmarked(base), Unmarked(ours), Unmarked(theirs)};
-    Merger merger(versions[0].lines, versions[1].lines, versions[2].lines);
-    LineMerge merged = merger.merge();
+    const Unmarked<Line> versions[] = {Unmarked(base), Unmarked(ours), Unmarked(theirs)};
+    Merger<Line> merger(versions[0].lines, versions[1].lines, versions[2].lines);
+    BasicLineMerge<Line> merged = merger.merge();
     const qsizetype baseSize = base.size();
     const std::vector<qsizetype> kept[]
         = {{}, keptLines(merger.hunks(true), baseSize), keptLines(merger.hunks(false), baseSize)};
@@ -493,7 +534,7 @@ LineMerge mergeMarked(const QStringList &base, const QStringList &ours, const QS
     for (qsizetype i = 0; i < merged.lines.size(); ++i) {
         const Origin origin = merger.origins()[size_t(i)];
         const int side = int(origin.side);
-        const Unmarked &from = versions[side];
+        const Unmarked<Line> &from = versions[side];
         const bool own = from.done[size_t(origin.index)];
         bool done = own;
         const qsizetype b = side == 0 ? origin.index : standsFor[side][size_t(origin.index)];
@@ -505,31 +546,32 @@ LineMerge mergeMarked(const QStringList &base, const QStringList &ours, const QS
                 && own == baseDone[size_t(b)])
                 done = versions[other].done[size_t(line)];
         }
-        const QString &original = from.original.at(origin.index);
+        const Line &original = from.original.at(origin.index);
         merged.lines[i] = done == own ? original : withDone(original, done);
     }
     return merged;
 }
 
-} // namespace
-
-LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+template <typename Line>
+BasicLineMerge<Line> mergeAny(const QList<Line> &base, const QList<Line> &ours,
+                              const QList<Line> &theirs)
 {
     // The common cases of an outside change: one side left the base as it was.
     if (ours == base || ours == theirs)
         return {theirs, 0, 0};
     if (theirs == base)
         return {ours, 0, 0};
-    const auto marked = [](const QStringList &lines) {
+    const auto marked = [](const QList<Line> &lines) {
         return std::any_of(lines.cbegin(), lines.cend(),
-                           [](const QString &line) { return isDoneItem(line); });
+                           [](const Line &line) { return isDoneItem(line); });
     };
     if (marked(base) || marked(ours) || marked(theirs))
         return mergeMarked(base, ours, theirs);
-    return Merger(base, ours, theirs).merge();
+    return Merger<Line>(base, ours, theirs).merge();
 }
 
-QList<LineChange> lineChanges(const QStringList &before, const QStringList &after)
+template <typename Line>
+QList<LineChange> changesAny(const QList<Line> &before, const QList<Line> &after)
 {
     QList<LineChange> found;
     LineChange change;
@@ -549,6 +591,29 @@ QList<LineChange> lineChanges(const QStringList &before, const QStringList &afte
     if (open)
         found.append(change);
     return found;
+}
+
+} // namespace
+
+LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QStringList &theirs)
+{
+    return mergeAny(base, ours, theirs);
+}
+
+Utf8LineMerge mergeLines(const QByteArrayList &base, const QByteArrayList &ours,
+                         const QByteArrayList &theirs)
+{
+    return mergeAny(base, ours, theirs);
+}
+
+QList<LineChange> lineChanges(const QStringList &before, const QStringList &after)
+{
+    return changesAny(before, after);
+}
+
+QList<LineChange> lineChanges(const QByteArrayList &before, const QByteArrayList &after)
+{
+    return changesAny(before, after);
 }
 
 QList<FollowedLine> followLines(const QStringList &before, const QStringList &after)
@@ -583,8 +648,8 @@ QStringList addMissingLines(const QStringList &list, const QStringList &copy)
 {
     // Lines are compared without their done marks: an item the list holds, ticked or not, is
     // not missing however the copy marks it.
-    const QStringList listLines = Unmarked(list).lines;
-    const QStringList copyLines = Unmarked(copy).lines;
+    const QStringList listLines = Unmarked<QString>(list).lines;
+    const QStringList copyLines = Unmarked<QString>(copy).lines;
     // A line the list holds elsewhere (moved, say) is not missing: only the copies beyond the
     // list's own count are.
     QHash<QString, int> missing;

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QStringList>
 
 namespace lists {
 
 /** The result of merging two versions of a list that both came from one base. */
-struct LineMerge
+template <typename Line> struct BasicLineMerge
 {
-    QStringList lines;
+    QList<Line> lines;
     int conflicts = 0;     // places where both sides changed the same lines, each differently
     int conflictLines = 0; // lines of `lines` at those places
 };
+using LineMerge = BasicLineMerge<QString>;
+/** Lines as their UTF-8 bytes. */
+using Utf8LineMerge = BasicLineMerge<QByteArray>;
 
 /**
  * Merges ours and theirs, both changed from base, line by line, as git's three-way merge
@@ -31,6 +35,12 @@ struct LineMerge
  * Two diffs of base with each side, in time linear in the size while the changes are few.
  */
 LineMerge mergeLines(const QStringList &base, const QStringList &ours, const QStringList &theirs);
+/**
+ * The same merge of lines given as valid UTF-8, each line's bytes (views into the files' own
+ * bytes need no copy): the lines of the merge of the same lines decoded, as UTF-8.
+ */
+Utf8LineMerge mergeLines(const QByteArrayList &base, const QByteArrayList &ours,
+                         const QByteArrayList &theirs);
 
 /**
  * For a copy of a list with no known base: the list with the copy's lines that it lacks
@@ -62,6 +72,8 @@ struct LineChange
 
 /** What makes `after` of `before`, first to last, by the same diff as mergeLines. */
 QList<LineChange> lineChanges(const QStringList &before, const QStringList &after);
+/** The same of lines given as valid UTF-8, as for mergeLines. */
+QList<LineChange> lineChanges(const QByteArrayList &before, const QByteArrayList &after);
 
 /**
  * Each line of `before` followed into `after` by the same diff as mergeLines: a caret, a

@@ -307,6 +307,31 @@ QStringList lineViewsOf(const ListFile &read)
     return lines;
 }
 
+QByteArrayList utf8FileLineViews(const QByteArray &bytes)
+{
+    QByteArrayList lines;
+    forEachUtf8Line(bytes, [&](QByteArrayView line) {
+        lines.append(QByteArray::fromRawData(line.data(), line.size()));
+        return true;
+    });
+    return lines;
+}
+
+QByteArray joinedByCrLf(const QByteArrayList &lines, qsizetype room)
+{
+    qsizetype size = room + 2 * lines.size();
+    for (const QByteArray &line : lines)
+        size += line.size();
+    QByteArray text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines.at(i);
+    }
+    return text;
+}
+
 std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
@@ -449,6 +474,25 @@ LoadedText loadedText(const QStringList &lines)
     return loaded;
 }
 
+QByteArray loadedUtf8(const QByteArrayList &lines)
+{
+    const auto kept = [](QByteArrayView line) {
+        // Trimmed of blanks only, counted in UTF-16 as a load counts it.
+        while (line.startsWith(' '))
+            line = line.sliced(1);
+        while (line.endsWith(' '))
+            line.chop(1);
+        return line.size() > 1 && utf16Length(line) > 1;
+    };
+    QByteArrayList shown;
+    shown.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == 0 || kept(lines.at(i)))
+            shown.append(lines.at(i));
+    }
+    return joinedByCrLf(shown);
+}
+
 LoadedText recoveredText(const QStringList &lines)
 {
     LoadedText recovered;
@@ -477,6 +521,14 @@ QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used,
     if (used)
         *used = encoded ? encoding : Encoding::Utf8;
     return encoded ? *std::move(encoded) : withEnd.toUtf8();
+}
+
+QByteArray listFileUtf8(QByteArray text, LineEnd lineEnd)
+{
+    text += "\r\n";
+    if (lineEnd == LineEnd::Lf)
+        text.replace("\r\n", "\n");
+    return text;
 }
 
 WriteResult shownOnlyRefusal()

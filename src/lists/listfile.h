@@ -2,6 +2,7 @@
 
 #include "lists/encoding.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,37 @@ std::optional<QByteArrayView> recoveredUtf8(const QByteArray &bytes);
  * each line, so the file must outlive them.
  */
 QStringList lineViewsOf(const ListFile &read);
+/**
+ * Calls line() with each line of a list file's bytes that are UTF-8 text (eightBitEncoding()
+ * tells), as a view into them, as a read splits them, a leading mark left out; until it answers
+ * false. Whether every line was given.
+ */
+template <typename Line> bool forEachUtf8Line(QByteArrayView bytes, Line line)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // By the rules of forEachLine(): CR and LF are the same characters in UTF-8.
+    const bool crLf = bytes.contains("\r\n");
+    const char *data = bytes.data();
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && (c != '\n' || crLf))
+            continue;
+        if (!line(QByteArrayView(data + start, i - start)))
+            return false;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start >= size || line(QByteArrayView(data + start, size - start));
+}
+
+/** The same lines, each a view into the bytes, which must outlive them. */
+QByteArrayList utf8FileLineViews(const QByteArray &bytes);
+/** Lines joined by CR LF, as a list's text joins them, with room for `room` bytes more. */
+QByteArray joinedByCrLf(const QByteArrayList &lines, qsizetype room = 0);
 
 /**
  * The permission bits of the file a list's name leads to, where it may be followed to one:
@@ -131,6 +163,8 @@ std::optional<unsigned> listFileMode(const QString &path);
 LoadedText loadedText(const QStringList &lines);
 /** Recovering: every line, none left out. */
 LoadedText recoveredText(const QStringList &lines);
+/** The text loadedText() makes of lines given as UTF-8, as UTF-8. */
+QByteArray loadedUtf8(const QByteArrayList &lines);
 
 /** Why a write left the file as it was. */
 enum class WriteFault {
@@ -159,6 +193,9 @@ struct WriteResult
  */
 QByteArray listFileBytes(const QString &text, Encoding encoding, Encoding *used = nullptr,
                          LineEnd lineEnd = LineEnd::CrLf);
+
+/** listFileBytes() of a text given as its UTF-8, for a UTF-8 file. */
+QByteArray listFileUtf8(QByteArray text, LineEnd lineEnd);
 
 /**
  * Writes the list text followed by its line end, all or nothing: the file on disk is either

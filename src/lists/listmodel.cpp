@@ -150,6 +150,24 @@ QStringList lineViews(const QString &text)
     return lines;
 }
 
+QByteArrayList utf8TextLineViews(QByteArrayView utf8)
+{
+    QByteArrayList lines;
+    const char *data = utf8.data();
+    const qsizetype size = utf8.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != '\r')
+            continue;
+        lines.append(QByteArray::fromRawData(data + start, i - start));
+        if (i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(QByteArray::fromRawData(data + start, size - start));
+    return lines;
+}
+
 Stretch ListModel::keptLinesOf(const QString &text)
 {
     // Each line is a view into the text, kept whole here: a list of many short lines costs a
@@ -250,11 +268,18 @@ constexpr qsizetype mostChangesShown = 200;
 
 LinesChange linesChange(const QString &before, const QString &after)
 {
-    LinesChange change;
-    change.text = after;
-    change.lines = lineViews(change.text);
+    LinesChange change = linesChange(after, QList<LineChange>());
     change.changes = lineChanges(lineViews(before), change.lines);
-    change.counter = int(after.count(QLatin1String("\r\n")) + 1);
+    return change;
+}
+
+LinesChange linesChange(QString after, QList<LineChange> changes)
+{
+    LinesChange change;
+    change.text = std::move(after);
+    change.lines = lineViews(change.text);
+    change.changes = std::move(changes);
+    change.counter = int(change.text.count(QLatin1String("\r\n")) + 1);
     return change;
 }
 

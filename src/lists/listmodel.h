@@ -64,9 +64,13 @@ struct LinesChange
  * no string of its own for each, so the text must outlive them.
  */
 QStringList lineViews(const QString &text);
+/** The same of a text given as its UTF-8, views into its bytes. */
+QByteArrayList utf8TextLineViews(QByteArrayView utf8);
 
 /** The change from a list's text to another, each as a ListModel holds it. */
 LinesChange linesChange(const QString &before, const QString &after);
+/** The same where the changes from the lines before are known already. */
+LinesChange linesChange(QString after, QList<LineChange> changes);
 
 /**
  * The list shown, as its lines, with the encoding and line end of its file and the item

@@ -62,10 +62,46 @@ OutsideChanges::Apart OutsideChanges::whyApart(const ListFile &theirs, const QBy
     return again && *again == bytes ? Apart::No : Apart::Encoding;
 }
 
+bool OutsideChanges::mergesAsUtf8(const QString &ours, const OutsideChangeList &changes,
+                                  Encoding encoding)
+{
+    const auto utf8
+        = [](const QByteArray &bytes) { return eightBitEncoding(bytes) == Encoding::Utf8; };
+    return encoding == Encoding::Utf8 && ours.isValidUtf16()
+           && std::all_of(changes.begin(), changes.end(), [&](const OutsideChange &change) {
+                  return utf8(change.base) && utf8(change.theirs);
+              });
+}
+
+OutsideChanges::Utf8Merge
+OutsideChanges::mergeUtf8(const QByteArray &ours, const OutsideChangeList &changes, LineEnd lineEnd)
+{
+    Utf8Merge result{ours, 0, 0, lineEnd};
+    for (const OutsideChange &change : changes) {
+        // Made before the text it views into is replaced; with room for the file's last end.
+        const Utf8LineMerge merged
+            = mergeLines(utf8FileLineViews(change.base), utf8TextLineViews(result.text),
+                         utf8FileLineViews(change.theirs));
+        result.text = joinedByCrLf(merged.lines, 2);
+        result.overlaps += merged.conflicts;
+        result.lineEnd = parseListFile(change.theirs, ReadAs::Bytes).lineEnd;
+        ++result.taken;
+    }
+    return result;
+}
+
 OutsideChanges::Merge OutsideChanges::merge(const QString &ours, const OutsideChangeList &changes,
                                             Encoding encoding, LineEnd lineEnd)
 {
     Merge result;
+    if (mergesAsUtf8(ours, changes, encoding)) {
+        const Utf8Merge merged = mergeUtf8(ours.toUtf8(), changes, lineEnd);
+        result.taken = merged.taken;
+        result.text = decodeUtf8(merged.text);
+        result.overlaps = merged.overlaps;
+        result.lineEnd = merged.lineEnd;
+        return result;
+    }
     result.text = ours;
     result.lineEnd = lineEnd;
     for (const OutsideChange &change : changes) {

@@ -94,6 +94,26 @@ public:
     static Merge merge(const QString &ours, const OutsideChangeList &changes, Encoding encoding,
                        LineEnd lineEnd);
     /**
+     * Whether merge() may be made on the bytes themselves (mergeUtf8()): the list is UTF-8, the
+     * window's text goes to UTF-8 and back unchanged, and every version is UTF-8 text, so that
+     * none is kept apart.
+     */
+    static bool mergesAsUtf8(const QString &ours, const OutsideChangeList &changes,
+                             Encoding encoding);
+    struct Utf8Merge
+    {
+        QByteArray text; // the UTF-8 of merge()'s text, with room for the last line end
+        qsizetype taken = 0;
+        int overlaps = 0;
+        LineEnd lineEnd = LineEnd::CrLf;
+    };
+    /**
+     * merge() made on the window's text as UTF-8 and on each version's bytes, their lines
+     * views into them: none of them decoded, no string for a line.
+     */
+    static Utf8Merge mergeUtf8(const QByteArray &ours, const OutsideChangeList &changes,
+                               LineEnd lineEnd);
+    /**
      * The same into a file the window wrote and left before the last changes reached it;
      * neither side loses a line.
      */

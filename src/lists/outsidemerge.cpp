@@ -51,6 +51,8 @@ std::optional<QByteArray> HeldFile::read()
     m_readSize = qint64(info.st_size);
     m_readChangeNs = changeNs(info);
     QByteArray bytes;
+    // Room for what the file holds now, not grown piece by piece to half as much again.
+    bytes.reserve(qsizetype(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(bytes.size()));
@@ -112,6 +114,10 @@ OutsideMerge::Result OutsideMerge::run(Input input)
         result.read.reset();
     if (result.read && *result.read != input.known)
         OutsideChanges::takeNewest(result.changes, input.known, *result.read);
+    if (OutsideChanges::mergesAsUtf8(input.ours, result.changes, input.encoding)) {
+        mergeAsUtf8(input, *held, result);
+        return result;
+    }
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
     if (result.merge.apart != OutsideChanges::Apart::No)
         return result;
@@ -127,6 +133,37 @@ OutsideMerge::Result OutsideMerge::run(Input input)
                                                     result.merge.lineEnd, input.identity)
                                     : shownOnlyRefusal();
     return result;
+}
+
+void OutsideMerge::mergeAsUtf8(const Input &input, const HeldFile &held, Result &result)
+{
+    // The merge made once, as the bytes to write; the text shown and its change come of them,
+    // each input let go as soon as it is used.
+    QByteArray ours = input.ours.toUtf8();
+    OutsideChanges::Utf8Merge merged
+        = OutsideChanges::mergeUtf8(ours, result.changes, input.lineEnd);
+    result.merge.taken = merged.taken;
+    result.merge.overlaps = merged.overlaps;
+    result.merge.lineEnd = merged.lineEnd;
+    std::optional<QList<LineChange>> changes;
+    const bool cameMeanwhile = result.read && !held.isAsRead(input.path);
+    if (!cameMeanwhile && merged.text != ours)
+        changes = lineChanges(utf8TextLineViews(ours), utf8TextLineViews(merged.text));
+    ours = QByteArray();
+    result.merge.text = decodeUtf8(merged.text);
+    if (cameMeanwhile) {
+        result.cameMeanwhile = true;
+        return;
+    }
+    if (changes)
+        result.shown = linesChange(result.merge.text, *std::move(changes));
+    if (!input.writable) {
+        result.written = shownOnlyRefusal();
+        return;
+    }
+    result.written
+        = writeListBytes(input.path, listFileUtf8(std::move(merged.text), merged.lineEnd),
+                         Encoding::Utf8, input.identity);
 }
 
 OutsideMerge::OutsideMerge(Input input, QObject *parent)

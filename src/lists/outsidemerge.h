@@ -114,6 +114,9 @@ signals:
     void done();
 
 private:
+    /** The round's merge and write, made on the UTF-8 bytes themselves. */
+    static void mergeAsUtf8(const Input &input, const HeldFile &held, Result &result);
+
     Input m_input;
     Result m_result;
     std::unique_ptr<QThread> m_thread;

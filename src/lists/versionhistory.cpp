@@ -364,6 +364,14 @@ QList<ListVersion> VersionHistory::versions(const QString &listPath, FirstLines 
 
 std::optional<QString> VersionHistory::read(const QString &listPath, const QString &id) const
 {
+    const std::optional<QByteArray> bytes = readUtf8(listPath, id);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QByteArray> VersionHistory::readUtf8(const QString &listPath, const QString &id) const
+{
     QString error;
     const Descriptor folder(openFolder(&error));
     if (folder.get() < 0 || id.contains(QLatin1Char('/')))
@@ -372,11 +380,11 @@ std::optional<QString> VersionHistory::read(const QString &listPath, const QStri
     const std::optional<Entry> entry = entryNamed(id);
     if (!entry || entry->list != listKey(listPath))
         return std::nullopt;
-    const std::optional<QByteArray> bytes = readAt(folder.get(), entry->name, maxBytes, true);
+    std::optional<QByteArray> bytes = readAt(folder.get(), entry->name, maxBytes, true);
     // A version cut short or changed since is not that version.
     if (!bytes || hexHash(*bytes) != entry->hash)
         return std::nullopt;
-    return QString::fromUtf8(*bytes);
+    return bytes;
 }
 
 HistoryResult VersionHistory::rename(const QString &fromPath, const QString &toPath)

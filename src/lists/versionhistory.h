@@ -72,6 +72,8 @@ public:
     QList<ListVersion> versions(const QString &listPath, FirstLines firstLines = With) const;
     /** A version's text, when it is one of this list's and whole. */
     std::optional<QString> read(const QString &listPath, const QString &id) const;
+    /** The same as the UTF-8 it is kept as. */
+    std::optional<QByteArray> readUtf8(const QString &listPath, const QString &id) const;
     /** The history of a list that was renamed follows it. */
     HistoryResult rename(const QString &fromPath, const QString &toPath);
     /** Whether the folder is fit to hold versions; made when missing. */

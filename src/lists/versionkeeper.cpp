@@ -16,17 +16,37 @@ namespace lists {
 
 namespace {
 
-/** The length in UTF-16 of a text given as valid UTF-8. */
-qsizetype utf16Length(QByteArrayView utf8)
+qsizetype indexOfCrLf(QStringView text, qsizetype from)
 {
-    qsizetype length = 0;
-    for (const char c : utf8) {
-        const auto byte = uchar(c);
-        // Each character starts with a byte that continues none; from U+10000 on it takes two.
-        length += (byte & 0xC0) != 0x80;
-        length += byte >= 0xF0;
-    }
-    return length;
+    return text.indexOf(u"\r\n", from);
+}
+
+qsizetype indexOfCrLf(QLatin1StringView text, qsizetype from)
+{
+    return text.indexOf(QLatin1StringView("\r\n"), from);
+}
+
+qsizetype indexOfCrLf(QUtf8StringView text, qsizetype from)
+{
+    return QByteArrayView(text.data(), text.size()).indexOf("\r\n", from);
+}
+
+// Whether a text is the lines of a file's UTF-8 bytes joined by CR LF, each line compared where
+// it stands, up to the first that differs.
+template <typename View> bool isJoinOf(View text, const QByteArray &bytes)
+{
+    qsizetype at = 0; // where the text's next line begins; none once its last was compared
+    const bool all = forEachUtf8Line(bytes, [&](QByteArrayView line) {
+        if (at < 0)
+            return false;
+        const qsizetype end = indexOfCrLf(text, at);
+        const qsizetype stop = end < 0 ? text.size() : end;
+        if (!QAnyStringView::equal(text.sliced(at, stop - at), QUtf8StringView(line)))
+            return false;
+        at = end < 0 ? -1 : end + 2;
+        return true;
+    });
+    return all && at < 0;
 }
 
 /** Whether a text is the version kept last: that text, or else the file's bytes it was kept as. */
@@ -35,8 +55,11 @@ bool isKept(QAnyStringView text, const QString &keptText, const QByteArray &kept
     if (!keptText.isNull())
         return QAnyStringView::equal(text, keptText);
     // Kept as the file's own bytes: compared with them, never decoded again.
-    const std::optional<QByteArrayView> utf8 = recoveredUtf8(keptBytes);
-    return utf8 && !utf8->isEmpty() && QAnyStringView::equal(text, QUtf8StringView(*utf8));
+    if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(keptBytes))
+        return !utf8->isEmpty() && QAnyStringView::equal(text, QUtf8StringView(*utf8));
+    if (eightBitEncoding(keptBytes) != Encoding::Utf8)
+        return false;
+    return text.visit([&](auto view) { return isJoinOf(view, keptBytes); });
 }
 
 } // namespace
@@ -185,8 +208,15 @@ void VersionKeeper::keepAside(const QString &listPath, const QString &text, cons
         }
         if (!work.bytes.isEmpty()) {
             // Where the file's bytes are the version's UTF-8 already, they are written as they
-            // are, no copy of the list decoded or encoded again.
-            if (const std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes)) {
+            // are, no copy of the list decoded or encoded again; other UTF-8 (LF or lone CR
+            // line ends, a mark) only has its lines joined anew.
+            std::optional<QByteArrayView> utf8 = recoveredUtf8(work.bytes);
+            QByteArray joined;
+            if (!utf8 && eightBitEncoding(work.bytes) == Encoding::Utf8) {
+                joined = joinedByCrLf(utf8FileLineViews(work.bytes));
+                utf8 = joined;
+            }
+            if (utf8) {
                 if (utf8->isEmpty() || utf16Length(*utf8) > VersionHistory::maxBytes)
                     return;
                 if (isKept(QUtf8StringView(*utf8), work.keptText, work.keptBytes))
@@ -283,23 +313,69 @@ void VersionKeeper::keepCopyMerge(const QString &listPath, const QString &before
     keepText(ofCopies(listPath), merged);
 }
 
+namespace {
+
+// Each text kept under the list's name, and the copy's and the merge's under the copies' too;
+// the first failure if any.
+template <typename Text, typename Keep>
+HistoryResult keepEach(const QString &listPath, const QString &copiesPath, const Text &before,
+                       const Text &copyText, const Text &merged, const Keep &keep)
+{
+    HistoryResult first{true, {}};
+    const auto keepOne = [&](const QString &path, const Text &text) {
+        if (const HistoryResult kept = keep(path, text); !kept.ok && first.ok)
+            first = kept;
+    };
+    keepOne(listPath, before);
+    keepOne(listPath, copyText);
+    keepOne(listPath, merged);
+    keepOne(copiesPath, copyText);
+    keepOne(copiesPath, merged);
+    return first;
+}
+
+// The versions of a list that are not a copy's text nor merged from one, newest first.
+QStringList copyBaseIds(VersionHistory &history, const QString &listPath, const QString &copiesPath)
+{
+    QSet<QString> ofCopies;
+    for (const ListVersion &version : history.versions(copiesPath, VersionHistory::Without))
+        ofCopies.insert(version.hash);
+    // Enough to find the base of a copy made within days; older versions rarely are one.
+    constexpr int max = 50;
+    QStringList ids;
+    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
+        if (ids.size() == max)
+            break;
+        if (!ofCopies.contains(version.hash))
+            ids.append(version.id);
+    }
+    return ids;
+}
+
+} // namespace
+
 HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
                                            const QString &listPath, const QString &before,
                                            const QString &copyText, const QString &merged)
 {
-    HistoryResult first{true, {}};
-    const auto keep = [&](const QString &path, const QString &text) {
-        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
-            return;
-        if (const HistoryResult kept = history.keep(path, text, now); !kept.ok && first.ok)
-            first = kept;
-    };
-    keep(listPath, before);
-    keep(listPath, copyText);
-    keep(listPath, merged);
-    keep(ofCopies(listPath), copyText);
-    keep(ofCopies(listPath), merged);
-    return first;
+    return keepEach(listPath, ofCopies(listPath), before, copyText, merged,
+                    [&](const QString &path, const QString &text) {
+                        if (text.isEmpty() || text.size() > VersionHistory::maxBytes)
+                            return HistoryResult{true, {}};
+                        return history.keep(path, text, now);
+                    });
+}
+
+HistoryResult VersionKeeper::keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                           const QString &listPath, QByteArrayView before,
+                                           QByteArrayView copyText, QByteArrayView merged)
+{
+    return keepEach(listPath, ofCopies(listPath), before, copyText, merged,
+                    [&](const QString &path, QByteArrayView text) {
+                        if (text.isEmpty() || utf16Length(text) > VersionHistory::maxBytes)
+                            return HistoryResult{true, {}};
+                        return history.keepUtf8(path, text, now);
+                    });
 }
 
 QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
@@ -310,22 +386,24 @@ QList<QStringList> VersionKeeper::copyBases(const QString &listPath)
 
 QList<QStringList> VersionKeeper::copyBases(VersionHistory &history, const QString &listPath)
 {
-    QSet<QString> ofCopies;
-    for (const ListVersion &version :
-         history.versions(VersionKeeper::ofCopies(listPath), VersionHistory::Without))
-        ofCopies.insert(version.hash);
-    // Enough to find the base of a copy made within days; older versions rarely are one.
-    constexpr int max = 50;
     QList<QStringList> found;
-    for (const ListVersion &version : history.versions(listPath, VersionHistory::Without)) {
-        if (found.size() == max)
-            break;
-        if (ofCopies.contains(version.hash))
-            continue;
-        if (const std::optional<QString> text = history.read(listPath, version.id))
+    for (const QString &id : copyBaseIds(history, listPath, ofCopies(listPath))) {
+        if (const std::optional<QString> text = history.read(listPath, id))
             found.append(linesOfText(*text));
     }
     return found;
+}
+
+NextVersion VersionKeeper::copyBaseVersions(VersionHistory &history, const QString &listPath)
+{
+    return [&history, listPath, ids = copyBaseIds(history, listPath, ofCopies(listPath)),
+            next = qsizetype(0)]() mutable -> std::optional<Utf8Lines> {
+        while (next < ids.size()) {
+            if (std::optional<QByteArray> text = history.readUtf8(listPath, ids.at(next++)))
+                return utf8LinesOfText(*std::move(text));
+        }
+        return std::nullopt;
+    };
 }
 
 void VersionKeeper::rename(const QString &fromPath, const QString &toPath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/conflictcopies.h"
 #include "lists/versionhistory.h"
 
 #include <QByteArray>
@@ -67,6 +68,8 @@ public:
     QList<QStringList> copyBases(const QString &listPath);
     /** The same, read from a history on any one thread. */
     static QList<QStringList> copyBases(VersionHistory &history, const QString &listPath);
+    /** The same as UTF-8, each read only when asked for: the history must outlive it. */
+    static NextVersion copyBaseVersions(VersionHistory &history, const QString &listPath);
     /** A list was renamed: its versions follow it. */
     void rename(const QString &fromPath, const QString &toPath);
 
@@ -74,6 +77,10 @@ public:
     static HistoryResult keepCopyMerge(VersionHistory &history, const QDateTime &now,
                                        const QString &listPath, const QString &before,
                                        const QString &copyText, const QString &merged);
+    /** The same of texts given as their UTF-8. */
+    static HistoryResult keepCopyMerge(VersionHistory &history, const QDateTime &now,
+                                       const QString &listPath, QByteArrayView before,
+                                       QByteArrayView copyText, QByteArrayView merged);
 
     /**
      * Runs `work` on the history's thread after the versions kept so far, given the time it

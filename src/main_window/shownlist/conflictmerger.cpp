@@ -128,27 +128,80 @@ bool ConflictMerger::startMerge(const QString &copyFileName, const QString &list
 
 void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now)
 {
-    const lists::ListFile copy = lists::readListFile(work.copyPath, lists::ReadAs::Text);
+    // Read for their bytes: UTF-8 is merged as it is, never decoded.
+    const lists::ListFile copy = lists::readListFile(work.copyPath, lists::ReadAs::Bytes);
     if (!copy.read || copy.unwritable != lists::Unwritable::No)
         return;
     work.key = settledKey(work.copyFileName, copy.bytes);
     if (work.settled.contains(work.key))
         return;
     // The list shown is merged as the window holds it: of its file, only the bytes.
-    const lists::ListFile list
-        = lists::readListFile(work.path, work.shown ? lists::ReadAs::Bytes : lists::ReadAs::Text);
+    const lists::ListFile list = lists::readListFile(work.path, lists::ReadAs::Bytes);
     if (!list.read || list.unwritable != lists::Unwritable::No)
         return;
     work.read = true;
     work.copyBytes = copy.bytes;
-    const QStringList ours = work.shown ? lists::lineViews(work.ours) : lists::lineViewsOf(list);
-    const QStringList copyLines = lists::lineViewsOf(copy);
     // Anyone who may write the folder can name a file as a sync tool would.
     const bool ownedAlike
         = copy.identity.owner == list.identity.owner && list.identity.owner == ::geteuid();
-    lists::CopyMerge judged
-        = lists::judgeConflictCopy(lists::VersionKeeper::copyBases(history, work.historyPath), ours,
-                                   copyLines, list.bytes.size(), copy.bytes.size(), ownedAlike);
+    const bool asUtf8
+        = copy.encoding == lists::Encoding::Utf8
+          && (work.shown ? work.ours.isValidUtf16() : list.encoding == lists::Encoding::Utf8);
+    if (asUtf8)
+        mergeAsUtf8(work, history, now, copy, list, ownedAlike);
+    else
+        mergeAsText(work, history, now, copy, list, ownedAlike);
+}
+
+void ConflictMerger::mergeAsUtf8(Work &work, lists::VersionHistory &history, const QDateTime &now,
+                                 const lists::ListFile &copy, const lists::ListFile &list,
+                                 bool ownedAlike)
+{
+    const QByteArray shownUtf8 = work.shown ? work.ours.toUtf8() : QByteArray();
+    const QByteArrayList ours
+        = work.shown ? lists::utf8TextLineViews(shownUtf8) : lists::utf8FileLineViews(list.bytes);
+    const QByteArrayList copyLines = lists::utf8FileLineViews(copy.bytes);
+    lists::Utf8CopyMerge judged = lists::judgeConflictCopy(
+        lists::VersionKeeper::copyBaseVersions(history, work.historyPath), ours, copyLines,
+        list.bytes.size(), copy.bytes.size(), ownedAlike);
+    work.verdict = judged.verdict;
+    if (judged.verdict != lists::CopyVerdict::Merge)
+        return;
+    const QByteArray merged = lists::joinedByCrLf(judged.merge->lines, 2);
+    judged = {};
+    if (work.shown) {
+        const QString text = lists::decodeUtf8(merged);
+        work.change
+            = lists::linesChange(text, lists::lineChanges(ours, lists::utf8TextLineViews(merged)));
+        // Written here as the window would, unless another program changed the list since the
+        // window read it: that is the window's to merge first.
+        if (work.writable && list.bytes == work.known)
+            work.written
+                = lists::writeListFile(work.path, text, work.encoding, work.lineEnd, work.identity);
+    } else {
+        work.written = lists::writeListBytes(work.path, lists::listFileUtf8(merged, list.lineEnd),
+                                             lists::Encoding::Utf8, list.identity);
+        if (!work.written->ok)
+            return;
+    }
+    const QByteArray before = work.shown ? shownUtf8 : lists::loadedUtf8(ours);
+    lists::VersionKeeper::keepCopyMerge(history, now, work.historyPath, QByteArrayView(before),
+                                        QByteArrayView(lists::loadedUtf8(copyLines)),
+                                        QByteArrayView(merged));
+}
+
+void ConflictMerger::mergeAsText(Work &work, lists::VersionHistory &history, const QDateTime &now,
+                                 const lists::ListFile &copyRead, const lists::ListFile &listRead,
+                                 bool ownedAlike)
+{
+    const lists::ListFile copy = lists::parseListFile(copyRead.bytes, lists::ReadAs::Text);
+    const lists::ListFile list
+        = work.shown ? listRead : lists::parseListFile(listRead.bytes, lists::ReadAs::Text);
+    const QStringList ours = work.shown ? lists::lineViews(work.ours) : lists::lineViewsOf(list);
+    const QStringList copyLines = lists::lineViewsOf(copy);
+    lists::CopyMerge judged = lists::judgeConflictCopy(
+        lists::VersionKeeper::copyBases(history, work.historyPath), ours, copyLines,
+        listRead.bytes.size(), copyRead.bytes.size(), ownedAlike);
     work.verdict = judged.verdict;
     if (judged.verdict != lists::CopyVerdict::Merge)
         return;
@@ -157,14 +210,12 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
     const QString before = work.shown ? work.ours : lists::loadedText(ours).text;
     if (work.shown) {
         work.change = lists::linesChange(work.ours, text);
-        // Written here as the window would, unless another program changed the list since the
-        // window read it: that is the window's to merge first.
-        if (work.writable && list.bytes == work.known)
+        if (work.writable && listRead.bytes == work.known)
             work.written
                 = lists::writeListFile(work.path, text, work.encoding, work.lineEnd, work.identity);
     } else {
-        work.written
-            = lists::writeListFile(work.path, text, list.encoding, list.lineEnd, list.identity);
+        work.written = lists::writeListFile(work.path, text, listRead.encoding, listRead.lineEnd,
+                                            listRead.identity);
         if (!work.written->ok)
             return;
     }

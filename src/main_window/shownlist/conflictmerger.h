@@ -108,6 +108,14 @@ private:
     /** Starts the merge of one copy; false where it needs none. */
     bool startMerge(const QString &copyFileName, const QString &listFileName);
     static void makeMerge(Work &work, lists::VersionHistory &history, const QDateTime &now);
+    /** The merge of a UTF-8 copy into a UTF-8 list, made on their bytes. */
+    static void mergeAsUtf8(Work &work, lists::VersionHistory &history, const QDateTime &now,
+                            const lists::ListFile &copy, const lists::ListFile &list,
+                            bool ownedAlike);
+    /** The merge of any other, made on their decoded texts. */
+    static void mergeAsText(Work &work, lists::VersionHistory &history, const QDateTime &now,
+                            const lists::ListFile &copy, const lists::ListFile &list,
+                            bool ownedAlike);
     /** The copy's merge made: shown or written, the copy trashed, the next one begun. */
     void mergeMade(Work &work);
     /** Tells why a copy stays a list of its own. */
