@@ -19,6 +19,13 @@ qint64 changeNs(const struct stat &info)
     return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+// The round is made again from the newest, which a write now would replace; what was only added
+// to the file in place (`echo >>`) is read from it once ours has replaced it.
+bool cameMeanwhile(const HeldFile &held, const QString &path)
+{
+    return !held.isAsRead(path) && !held.isReplacedByWrite(path);
+}
+
 } // namespace
 
 HeldFile::HeldFile(const QString &path)
@@ -121,9 +128,7 @@ OutsideMerge::Result OutsideMerge::run(Input input)
     result.merge = OutsideChanges::merge(input.ours, result.changes, input.encoding, input.lineEnd);
     if (result.merge.apart != OutsideChanges::Apart::No)
         return result;
-    // Made again from the newest, which a write now would replace; what was only added to the
-    // file in place (`echo >>`) is read from it once ours has replaced it.
-    if (result.read && !held->isAsRead(input.path) && !held->isReplacedByWrite(input.path)) {
+    if (result.read && cameMeanwhile(*held, input.path)) {
         result.cameMeanwhile = true;
         return result;
     }
@@ -146,12 +151,12 @@ void OutsideMerge::mergeAsUtf8(const Input &input, const HeldFile &held, Result 
     result.merge.overlaps = merged.overlaps;
     result.merge.lineEnd = merged.lineEnd;
     std::optional<QList<LineChange>> changes;
-    const bool cameMeanwhile = result.read && !held.isAsRead(input.path);
-    if (!cameMeanwhile && merged.text != ours)
+    const bool madeAgain = result.read && cameMeanwhile(held, input.path);
+    if (!madeAgain && merged.text != ours)
         changes = lineChanges(utf8TextLineViews(ours), utf8TextLineViews(merged.text));
     ours = QByteArray();
     result.merge.text = decodeUtf8(merged.text);
-    if (cameMeanwhile) {
+    if (madeAgain) {
         result.cameMeanwhile = true;
         return;
     }

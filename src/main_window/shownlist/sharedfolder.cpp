@@ -234,7 +234,8 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
 {
     if (fileName.isEmpty() || fileName != m_list.fileName())
         return;
-    switch (OutsideChanges::onChange(shownState())) {
+    lists::ShownState state = shownState();
+    switch (OutsideChanges::onChange(state)) {
     case OutsideChanges::OnChange::Wait:
         QTimer::singleShot(50, this, [this, fileName, bytes] {
             // The load or merge waited for may have read this very change.
@@ -247,7 +248,7 @@ void SharedFolder::followOutsideChange(const QString &fileName, const QByteArray
         emit reloaded(fileName);
         return;
     case OutsideChanges::OnChange::Merge:
-        mergeOutside(fileName, {{m_list.bytes(), bytes}});
+        mergeOutside(fileName, {{m_list.bytes(), bytes}}, std::move(state.shown));
         return;
     }
 }
@@ -301,7 +302,8 @@ QString SharedFolder::mergedNotice(int overlaps) const
         .arg(shownListName());
 }
 
-void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeList changes)
+void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeList changes,
+                                QString shown)
 {
     // Those that came first go in first, in one merge with these.
     changes = takeWaiting(fileName) + changes;
@@ -330,7 +332,7 @@ void SharedFolder::mergeOutside(const QString &fileName, lists::OutsideChangeLis
     m_merging = std::move(merging);
     if (m_merging->inBackground)
         emit mergeUnderWay(true);
-    mergeRound(std::move(changes), m_shown.text(), {}, {});
+    mergeRound(std::move(changes), shown.isNull() ? m_shown.text() : std::move(shown), {}, {});
 }
 
 void SharedFolder::mergeRound(lists::OutsideChangeList changes, const QString &ours,

@@ -127,10 +127,12 @@ private:
     static QString apartReason(lists::OutsideChanges::Apart apart);
     void followOutsideChange(const QString &fileName, const QByteArray &bytes);
     /**
-     * Merges the changes into the window's text and writes the result at once; a large list
-     * in rounds made on a thread, until nothing more came while the last was written.
+     * Merges the changes into the window's text (`shown`, where already made) and writes the
+     * result at once; a large list in rounds made on a thread, until nothing more came while
+     * the last was written.
      */
-    void mergeOutside(const QString &fileName, lists::OutsideChangeList changes);
+    void mergeOutside(const QString &fileName, lists::OutsideChangeList changes,
+                      QString shown = {});
     /** One round over the window's text `ours`, after what the last round held, if any. */
     void mergeRound(lists::OutsideChangeList changes, const QString &ours,
                     std::shared_ptr<lists::HeldFile> heldBefore, const QByteArray &readBefore);
