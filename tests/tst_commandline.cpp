@@ -348,6 +348,14 @@ void TestCommandLine::withoutDisplay_data()
         << QString()
         << QStringLiteral(
                "molvane: Falta o valor depois de '--lists'.\nExperimente 'molvane --help'.\n");
+    QTest::newRow("a folder that cannot hold lists, in Portuguese")
+        << QStringList{QStringLiteral("LANG=pt_BR.UTF-8"), QStringLiteral("--lists"),
+                       QStringLiteral("/proc/lists"), QStringLiteral("--add"),
+                       QStringLiteral("milk")}
+        << 2 << QString()
+        << QStringLiteral("molvane: n\u00e3o \u00e9 poss\u00edvel guardar as listas em "
+                          "\"/proc/lists\": ela fica em proc, um sistema de arquivos do kernel, "
+                          "n\u00e3o de arquivos.\n");
 }
 
 void TestCommandLine::withoutDisplay()
@@ -373,7 +381,7 @@ void TestCommandLine::withoutDisplay()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.out).startsWith(out), result.out.constData());
     QCOMPARE(QString::fromUtf8(result.err), err);
-    if (arguments.contains(QStringLiteral("--add"))) {
+    if (exitCode == 0 && arguments.contains(QStringLiteral("--add"))) {
         QCOMPARE(bytesOf(home.filePath(QStringLiteral("lists/Molvane3.mv3"))),
                  QByteArray("#  milk\r\n"));
     }

@@ -1048,6 +1048,41 @@ A cópia de recuperação fica para a próxima vez.</translation>
         <extracomment>pt_BR: a janela aberta nesta pasta não pode ser alcançada: %1; acrescente o item nela.</extracomment>
         <translation>a janela aberta nesta pasta não pode ser alcançada: %1; acrescente o item nela.</translation>
     </message>
+    <message>
+        <source>%1: cannot keep the lists in &quot;%2&quot;: %3.</source>
+        <extracomment>pt_BR: %1: não é possível guardar as listas em &quot;%2&quot;: %3.</extracomment>
+        <translation>%1: não é possível guardar as listas em &quot;%2&quot;: %3.</translation>
+    </message>
+    <message>
+        <source>it is on %1, a file system of the kernel&apos;s, not of files</source>
+        <extracomment>pt_BR: ela fica em %1, um sistema de arquivos do kernel, não de arquivos</extracomment>
+        <translation>ela fica em %1, um sistema de arquivos do kernel, não de arquivos</translation>
+    </message>
+    <message>
+        <source>it is a file, not a folder</source>
+        <extracomment>pt_BR: é um arquivo, não uma pasta</extracomment>
+        <translation>é um arquivo, não uma pasta</translation>
+    </message>
+    <message>
+        <source>the folder cannot be created (%1)</source>
+        <extracomment>pt_BR: a pasta não pode ser criada (%1)</extracomment>
+        <translation>a pasta não pode ser criada (%1)</translation>
+    </message>
+    <message>
+        <source>unknown reason</source>
+        <extracomment>pt_BR: motivo desconhecido</extracomment>
+        <translation>motivo desconhecido</translation>
+    </message>
+    <message>
+        <source>the folder cannot be read (%1)</source>
+        <extracomment>pt_BR: a pasta não pode ser lida (%1)</extracomment>
+        <translation>a pasta não pode ser lida (%1)</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written (%1)</source>
+        <extracomment>pt_BR: a pasta não pode ser gravada (%1)</extracomment>
+        <translation>a pasta não pode ser gravada (%1)</translation>
+    </message>
 </context>
 <context>
     <name>frmAbout</name>

@@ -63,7 +63,9 @@ void addQtOptions(QCommandLineParser &parser)
 
 QString folderMessage(const QString &path, const QString &problem)
 {
-    return QStringLiteral("%1: cannot keep the lists in \"%2\": %3.")
+    //: pt_BR: %1: não é possível guardar as listas em "%2": %3.
+    return terminalText(
+               QT_TRANSLATE_NOOP("commandline", "%1: cannot keep the lists in \"%2\": %3."))
         .arg(programName, QDir::toNativeSeparators(path), problem);
 }
 
@@ -82,32 +84,47 @@ std::optional<QString> listsFolderProblem(const QString &absolutePath)
 {
     // Checked before anything is made: root could make a folder in /dev.
     if (const std::optional<QString> kernel = pseudoFileSystemOf(absolutePath))
-        return folderMessage(absolutePath, QStringLiteral("it is on %1, a file system of the "
-                                                          "kernel's, not of files")
-                                               .arg(*kernel));
+        return folderMessage(
+            absolutePath,
+            //: pt_BR: ela fica em %1, um sistema de arquivos do kernel, não de
+            //: arquivos
+            terminalText(QT_TRANSLATE_NOOP("commandline", "it is on %1, a file system of the "
+                                                          "kernel's, not of files"))
+                .arg(*kernel));
     const QFileInfo info(absolutePath);
     if (info.exists() && !info.isDir())
-        return folderMessage(absolutePath, QStringLiteral("it is a file, not a folder"));
+        return folderMessage(
+            absolutePath,
+            //: pt_BR: é um arquivo, não uma pasta
+            terminalText(QT_TRANSLATE_NOOP("commandline", "it is a file, not a folder")));
     if (!info.exists()) {
         errno = 0;
         if (!QDir().mkpath(absolutePath)) {
             const int error = errno;
-            return folderMessage(absolutePath, QStringLiteral("the folder cannot be created (%1)")
-                                                   .arg(error ? qt_error_string(error)
-                                                              : QStringLiteral("unknown reason")));
+            //: pt_BR: motivo desconhecido
+            const char *unknown = QT_TRANSLATE_NOOP("commandline", "unknown reason");
+            return folderMessage(
+                absolutePath,
+                //: pt_BR: a pasta não pode ser criada (%1)
+                terminalText(QT_TRANSLATE_NOOP("commandline", "the folder cannot be created (%1)"))
+                    .arg(error ? qt_error_string(error) : terminalText(unknown)));
         }
     }
     const QByteArray native = QFile::encodeName(absolutePath);
     if (::access(native.constData(), R_OK | X_OK) != 0) {
         return folderMessage(
             absolutePath,
-            QStringLiteral("the folder cannot be read (%1)").arg(qt_error_string(errno)));
+            //: pt_BR: a pasta não pode ser lida (%1)
+            terminalText(QT_TRANSLATE_NOOP("commandline", "the folder cannot be read (%1)"))
+                .arg(qt_error_string(errno)));
     }
     // Access answers for a read-only mount too, even to root.
     if (::access(native.constData(), W_OK) != 0) {
         return folderMessage(
             absolutePath,
-            QStringLiteral("the folder cannot be written (%1)").arg(qt_error_string(errno)));
+            //: pt_BR: a pasta não pode ser gravada (%1)
+            terminalText(QT_TRANSLATE_NOOP("commandline", "the folder cannot be written (%1)"))
+                .arg(qt_error_string(errno)));
     }
     return std::nullopt;
 }
