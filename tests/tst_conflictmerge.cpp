@@ -85,6 +85,8 @@ private slots:
     void copyMergesIntoItsList();
     void copyMergesInTheListsEncoding_data();
     void copyMergesInTheListsEncoding();
+    void lateWriteAfterACopysMerge_data();
+    void lateWriteAfterACopysMerge();
     void copyWithNoBaseStaysAndMergesByHand();
     void earlierVersionIsOneUndoStep();
     void everyCopysLineOnce_data();
@@ -192,6 +194,42 @@ void TestConflictMerge::copyMergesInTheListsEncoding()
 
     QTRY_VERIFY_WITH_TIMEOUT(!h.exists(::copy), settledMs);
     QCOMPARE(h.readFile(shop), result);
+    QVERIFY(h.dialogs.asked.isEmpty());
+}
+
+void TestConflictMerge::lateWriteAfterACopysMerge_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a list left") << false;
+    QTest::newRow("the list shown") << true;
+}
+
+// An `echo >>` opened the list before the copy's merge replaced it, and writes after.
+void TestConflictMerge::lateWriteAfterACopysMerge()
+{
+    QFETCH(bool, shown);
+    Harness h;
+    h.writeFile(shop, base);
+    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
+    Form1 &form = h.show();
+    h.clickEntry(u"Shop"_s);
+    if (!shown)
+        h.clickEntry(defaultEntry);
+    replaceByRename(h.path(shop), added);
+    if (shown)
+        QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(added.chopped(2)), settledMs);
+
+    const int late = ::open(QFile::encodeName(h.path(shop)).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(late >= 0);
+    h.writeFile(copy, removedAndAdded);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.exists(copy), settledMs);
+    QCOMPARE(h.readFile(shop), merged);
+    QCOMPARE(::write(late, "#  late\r\n", 9), 9);
+    ::close(late);
+
+    QTRY_COMPARE_WITH_TIMEOUT(h.readFile(shop), merged + "#  late\r\n", settledMs);
+    if (shown)
+        QTRY_COMPARE(form.listText(), QString::fromUtf8(merged + "#  late"));
     QVERIFY(h.dialogs.asked.isEmpty());
 }
 

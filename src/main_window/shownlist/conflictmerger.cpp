@@ -135,6 +135,8 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
     work.key = settledKey(work.copyFileName, copy.bytes);
     if (work.settled.contains(work.key))
         return;
+    // Held before it is read, for what another program writes to it once ours replaced it.
+    const auto held = std::make_shared<lists::HeldFile>(work.path);
     // The list shown is merged as the window holds it: of its file, only the bytes.
     const lists::ListFile list = lists::readListFile(work.path, lists::ReadAs::Bytes);
     if (!list.read || list.unwritable != lists::Unwritable::No)
@@ -151,6 +153,11 @@ void ConflictMerger::makeMerge(Work &work, lists::VersionHistory &history, const
         mergeAsUtf8(work, history, now, copy, list, ownedAlike);
     else
         mergeAsText(work, history, now, copy, list, ownedAlike);
+    if (work.written && work.written->ok && held->isOpen() && held->isEntry(list.identity)
+        && !held->isEntry(work.written->identity)) {
+        work.replaced = held;
+        work.replacedRead = list.bytes;
+    }
 }
 
 void ConflictMerger::mergeAsUtf8(Work &work, lists::VersionHistory &history, const QDateTime &now,
@@ -259,6 +266,8 @@ void ConflictMerger::mergeMade(Work &work)
         next();
         return;
     }
+    if (work.replaced)
+        emit wroteOver(work.path, work.replaced, work.replacedRead);
     // Read again and moved on a thread of its own: a large copy is no wait for the window.
     m_merging = true;
     m_trashing = std::make_unique<Trashing>();

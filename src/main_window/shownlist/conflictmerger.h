@@ -3,6 +3,7 @@
 #include "lists/conflictcopies.h"
 #include "lists/currentlist.h"
 #include "lists/listmodel.h"
+#include "lists/outsidemerge.h"
 #include "lists/versionkeeper.h"
 #include "main_window/shownlist/showntext.h"
 #include "platform/trash.h"
@@ -76,6 +77,12 @@ signals:
     void mergeUnderWay(bool underWay);
     /** Lists were written or moved to the trash: the catalogue is read again. */
     void catalogueChanged();
+    /**
+     * A merge's write replaced this file of a list, held since it was read as `read`: what
+     * another program writes to it meanwhile is for the list too.
+     */
+    void wroteOver(const QString &path, const std::shared_ptr<lists::HeldFile> &replaced,
+                   const QByteArray &read);
 
 private:
     /** What the history's thread made of one copy. */
@@ -102,6 +109,8 @@ private:
         QByteArray copyBytes;
         std::optional<lists::LinesChange> change;  // the merge, against ours where shown
         std::optional<lists::WriteResult> written; // the list written there
+        std::shared_ptr<lists::HeldFile> replaced; // the file that write replaced, as read
+        QByteArray replacedRead;
     };
 
     void mergeCopies();

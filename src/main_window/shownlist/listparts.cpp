@@ -37,6 +37,8 @@ ListParts::ListParts(platform::Platform &platform, FormControls &ui, CatalogueVi
                                            [this] { return m_shown->forRecovery(); });
     m_folder = std::make_unique<SharedFolder>(platform, list, *m_shown, m_versions);
     m_conflicts = std::make_unique<ConflictMerger>(m_versions, list, *m_shown);
+    QObject::connect(m_conflicts.get(), &ConflictMerger::wroteOver, m_folder.get(),
+                     &SharedFolder::followReplaced);
     // The catalogue's, as its actions are.
     auto *menu
         = new CatalogueMenu(ui.List1, platform.dialogs, list, *m_conflicts, *m_shown, window);

@@ -148,17 +148,30 @@ void SharedFolder::writtenOver(const Replaced &replaced, const lists::FileIdenti
     lookAgainLater(m_list.pathOf(m_list.fileName()), file, after.value_or(replaced.known));
 }
 
+void SharedFolder::followReplaced(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
+                                  const QByteArray &read)
+{
+    lookAgainLater(path, held, mergeWhatCame(path, *held, read));
+}
+
 void SharedFolder::lookAgainLater(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
                                   const QByteArray &read)
 {
-    QTimer::singleShot(m_platform.watchTiming.settleMs, this, [=, this] {
-        // A large list is read again only where something was written to it.
-        if (held->isUnchanged())
-            return;
-        const std::optional<QByteArray> after = held->read();
-        if (after && !after->isEmpty() && *after != read)
-            waitAt(QFileInfo(path).fileName(), path, {{read, *after}}, 0);
-    });
+    QTimer::singleShot(m_platform.watchTiming.settleMs, this,
+                       [=, this] { mergeWhatCame(path, *held, read); });
+}
+
+QByteArray SharedFolder::mergeWhatCame(const QString &path, lists::HeldFile &held,
+                                       const QByteArray &read)
+{
+    // A large list is read again only where something was written to it.
+    if (held.isUnchanged())
+        return read;
+    const std::optional<QByteArray> after = held.read();
+    if (!after || after->isEmpty() || *after == read)
+        return read;
+    waitAt(QFileInfo(path).fileName(), path, {{read, *after}}, 0);
+    return *after;
 }
 
 void SharedFolder::finish()

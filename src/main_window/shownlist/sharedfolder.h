@@ -82,6 +82,12 @@ public:
      */
     void writtenOver(const Replaced &replaced, const lists::FileIdentity &written);
     /**
+     * Another write replaced this file, held since it was read as `read`: what reached it
+     * since, now and a moment later, is merged into its list.
+     */
+    void followReplaced(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
+                        const QByteArray &read);
+    /**
      * The program ends, the list shown written: the changes still waiting are merged now,
      * into the window or else into the file.
      */
@@ -164,6 +170,8 @@ private:
      */
     void lookAgainLater(const QString &path, const std::shared_ptr<lists::HeldFile> &held,
                         const QByteArray &read);
+    /** What reached the file since it was read as `read`, waiting to be merged; what it holds. */
+    QByteArray mergeWhatCame(const QString &path, lists::HeldFile &held, const QByteArray &read);
     /** Into the file of a list the window has left, on a thread. */
     void mergeIntoFile(const Waiting &waiting);
     void takeFileMerge();
