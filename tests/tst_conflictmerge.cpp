@@ -74,6 +74,21 @@ Form1 &showWithHistory(Harness &h)
     return form;
 }
 
+// Both machines read the list as `before`; this one changed it to `changed` since, by another
+// program, with the list still shown or left for the default list.
+Form1 &changedSinceRead(Harness &h, const QByteArray &before, const QByteArray &changed, bool shown)
+{
+    h.writeFile(shop, before);
+    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
+    Form1 &form = h.show();
+    // Reading the list keeps the version both machines started from.
+    h.clickEntry(u"Shop"_s);
+    if (!shown)
+        h.clickEntry(defaultEntry);
+    replaceByRename(h.path(shop), changed);
+    return form;
+}
+
 } // namespace
 
 class TestConflictMerge : public QObject
@@ -114,15 +129,7 @@ void TestConflictMerge::copyMergesIntoItsList()
     const QString entry = copyName.chopped(4);
 
     Harness h;
-    h.writeFile(shop, base);
-    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
-    Form1 &form = h.show();
-    // Reading the list keeps the version both machines started from.
-    h.clickEntry(u"Shop"_s);
-    if (!shown)
-        h.clickEntry(defaultEntry);
-
-    replaceByRename(h.path(shop), added);
+    Form1 &form = changedSinceRead(h, base, added, shown);
     if (shown)
         QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(added.chopped(2)), settledMs);
     h.writeFile(copyName, removedAndAdded);
@@ -181,13 +188,7 @@ void TestConflictMerge::copyMergesInTheListsEncoding()
     QFETCH(QByteArray, result);
 
     Harness h;
-    h.writeFile(shop, before);
-    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
-    if (!shown)
-        h.clickEntry(defaultEntry);
-    replaceByRename(h.path(shop), list);
+    Form1 &form = changedSinceRead(h, before, list, shown);
     if (shown)
         QTRY_VERIFY_WITH_TIMEOUT(form.listText().contains(u"eggs"_s), settledMs);
     h.writeFile(::copy, copy);
@@ -209,13 +210,7 @@ void TestConflictMerge::lateWriteAfterACopysMerge()
 {
     QFETCH(bool, shown);
     Harness h;
-    h.writeFile(shop, base);
-    h.writeFile(u"Molvane3.mv3"_s, "#  d\r\n");
-    Form1 &form = h.show();
-    h.clickEntry(u"Shop"_s);
-    if (!shown)
-        h.clickEntry(defaultEntry);
-    replaceByRename(h.path(shop), added);
+    Form1 &form = changedSinceRead(h, base, added, shown);
     if (shown)
         QTRY_COMPARE_WITH_TIMEOUT(form.listText(), QString::fromUtf8(added.chopped(2)), settledMs);
 
